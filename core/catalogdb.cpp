@@ -1,0 +1,265 @@
+#include "catalogdb.h"
+
+#include "appinit.h"
+#include "catalogschema.h"
+#include "settings.h"
+#include "textutil.h"
+#include "sqldatabase.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The layer's process-wide state: one set per process.
+struct CatalogState
+{
+    QString databaseName;
+    std::unique_ptr<SqlDatabase> database;
+    QString loginError; // why the outermost login of the current nest failed
+    qint16 loginDepth = 0;
+    bool initialised = false;
+    StatementList statements;
+};
+
+CatalogState &state()
+{
+    static CatalogState s;
+    return s;
+}
+
+// Opens the catalog file read-write after checking that it is one; writes nothing to a
+// file that is not.
+std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
+{
+    error.number = DbError::NotACatalog;
+    if (name.trimmed().isEmpty()) {
+        error.description = u"No catalog file has been chosen."_s;
+        return nullptr;
+    }
+    const QFileInfo file(name);
+    if (!file.exists()) {
+        error.description = u"The catalog file '%1' does not exist."_s.arg(file.absoluteFilePath());
+        return nullptr;
+    }
+    if (!file.isFile()) {
+        error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
+        return nullptr;
+    }
+    const auto writeBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
+                           | QFile::WriteOther;
+    if (!(file.permissions() & writeBits)) {
+        error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());
+        return nullptr;
+    }
+    std::unique_ptr<SqlDatabase> db = SqlDatabase::open(name, error);
+    if (!db)
+        return nullptr;
+    if (!CatalogCheckLayout(*db, error) || !db->useWriteAheadLog(error)) {
+        DbError ignored;
+        db->close(ignored);
+        return nullptr;
+    }
+    return db;
+}
+
+} // namespace
+
+void StatementList::add(const QString &sql)
+{
+    if (m_items.size() == 1 && m_items.first().isEmpty())
+        m_items.first() = sql;
+    else
+        m_items.append(sql);
+}
+
+QString &StatementList::operator[](int index)
+{
+    Q_ASSERT(index >= 1 && index <= count() + 1);
+    if (index == count() + 1)
+        m_items.append(QString());
+    return m_items[index - 1];
+}
+
+StatementList &DBStatementList()
+{
+    return state().statements;
+}
+
+QString DBDatabaseName()
+{
+    return state().databaseName;
+}
+
+void DBSetDatabaseName(const QString &path)
+{
+    state().databaseName = path;
+}
+
+SqlDatabase *DBConnection()
+{
+    return state().database.get();
+}
+
+int DBLoginDepth()
+{
+    return state().loginDepth;
+}
+
+void DBReset()
+{
+    CatalogState &s = state();
+    s.database.reset();
+    s.loginDepth = 0;
+    s.loginError.clear();
+    s.initialised = false;
+    s.databaseName.clear();
+    s.statements.reset();
+}
+
+bool DBInit(QString &errorText)
+{
+    CatalogState &s = state();
+    if (s.initialised)
+        return true;
+    s.databaseName = GetSetting(AppKey(), u"General"_s, u"DatabaseName"_s, QString());
+    s.statements.reset();
+    s.initialised = true;
+    errorText.clear();
+    return true;
+}
+
+bool DBLogin(QString &errorText)
+{
+    CatalogState &s = state();
+    if (s.loginDepth++ > 0) {
+        if (s.database)
+            return true;
+        // The outermost login of this nest failed: there is nothing to share.
+        errorText = s.loginError;
+        return false;
+    }
+    DbError error;
+    s.database = openCatalog(s.databaseName, error);
+    if (!s.database) {
+        errorText = u"Error occurred in DBLogin: "_s + error.description;
+        s.loginError = errorText;
+        return false;
+    }
+    s.loginError.clear();
+    return true;
+}
+
+bool DBLogout(QString &errorText)
+{
+    CatalogState &s = state();
+    if (--s.loginDepth > 0)
+        return true;
+    s.loginDepth = 0;
+    if (!s.database)
+        return true;
+    std::unique_ptr<SqlDatabase> db = std::move(s.database);
+    DbError error;
+    if (!db->close(error)) {
+        errorText = u"Error occurred in DBLogout: "_s + error.description;
+        return false;
+    }
+    return true;
+}
+
+bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *value2,
+             QString *value3)
+{
+    bool ok = DBLogin(errorText);
+    if (ok) {
+        Recordset rs;
+        DbError error;
+        ok = DBConnection()->openRecordset(sql, rs, error) && rs.moveFirst(error);
+        if (ok) {
+            value1 = DBFieldText(rs.field(0));
+            if (value2)
+                *value2 = DBFieldText(rs.field(1));
+            if (value3)
+                *value3 = DBFieldText(rs.field(2));
+        } else {
+            errorText = u"DBFetch: "_s + error.description;
+        }
+        rs.close();
+    }
+    QString ignored;
+    DBLogout(ignored);
+    return ok;
+}
+
+bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber)
+{
+    bool ok = DBLogin(errorText);
+    if (ok) {
+        SqlDatabase *db = DBConnection();
+        DbError error;
+        ok = db->beginTransaction(error);
+        for (int i = 1; ok && i <= statements.count(); ++i) {
+            if (!statements.at(i).trimmed().isEmpty())
+                ok = db->execute(statements.at(i), error);
+        }
+        if (ok)
+            ok = db->commit(error);
+        if (!ok) {
+            errorText = error.description;
+            if (errorNumber)
+                *errorNumber = error.number;
+            DbError ignored;
+            db->rollback(ignored);
+        }
+    }
+    QString ignored;
+    DBLogout(ignored);
+    statements.reset();
+    return ok;
+}
+
+bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QString &errorText)
+{
+    // One login for all draws, so that the file opens once however many keys collide.
+    bool ok = DBLogin(errorText);
+    bool found = false;
+    for (int draw = 0; ok && !found && draw < 101; ++draw) {
+        const double fraction = QRandomGenerator::global()->generateDouble();
+        const qint32 candidate = qint32(qRound(fraction * 998999.0) + 1001);
+        QString count;
+        ok = DBFetch(u"Select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(candidate),
+                     errorText, count);
+        if (ok && count.toLongLong() == 0) {
+            newId = candidate;
+            found = true;
+        }
+    }
+    if (ok && !found) {
+        errorText = u"Unable to obtain unique key."_s;
+        ok = false;
+    }
+    QString ignored;
+    DBLogout(ignored);
+    return ok;
+}
+
+QString DBQuote(const QString &text)
+{
+    QString quoted = TrimBlanks(text);
+    quoted.replace(u'\'', u"''"_s);
+    quoted.replace(u'|', QChar(1));
+    return u'\'' + quoted + u'\'';
+}
+
+QString DBFieldText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return QString();
+    QString text = value.toString();
+    text.replace(QChar(1), u'|');
+    return text;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class SqlDatabase;
+
+// The SQL texts that DBExecute runs as one transaction, indexed from 1. A fresh list holds
+// one empty element, which the first add() fills.
+class StatementList
+{
+public:
+    StatementList() { reset(); }
+    void reset() { m_items = QStringList{QString()}; }
+    void add(const QString &sql);
+    int count() const { return int(m_items.size()); }
+    const QString &at(int index) const { return m_items.at(index - 1); }
+    QString &operator[](int index); // grows the list when index is one past its end
+
+private:
+    QStringList m_items;
+};
+
+// Process-wide catalog access. Every DBLogin is paired with one DBLogout, also when the login
+// failed; nested pairs share the connection that the outermost login opened.
+bool DBInit(QString &errorText);
+bool DBLogin(QString &errorText);
+bool DBLogout(QString &errorText);
+bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *value2 = nullptr,
+             QString *value3 = nullptr);
+bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber = nullptr);
+bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QString &errorText);
+QString DBQuote(const QString &text);
+QString DBFieldText(const QVariant &value);
+
+// The process-wide statement list that callers build their statements in.
+StatementList &DBStatementList();
+
+// The catalog file this process works on (General/DatabaseName at DBInit); the library may
+// point it at another file.
+QString DBDatabaseName();
+void DBSetDatabaseName(const QString &path);
+
+// The connection of the current login, or nullptr outside a login (or when it failed).
+SqlDatabase *DBConnection();
+int DBLoginDepth();
+
+// Forgets the initialisation, so that the next DBInit reads the settings again. For tests.
+void DBReset();

@@ -1,0 +1,15 @@
+#include "insertmode.h"
+
+namespace {
+bool g_insertMode = true;
+}
+
+bool InsertMode()
+{
+    return g_insertMode;
+}
+
+void SetInsertMode(bool insert)
+{
+    g_insertMode = insert;
+}

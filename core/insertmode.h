@@ -1,0 +1,5 @@
+#pragma once
+
+// Process-wide typing mode of the text boxes: true inserts, false overwrites.
+bool InsertMode();
+void SetInsertMode(bool insert);

@@ -1,0 +1,49 @@
+#include "mousepointer.h"
+
+#include <QList>
+
+namespace {
+
+PointerDisplay *g_display = nullptr;
+int g_remembered = MousePointer::Default; // the pointer when no display is installed
+QList<int> g_stack;
+
+void show(int pointer)
+{
+    if (CurrentMousePointer() == pointer)
+        return;
+    if (g_display)
+        g_display->set(pointer);
+    else
+        g_remembered = pointer;
+}
+
+} // namespace
+
+void SetPointerDisplay(PointerDisplay *display)
+{
+    g_display = display;
+}
+
+int CurrentMousePointer()
+{
+    return g_display ? g_display->current() : g_remembered;
+}
+
+void PushMousePointer(int pointer)
+{
+    g_stack.append(CurrentMousePointer());
+    show(pointer);
+}
+
+void PopMousePointer(bool clear)
+{
+    if (clear)
+        g_stack.clear();
+    show(g_stack.isEmpty() ? MousePointer::Default : g_stack.takeLast());
+}
+
+int MousePointerDepth()
+{
+    return int(g_stack.size());
+}

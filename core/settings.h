@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// The per-user settings store: sections of keys with text values under an application key,
+// kept in "<config>/QuorvaneTesselo/<application>.ini" ($XDG_CONFIG_HOME, else ~/.config).
+QString GetSetting(const QString &application, const QString &section, const QString &key,
+                   const QString &defaultValue);
+bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                 const QString &value);
+bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                 qint64 value);
+bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                 int value);
+bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                 bool value);
+bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                 double value);
+bool SaveSetting(const QString &application, const QString &section, const QString &key,
+                 const char *value) = delete;
+bool DeleteSetting(const QString &application, const QString &section);
+
+// The text forms of stored values and their readings; a reading fails on text that does not
+// convert.
+QString SettingText(bool value);
+QString SettingText(double value);
+bool SettingToBool(const QString &text, bool &value);
+bool SettingToInt(const QString &text, qint64 &value);
+bool SettingToReal(const QString &text, double &value);
+
+// The folder of the settings store, which also holds the suite's "KVRN97.INI" and the
+// development environment's "VB.INI".
+QString SettingsFolder();
+QString SettingsFile(const QString &application);

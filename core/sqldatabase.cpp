@@ -1,0 +1,261 @@
+#include "sqldatabase.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int g_failCountdown = 0;
+
+// True when the statement about to run is the one the fault injection seam picked.
+bool injectedFault()
+{
+    if (g_failCountdown <= 0)
+        return false;
+    return --g_failCountdown == 0;
+}
+
+QString utf16Text(const void *text, int bytes)
+{
+    return QString(static_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
+}
+
+DbError errorFrom(sqlite3 *db, int code)
+{
+    DbError error;
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    if (extended == SQLITE_CONSTRAINT_UNIQUE || extended == SQLITE_CONSTRAINT_PRIMARYKEY)
+        error.number = DbError::DuplicateKey;
+    else
+        error.number = extended;
+    if (db) {
+        const auto *msg = static_cast<const char16_t *>(sqlite3_errmsg16(db));
+        error.description = QString::fromUtf16(msg);
+    }
+    if (error.description.isEmpty())
+        error.description = QString::fromUtf8(sqlite3_errstr(code));
+    return error;
+}
+
+bool onlySeparatorsLeft(const QChar *tail, const QChar *end)
+{
+    for (; tail < end; ++tail) {
+        if (!tail->isSpace() && *tail != u';')
+            return false;
+    }
+    return true;
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_BLOB: {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt, column));
+        return QVariant(QByteArray(data, sqlite3_column_bytes(stmt, column)));
+    }
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const void *text = sqlite3_column_text16(stmt, column);
+        return QVariant(utf16Text(text, sqlite3_column_bytes16(stmt, column)));
+    }
+    }
+}
+
+} // namespace
+
+void SqlFailNthStatement(int n)
+{
+    g_failCountdown = n < 0 ? 0 : n;
+}
+
+SqlDatabase::SqlDatabase(sqlite3 *db, QString path)
+    : m_db(db)
+    , m_path(std::move(path))
+{}
+
+SqlDatabase::~SqlDatabase()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, DbError &error, bool create)
+{
+    error.clear();
+    // An absolute path never reads as a URI, whatever SQLite was built with.
+    const QString file = QFileInfo(path).absoluteFilePath();
+    sqlite3 *db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(file.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(db, rc);
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        error.number = DbError::NotACatalog;
+        error.description = u"The file '%1' can not be written."_s.arg(file);
+        return nullptr;
+    }
+    return std::unique_ptr<SqlDatabase>(new SqlDatabase(db, file));
+}
+
+bool SqlDatabase::useWriteAheadLog(DbError &error)
+{
+    Recordset mode;
+    return openRecordset(u"PRAGMA journal_mode=WAL"_s, mode, error)
+           && execute(u"PRAGMA synchronous=NORMAL"_s, error);
+}
+
+bool SqlDatabase::close(DbError &error)
+{
+    error.clear();
+    if (!m_db)
+        return true;
+    const int rc = sqlite3_close(m_db);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(m_db, rc);
+        return false;
+    }
+    m_db = nullptr;
+    return true;
+}
+
+bool SqlDatabase::execute(const QString &sql, DbError &error)
+{
+    return run(sql, nullptr, error);
+}
+
+bool SqlDatabase::openRecordset(const QString &sql, Recordset &result, DbError &error)
+{
+    result = Recordset();
+    return run(sql, &result, error);
+}
+
+bool SqlDatabase::beginTransaction(DbError &error)
+{
+    return run(u"BEGIN IMMEDIATE"_s, nullptr, error);
+}
+
+bool SqlDatabase::commit(DbError &error)
+{
+    return run(u"COMMIT"_s, nullptr, error);
+}
+
+bool SqlDatabase::rollback(DbError &error)
+{
+    if (!inTransaction()) {
+        error.clear();
+        return true;
+    }
+    return run(u"ROLLBACK"_s, nullptr, error);
+}
+
+bool SqlDatabase::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool SqlDatabase::run(const QString &sql, Recordset *result, DbError &error)
+{
+    error.clear();
+    if (!m_db) {
+        error.number = SQLITE_MISUSE;
+        error.description = u"The database is not open."_s;
+        return false;
+    }
+    if (injectedFault()) {
+        error.number = SQLITE_IOERR;
+        error.description = u"disk I/O error (injected)"_s;
+        return false;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const void *tail = nullptr;
+    const int bytes = int(sql.size() * sizeof(QChar));
+    int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), bytes, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(m_db, rc);
+        return false;
+    }
+    const QChar *end = sql.constData() + sql.size();
+    if (tail && !onlySeparatorsLeft(static_cast<const QChar *>(tail), end)) {
+        sqlite3_finalize(stmt);
+        error.number = SQLITE_ERROR;
+        error.description = u"Only one SQL statement may be run at a time."_s;
+        return false;
+    }
+    if (!stmt) { // an empty text: nothing to do
+        if (result)
+            *result = Recordset();
+        return true;
+    }
+    if (result) {
+        const int columns = sqlite3_column_count(stmt);
+        for (int c = 0; c < columns; ++c)
+            result->m_columns.append(QString::fromUtf16(
+                static_cast<const char16_t *>(sqlite3_column_name16(stmt, c))));
+    }
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        if (!result)
+            continue;
+        QVariantList row;
+        row.reserve(result->m_columns.size());
+        for (int c = 0; c < result->m_columns.size(); ++c)
+            row.append(columnValue(stmt, c));
+        result->m_rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        error = errorFrom(m_db, rc);
+        sqlite3_finalize(stmt);
+        if (result)
+            *result = Recordset();
+        return false;
+    }
+    sqlite3_finalize(stmt);
+    return true;
+}
+
+bool Recordset::moveFirst(DbError &error)
+{
+    if (m_rows.empty()) {
+        error.number = 3021;
+        error.description = u"No current record."_s;
+        return false;
+    }
+    m_position = 0;
+    return true;
+}
+
+void Recordset::close()
+{
+    *this = Recordset();
+}
+
+QVariant Recordset::field(int index) const
+{
+    if (eof() || index < 0 || index >= columnCount())
+        return QVariant();
+    return m_rows[size_t(m_position)][index];
+}
+
+QVariant Recordset::collect(const QString &column) const
+{
+    for (int i = 0; i < columnCount(); ++i) {
+        if (m_columns.at(i).compare(column, Qt::CaseInsensitive) == 0)
+            return field(i);
+    }
+    return QVariant();
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "dberror.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+class Recordset;
+
+// One connection to an SQLite file: the engine operations the catalog layer is built on.
+// Statements run one SQL text at a time; a text holding more than one statement fails.
+class SqlDatabase
+{
+public:
+    ~SqlDatabase();
+    SqlDatabase(const SqlDatabase &) = delete;
+    SqlDatabase &operator=(const SqlDatabase &) = delete;
+
+    // Opens an existing file read-write (never creates it unless `create`), with a busy
+    // timeout so that processes wait for each other's locks. A file that can only be read
+    // fails. Nothing is written to the file.
+    static std::unique_ptr<SqlDatabase> open(const QString &path, DbError &error,
+                                             bool create = false);
+    // WAL journal with synchronous=NORMAL: readers never wait for a writer.
+    bool useWriteAheadLog(DbError &error);
+
+    bool close(DbError &error);
+
+    // Runs one statement that returns no rows; a failing statement has no effect.
+    bool execute(const QString &sql, DbError &error);
+    // Runs one query and reads all of its rows at once (a static snapshot).
+    bool openRecordset(const QString &sql, Recordset &result, DbError &error);
+
+    bool beginTransaction(DbError &error); // BEGIN IMMEDIATE: waits for the write lock
+    bool commit(DbError &error);
+    bool rollback(DbError &error);
+    bool inTransaction() const;
+
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    static constexpr int BusyTimeoutMs = 20000;
+
+private:
+    explicit SqlDatabase(sqlite3 *db, QString path);
+    bool run(const QString &sql, Recordset *result, DbError &error);
+
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+// A static snapshot of a query's result, read in full when it opens, so that a loop over
+// it may change the tables it came from.
+class Recordset
+{
+public:
+    bool eof() const { return m_position >= rowCount(); }
+    bool moveFirst(DbError &error); // fails on an empty result
+    void moveNext() { ++m_position; }
+    void close();
+
+    int rowCount() const { return int(m_rows.size()); }
+    int columnCount() const { return int(m_columns.size()); }
+    const QStringList &columns() const { return m_columns; }
+
+    // The current row's value in column `index` (from 0); Null is an invalid QVariant.
+    QVariant field(int index) const;
+    // The current row's value in the named column, ignoring letter case.
+    QVariant collect(const QString &column) const;
+
+private:
+    friend class SqlDatabase;
+    QStringList m_columns;
+    std::vector<QVariantList> m_rows;
+    int m_position = 0;
+};
+
+// Test seam for fault injection: the nth SQL statement run from now on (1 = the next one,
+// counting queries, statements and transaction commands of every connection) fails as a
+// disk I/O error would; 0 turns the seam off.
+void SqlFailNthStatement(int n);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Blanks (spaces) removed from both ends: what "trimmed" means without more.
+QString TrimBlanks(const QString &text);
+// Blanks and tabs removed from both ends, or from the start only.
+QString TrimBlanksTabs(const QString &text);
+QString LeftTrimBlanksTabs(const QString &text);
+// Blanks removed from the end only.
+QString RightTrimBlanks(const QString &text);
+
+// Splits `text` at `separator` into at most `maxCount` items, each trimmed of blanks. The
+// whole text is trimmed first and one leading separator is skipped. An empty item, or more
+// than `maxCount` items, makes the split fail.
+bool SplitList(const QString &text, QChar separator, int maxCount, QStringList &items);

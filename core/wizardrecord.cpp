@@ -1,0 +1,218 @@
+#include "wizardrecord.h"
+
+#include "appinit.h"
+#include "catalogdb.h"
+#include "messagebox.h"
+#include "mousepointer.h"
+#include "settings.h"
+#include "sqldatabase.h"
+
+#include <QScopeGuard>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int pieceCount(const QString &text)
+{
+    return int((text.size() + WizardPieceLength - 1) / WizardPieceLength);
+}
+
+bool loadRows(WizardRecord &wizard, QString &errorText)
+{
+    SqlDatabase *db = DBConnection();
+    DbError error;
+    Recordset row;
+    if (!db->openRecordset(u"Select * from Wizard where wzd_id = %1"_s.arg(wizard.ID), row,
+                           error)) {
+        errorText = u"Error occurred in WizardLoad: "_s + error.description;
+        return false;
+    }
+    if (row.eof()) {
+        errorText = u"Wizard not found."_s;
+        return false;
+    }
+    wizard.Name = DBFieldText(row.collect(u"wzd_name"_s));
+    wizard.Description = DBFieldText(row.collect(u"wzd_desc"_s));
+    wizard.Help = DBFieldText(row.collect(u"wzd_help"_s));
+    wizard.LeftDelimiter = DBFieldText(row.collect(u"wzd_delim_left"_s));
+    wizard.RightDelimiter = DBFieldText(row.collect(u"wzd_delim_right"_s));
+    wizard.AddIn16 = qint16(row.collect(u"wzd_addin16"_s).toInt());
+    wizard.AddIn32 = qint16(row.collect(u"wzd_addin32"_s).toInt());
+    wizard.TreeID = qint32(row.collect(u"tree_id"_s).toLongLong());
+
+    Recordset pieces;
+    if (!db->openRecordset(u"Select wzd_id,wzd_dtl_seq,wzd_dtl_macro from WizardDetail where "
+                           "wzd_id = %1 order by wzd_id, wzd_dtl_seq"_s.arg(wizard.ID),
+                           pieces, error)) {
+        errorText = u"Error occurred in WizardLoad: "_s + error.description;
+        return false;
+    }
+    QString text;
+    for (; !pieces.eof(); pieces.moveNext())
+        text += DBFieldText(pieces.field(2));
+    wizard.Text = text;
+    return true;
+}
+
+bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
+                int *errorNumber);
+
+} // namespace
+
+QString WizardPieceLiteral(const QString &piece)
+{
+    QString literal = piece;
+    literal.replace(u'\'', u"''"_s);
+    literal.replace(u'|', QChar(1));
+    return u'\'' + literal + u'\'';
+}
+
+bool WizardLoad(WizardRecord &wizard, QString &errorText)
+{
+    bool ok = DBLogin(errorText);
+    if (ok) {
+        WizardRecord loaded = wizard;
+        ok = loadRows(loaded, errorText);
+        if (ok) {
+            loaded.Exists = true;
+            loaded.Changed = false;
+            wizard = loaded;
+            SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+        }
+    } else {
+        errorText = u"Error occurred in WizardLoad: "_s + errorText;
+    }
+    QString ignored;
+    DBLogout(ignored);
+    return ok;
+}
+
+bool WizardSave(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
+                int *errorNumber)
+{
+    HourglassGuard hourglass;
+    cancelled = false;
+    try {
+        return saveWizard(wizard, existingId, cancelled, errorText, errorNumber);
+    } catch (const std::exception &e) {
+        errorText = u"Error saving wizard: "_s + QString::fromLocal8Bit(e.what());
+        if (errorNumber)
+            *errorNumber = 0;
+        return false;
+    }
+}
+
+namespace {
+
+// True when the wizard's row is still there; another program may have deleted it since it
+// was loaded.
+bool rowExists(qint32 id, QString &errorText, bool &exists)
+{
+    QString count;
+    if (!DBFetch(u"Select count(*) from Wizard where wzd_id = "_s + QString::number(id),
+                 errorText, count))
+        return false;
+    exists = count.toLongLong() > 0;
+    return true;
+}
+
+bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
+                int *errorNumber)
+{
+    if (existingId == 0 && wizard.Exists)
+        wizard.Exists = false;
+    if (existingId > 0 && existingId != wizard.ID) {
+        const int answer = ShowMessage(u"Wizard  '"_s + wizard.Name
+                                           + u"' already exists in the target folder, do you "
+                                             "want to replace it?"_s,
+                                       MessageButtons::YesNoCancel | MessageButtons::DefaultButton3,
+                                       u"Wizard Save"_s);
+        if (answer != MessageResponse::Yes) {
+            cancelled = true;
+            errorText.clear();
+            return false;
+        }
+        wizard.Exists = true;
+        wizard.ID = existingId;
+    }
+
+    // One login for the key draw and the statements.
+    QString loginError;
+    const bool loggedIn = DBLogin(loginError);
+    auto logout = qScopeGuard([] {
+        QString ignored;
+        DBLogout(ignored);
+    });
+    if (!loggedIn) {
+        errorText = loginError;
+        return false;
+    }
+
+    bool rowThere = false;
+    if (wizard.Exists && !rowExists(wizard.ID, errorText, rowThere))
+        return false;
+
+    const int n = pieceCount(wizard.Text);
+    StatementList &statements = DBStatementList();
+    statements.reset();
+    if (wizard.Exists && rowThere) {
+        statements.add(u"Update Wizard  set"_s + u" wzd_name = "_s + DBQuote(wizard.Name) + u','
+                       + u" wzd_desc = "_s + DBQuote(wizard.Description) + u','
+                       + u" wzd_dtl_count = "_s + QString::number(n) + u','
+                       + u" wzd_delim_left = "_s + DBQuote(wizard.LeftDelimiter) + u','
+                       + u" wzd_delim_right = "_s + DBQuote(wizard.RightDelimiter) + u','
+                       + u" wzd_addin16 = "_s + QString::number(wizard.AddIn16) + u','
+                       + u" wzd_addin32 = "_s + QString::number(wizard.AddIn32) + u','
+                       + u" tree_id = "_s + QString::number(wizard.TreeID)
+                       + u" where wzd_ID = "_s + QString::number(wizard.ID));
+        statements.add(u"Delete from WizardDetail where wzd_id = "_s + QString::number(wizard.ID));
+    } else {
+        // A wizard whose row has gone meanwhile is written anew under its own key.
+        qint32 id = wizard.ID;
+        if (!wizard.Exists && !DBGetNewID(id, u"Wizard"_s, u"wzd_id"_s, errorText))
+            return false;
+        wizard.ID = id;
+        statements.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name, wzd_desc, "
+                       "wzd_dtl_count,wzd_addin16, wzd_addin32,  wzd_delim_left, "
+                       "wzd_delim_right)"_s
+                       + u" values ("_s + QString::number(wizard.ID) + u','
+                       + QString::number(wizard.TreeID) + u',' + DBQuote(wizard.Name) + u','
+                       + DBQuote(wizard.Description) + u',' + QString::number(n) + u','
+                       + QString::number(wizard.AddIn16) + u',' + QString::number(wizard.AddIn32)
+                       + u',' + DBQuote(wizard.LeftDelimiter) + u','
+                       + DBQuote(wizard.RightDelimiter) + u')');
+    }
+    statements.add(u"Update Wizard  set"_s + u" wzd_help = "_s + DBQuote(wizard.Help)
+                   + u" where wzd_ID = "_s + QString::number(wizard.ID));
+    for (int i = 1; i <= n; ++i) {
+        const QString piece = wizard.Text.mid(qsizetype(i - 1) * WizardPieceLength,
+                                              WizardPieceLength);
+        statements.add(u"Insert into WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro) values ("_s
+                       + QString::number(wizard.ID) + u',' + QString::number(i) + u','
+                       + WizardPieceLiteral(piece) + u')');
+    }
+
+    int number = 0;
+    if (!DBExecute(statements, errorText, &number)) {
+        if (number == DbError::DuplicateKey)
+            errorText = u"Wizard name already exists in target folder."_s;
+        if (errorNumber)
+            *errorNumber = number;
+        return false;
+    }
+    SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    wizard.Exists = true;
+    wizard.Changed = false;
+    return true;
+}
+
+} // namespace
+
+bool DBWizardName(QString &errorText, QString &name, qint32 wizardId)
+{
+    return DBFetch(u"Select wzd_name from Wizard where wzd_id = "_s + QString::number(wizardId),
+                   errorText, name);
+}
