@@ -50,7 +50,7 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
         error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
         return nullptr;
     }
-    const auto writeBits = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup
+    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup
                            | QFile::WriteOther;
     if (!(file.permissions() & writeBits)) {
         error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());

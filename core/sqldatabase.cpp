@@ -9,6 +9,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 int g_failCountdown = 0;
+int g_openCount = 0;
 
 // True when the statement about to run is the one the fault injection seam picked.
 bool injectedFault()
@@ -102,6 +103,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, DbError &err
         sqlite3_close_v2(db);
         return nullptr;
     }
+    ++g_openCount;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) {
@@ -111,6 +113,11 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, DbError &err
         return nullptr;
     }
     return std::unique_ptr<SqlDatabase>(new SqlDatabase(db, file));
+}
+
+int SqlDatabase::openCount()
+{
+    return g_openCount;
 }
 
 bool SqlDatabase::useWriteAheadLog(DbError &error)

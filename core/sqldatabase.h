@@ -46,6 +46,8 @@ public:
     sqlite3 *handle() const { return m_db; }
 
     static constexpr int BusyTimeoutMs = 20000;
+    // How many connections this process has opened so far.
+    static int openCount();
 
 private:
     explicit SqlDatabase(sqlite3 *db, QString path);

@@ -1,0 +1,92 @@
+#include "testcatalog.h"
+
+#include "core/catalogdb.h"
+#include "core/catalogschema.h"
+#include "core/sqldatabase.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+TestCatalog::TestCatalog()
+{
+    m_path = m_dir.filePath(u"KVRN97.MDB"_s);
+    QString error;
+    m_valid = m_dir.isValid() && CatalogCreate(m_path, error);
+    if (!m_valid)
+        qWarning("TestCatalog: %s", qPrintable(error));
+    DBReset();
+    DBInit(error);
+    DBSetDatabaseName(m_path);
+}
+
+TestCatalog::~TestCatalog()
+{
+    DBReset();
+}
+
+QStringList TestCatalog::rows(const QString &sql) const
+{
+    DbError error;
+    auto db = SqlDatabase::open(m_path, error);
+    Recordset rs;
+    if (!db || !db->openRecordset(sql, rs, error)) {
+        qWarning("TestCatalog::rows: %s", qPrintable(error.description));
+        return {};
+    }
+    QStringList result;
+    for (; !rs.eof(); rs.moveNext()) {
+        QStringList columns;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            columns.append(rs.field(c).isNull() ? u"<null>"_s : rs.field(c).toString());
+        result.append(columns.join(u'|'));
+    }
+    return result;
+}
+
+QString TestCatalog::value(const QString &sql) const
+{
+    const QStringList r = rows(sql);
+    return r.isEmpty() ? QString() : r.first().section(u'|', 0, 0);
+}
+
+QStringList TestCatalog::dump() const
+{
+    QStringList all;
+    for (const QString &table : {u"Tree"_s, u"Wizard"_s, u"WizardDetail"_s, u"CodeBlock"_s}) {
+        all.append(u"--"_s + table);
+        all += rows(u"select * from "_s + table + u" order by 1, 2"_s);
+    }
+    return all;
+}
+
+ScriptedMessages::ScriptedMessages()
+{
+    SetMessagePresenter(this);
+}
+
+ScriptedMessages::~ScriptedMessages()
+{
+    SetMessagePresenter(nullptr);
+}
+
+int ScriptedMessages::present(const QString &text, int buttons, const QString &title)
+{
+    asked.append({text, buttons, title});
+    return answers.isEmpty() ? MessageDefaultResponse(buttons) : answers.takeFirst();
+}
+
+PrivateConfigHome::PrivateConfigHome()
+{
+    m_hadPrevious = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    m_previous = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", m_dir.path().toLocal8Bit());
+}
+
+PrivateConfigHome::~PrivateConfigHome()
+{
+    if (m_hadPrevious)
+        qputenv("XDG_CONFIG_HOME", m_previous);
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/messagebox.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Points the settings store at a private folder for the lifetime of the object.
+class PrivateConfigHome
+{
+public:
+    PrivateConfigHome();
+    ~PrivateConfigHome();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious;
+};
+
+// A new, empty catalog in a private temporary folder, with the catalog layer pointed at it
+// and the settings store kept in a private folder. Each test case gets its own.
+class TestCatalog
+{
+public:
+    TestCatalog();
+    ~TestCatalog();
+
+    bool isValid() const { return m_valid; }
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+
+    // The rows of a query as text, each row's columns joined by "|", run on a connection of
+    // its own (outside the catalog layer).
+    QStringList rows(const QString &sql) const;
+    QString value(const QString &sql) const;
+    // Every row of every table, for "nothing changed" checks.
+    QStringList dump() const;
+
+private:
+    PrivateConfigHome m_config;
+    QTemporaryDir m_dir;
+    QString m_path;
+    bool m_valid = false;
+};
+
+// Answers ShowMessage from a list of responses and records what was asked.
+class ScriptedMessages : public MessagePresenter
+{
+public:
+    ScriptedMessages();
+    ~ScriptedMessages() override;
+
+    QList<int> answers;
+    struct Asked
+    {
+        QString text;
+        int buttons;
+        QString title;
+    };
+    QList<Asked> asked;
+
+    int present(const QString &text, int buttons, const QString &title) override;
+};
+
