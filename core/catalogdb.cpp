@@ -247,19 +247,48 @@ bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QStr
     return ok;
 }
 
+QString EncodeStoredText(const QString &text)
+{
+    const QString escape(QChar(2));
+    QString stored;
+    stored.reserve(text.size() + 2);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'|': stored += QChar(1); break;
+        case 1: stored += escape + QChar(1); break;
+        case 2: stored += escape + QChar(2); break;
+        case 0: stored += escape + u'0'; break;
+        case u'\'': stored += u"''"_s; break;
+        default: stored += c;
+        }
+    }
+    return stored;
+}
+
 QString DBQuote(const QString &text)
 {
-    QString quoted = TrimBlanks(text);
-    quoted.replace(u'\'', u"''"_s);
-    quoted.replace(u'|', QChar(1));
-    return u'\'' + quoted + u'\'';
+    return u'\'' + EncodeStoredText(TrimBlanks(text)) + u'\'';
 }
 
 QString DBFieldText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return QString();
-    QString text = value.toString();
-    text.replace(QChar(1), u'|');
+    const QString stored = value.toString();
+    if (!stored.contains(QChar(1)) && !stored.contains(QChar(2)))
+        return stored;
+    QString text;
+    text.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored.at(i);
+        if (c == QChar(1)) {
+            text += u'|';
+        } else if (c == QChar(2) && i + 1 < stored.size()) {
+            const QChar next = stored.at(++i);
+            text += next == u'0' ? QChar(0) : next;
+        } else {
+            text += c;
+        }
+    }
     return text;
 }

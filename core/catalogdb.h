@@ -31,8 +31,15 @@ bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *v
              QString *value3 = nullptr);
 bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber = nullptr);
 bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QString &errorText);
+// The SQL literal of a text value, blanks at both ends removed.
 QString DBQuote(const QString &text);
+// The text of a stored value; Null reads as the empty text.
 QString DBFieldText(const QVariant &value);
+// A text value as stored, without apostrophes around it: "|" becomes character code 1 (the
+// encoding stored catalogs rely on) and apostrophes are doubled. Code 1 and code 2 of the
+// text itself, and code 0, are stored as code 2 followed by code 1, code 2 or "0", so that
+// every text reads back as it was written.
+QString EncodeStoredText(const QString &text);
 
 // The process-wide statement list that callers build their statements in.
 StatementList &DBStatementList();

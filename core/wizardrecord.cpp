@@ -64,10 +64,7 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
 
 QString WizardPieceLiteral(const QString &piece)
 {
-    QString literal = piece;
-    literal.replace(u'\'', u"''"_s);
-    literal.replace(u'|', QChar(1));
-    return u'\'' + literal + u'\'';
+    return u'\'' + EncodeStoredText(piece) + u'\'';
 }
 
 bool WizardLoad(WizardRecord &wizard, QString &errorText)

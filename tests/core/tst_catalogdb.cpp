@@ -77,6 +77,11 @@ void tst_CatalogDb::quoteAndFieldText_data()
     QTest::newRow("blanks and bar") << u"  a|b  "_s << (u"'a"_s + one + u"b'"_s) << u"a|b"_s;
     QTest::newRow("tabs are kept") << u"\ta\t"_s << u"'\ta\t'"_s << u"\ta\t"_s;
     QTest::newRow("empty") << u""_s << u"''"_s << u""_s;
+    const QString two = QString(QChar(2));
+    const QString nul = QString(QChar(0));
+    QTest::newRow("codes 0, 1 and 2 survive") << (one + two + nul)
+                                              << (u"'"_s + two + one + two + two + two + u"0'"_s)
+                                              << (one + two + nul);
     QTest::newRow("hostile") << u"x'); drop table Tree; --"_s
                              << u"'x''); drop table Tree; --'"_s << u"x'); drop table Tree; --"_s;
 }

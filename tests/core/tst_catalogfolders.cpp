@@ -1,0 +1,252 @@
+#include "core/catalogdb.h"
+#include "core/catalogfolders.h"
+#include "support/testcatalog.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+qint32 addFolder(qint32 parent, const QString &name)
+{
+    TreeClass folder;
+    folder.ParentID = parent;
+    folder.Name = name;
+    QString error;
+    if (!DBCreateFolder(error, folder)) {
+        qWarning("DBCreateFolder: %s", qPrintable(error));
+        return 0;
+    }
+    return folder.ID;
+}
+
+bool addWizard(qint32 folder, const QString &name, qint32 id)
+{
+    StatementList &list = DBStatementList();
+    list.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id).arg(folder).arg(DBQuote(name)));
+    QString error;
+    return DBExecute(list, error);
+}
+
+// A chain of folders below the root, `levels` deep counting the root as level 1; returns
+// the deepest folder's key.
+qint32 chain(int levels)
+{
+    qint32 parent = RootFolderID;
+    for (int level = 2; level <= levels; ++level)
+        parent = addFolder(parent, u"L%1"_s.arg(level));
+    return parent;
+}
+
+} // namespace
+
+class tst_CatalogFolders : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadTree();
+    void folderPaths();
+    void depths();
+    void createFolderRules_data();
+    void createFolderRules();
+    void createFolderAtTheDepthLimit();
+    void resolve_data();
+    void resolve();
+    void resolveFailsOnABadCatalog();
+    void damagedTreeEndsTheWalk();
+};
+
+void tst_CatalogFolders::loadTree()
+{
+    TestCatalog catalog;
+    TreeClass root;
+    root.ID = RootFolderID;
+    QString error;
+    QVERIFY(DBLoadTree(root, error));
+    QCOMPARE(root.ParentID, RootParentID);
+    TreeClass a;
+    a.ID = addFolder(RootFolderID, u"Forms"_s);
+    QVERIFY(DBLoadTree(a, error));
+    QCOMPARE(a.Name, u"Forms"_s);
+    QCOMPARE(a.ParentID, RootFolderID);
+    TreeClass missing;
+    missing.ID = 4;
+    QVERIFY(!DBLoadTree(missing, error));
+    QCOMPARE(error, u"Unable to load tree properties."_s);
+}
+
+void tst_CatalogFolders::folderPaths()
+{
+    TestCatalog catalog;
+    const qint32 a = addFolder(RootFolderID, u"Forms"_s);
+    const qint32 b = addFolder(a, u"Dialogs"_s);
+    QString error, path;
+    QVERIFY(DBFolderPath(error, path, RootFolderID, false));
+    QCOMPARE(path, u" Catalog"_s);
+    QVERIFY(DBFolderPath(error, path, RootFolderID, true));
+    QCOMPARE(path, u" Catalog"_s);
+    QVERIFY(DBFolderPath(error, path, b, false));
+    QCOMPARE(path, u" Catalog\\Forms\\Dialogs"_s);
+    QVERIFY(DBFolderPath(error, path, b, true));
+    QCOMPARE(path, u" Catalog \\ Forms \\ Dialogs"_s);
+    QVERIFY(!DBFolderPath(error, path, 999, false));
+    QCOMPARE(error, u"DBFetch: No current record."_s);
+}
+
+void tst_CatalogFolders::depths()
+{
+    TestCatalog catalog;
+    const qint32 deepest = chain(32);
+    QString error;
+    qint16 level = 0;
+    QVERIFY(DBFolderDepth(RootFolderID, level, error));
+    QCOMPARE(level, 1);
+    QVERIFY(DBFolderDepth(deepest, level, error));
+    QCOMPARE(level, 32);
+
+    qint16 levels = 0;
+    QVERIFY(DBSubtreeDepth(RootFolderID, levels, error));
+    QCOMPARE(levels, 32);
+    QVERIFY(DBSubtreeDepth(deepest, levels, error));
+    QCOMPARE(levels, 1);
+    const qint32 side = addFolder(RootFolderID, u"Side"_s);
+    addFolder(side, u"Child1"_s);
+    addFolder(side, u"Child2"_s);
+    QVERIFY(DBSubtreeDepth(side, levels, error));
+    QCOMPARE(levels, 2);
+    QCOMPARE(DBLoginDepth(), 0);
+}
+
+void tst_CatalogFolders::createFolderRules_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty") << u""_s << u"A folder must have a name."_s;
+    QTest::newRow("blanks only") << u"   "_s << u"A folder must have a name."_s;
+    QTest::newRow("backslash") << u"a\\b"_s << u"You can not have a backslash in a folder name."_s;
+    QTest::newRow("sibling in other case") << u"FORMS"_s << u"Sub folder name already exists in target folder."_s;
+    QTest::newRow("sibling with blanks") << u" Forms "_s << u"Sub folder name already exists in target folder."_s;
+    QTest::newRow("new name") << u"Classes"_s << QString();
+}
+
+void tst_CatalogFolders::createFolderRules()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    TestCatalog catalog;
+    addFolder(RootFolderID, u"Forms"_s);
+    const QStringList before = catalog.dump();
+    TreeClass folder;
+    folder.ParentID = RootFolderID;
+    folder.Name = name;
+    QString error;
+    QCOMPARE(DBCreateFolder(error, folder), message.isEmpty());
+    if (message.isEmpty()) {
+        QVERIFY(folder.ID >= 1001);
+        QCOMPARE(catalog.value(u"select tree_name from Tree where tree_id = %1"_s.arg(folder.ID)), name);
+    } else {
+        QCOMPARE(error, message);
+        QCOMPARE(catalog.dump(), before);
+    }
+}
+
+void tst_CatalogFolders::createFolderAtTheDepthLimit()
+{
+    TestCatalog catalog;
+    const qint32 level31 = chain(31);
+    const qint32 level32 = addFolder(level31, u"L32"_s);
+    QVERIFY(level32 != 0);
+    const QStringList before = catalog.dump();
+    TreeClass folder;
+    folder.ParentID = level32;
+    folder.Name = u"TooDeep"_s;
+    QString error;
+    QVERIFY(!DBCreateFolder(error, folder));
+    QCOMPARE(error, u"A folder may not be deeper than 32 levels. Update aborted."_s);
+    QCOMPARE(catalog.dump(), before);
+}
+
+void tst_CatalogFolders::resolve_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("wizard"); // 0: fails
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("root wizard by name") << u"Readme"_s << 11 << QString();
+    QTest::newRow("root wizard with Catalog") << u" Catalog\\Readme"_s << 11 << QString();
+    QTest::newRow("CATALOG alone is a name") << u"CATALOG"_s << 12 << QString();
+    QTest::newRow("folder path, DBFolderPath form") << u" Catalog\\Forms\\Dialogs\\About box"_s << 13 << QString();
+    QTest::newRow("without CATALOG, other case") << u"forms\\DIALOGS\\about BOX"_s << 13 << QString();
+    QTest::newRow("leading backslash, blanks") << u"  \\ CATALOG \\ Forms \\ Dialogs \\ About box "_s << 13 << QString();
+    QTest::newRow("double backslash") << u"Forms\\\\About box"_s << 0 << u"Invalid wizard name: Forms\\\\About box"_s;
+    QTest::newRow("trailing backslash") << u"Forms\\"_s << 0 << u"Invalid wizard name: Forms\\"_s;
+    QTest::newRow("empty") << u""_s << 0 << u"Invalid wizard name: "_s;
+    QTest::newRow("no such folder") << u"Forms\\Nope\\About box"_s << 0 << u"Invalid folder: Forms\\Nope\\About box"_s;
+    QTest::newRow("no such wizard") << u"Forms\\Dialogs\\Nope"_s << 0 << u"Wizard not found: Forms\\Dialogs\\Nope"_s;
+    QTest::newRow("wizard in other folder") << u"Forms\\About box"_s << 0 << u"Wizard not found: Forms\\About box"_s;
+    QTest::newRow("hostile name") << u"x' or '1'='1"_s << 0 << u"Wizard not found: x' or '1'='1"_s;
+
+    QString parts33 = u"W"_s;
+    QString parts34 = u"W"_s;
+    for (int i = 0; i < 32; ++i)
+        parts33.prepend(u"F\\"_s);
+    for (int i = 0; i < 33; ++i)
+        parts34.prepend(u"F\\"_s);
+    QTest::newRow("33 parts") << parts33 << 0 << u"Invalid folder: "_s + parts33;
+    QTest::newRow("34 parts") << parts34 << 0 << u"Invalid wizard name: "_s + parts34;
+}
+
+void tst_CatalogFolders::resolve()
+{
+    QFETCH(QString, path);
+    QFETCH(int, wizard);
+    QFETCH(QString, message);
+    TestCatalog catalog;
+    const qint32 forms = addFolder(RootFolderID, u"Forms"_s);
+    const qint32 dialogs = addFolder(forms, u"Dialogs"_s);
+    QVERIFY(addWizard(RootFolderID, u"Readme"_s, 11));
+    QVERIFY(addWizard(RootFolderID, u"CATALOG"_s, 12));
+    QVERIFY(addWizard(dialogs, u"About box"_s, 13));
+    qint32 key = 0;
+    QString error;
+    QCOMPARE(WizardResolve(path, key, error), wizard != 0);
+    if (wizard)
+        QCOMPARE(key, wizard);
+    else
+        QCOMPARE(error, message);
+    QCOMPARE(DBLoginDepth(), 0);
+}
+
+void tst_CatalogFolders::resolveFailsOnABadCatalog()
+{
+    TestCatalog catalog;
+    DBSetDatabaseName(catalog.folder() + u"/missing.mdb"_s);
+    qint32 key = 0;
+    QString error;
+    QVERIFY(!WizardResolve(u"Readme"_s, key, error));
+    QVERIFY2(error.startsWith(u"Error occurred in DBLogin: The catalog file"_s), qPrintable(error));
+}
+
+void tst_CatalogFolders::damagedTreeEndsTheWalk()
+{
+    TestCatalog catalog;
+    StatementList &list = DBStatementList();
+    list.add(u"Insert into Tree values (5, 6, 'a')"_s);
+    list.add(u"Insert into Tree values (6, 5, 'b')"_s);
+    QString error;
+    QVERIFY(DBExecute(list, error));
+    QString path;
+    qint16 level = 0;
+    QVERIFY(!DBFolderPath(error, path, 5, false));
+    QVERIFY(error.contains(u"damaged"_s));
+    QVERIFY(!DBFolderDepth(5, level, error));
+    QVERIFY(!DBSubtreeDepth(5, level, error));
+    QVERIFY(error.contains(u"damaged"_s));
+    QCOMPARE(DBLoginDepth(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_CatalogFolders)
+#include "tst_catalogfolders.moc"
