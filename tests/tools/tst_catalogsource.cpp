@@ -1,0 +1,142 @@
+#include "core/catalogdb.h"
+#include "core/catalogfolders.h"
+#include "core/wizardrecord.h"
+#include "support/testcatalog.h"
+#include "tools/kvrncat/catalogsource.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+QString starterCatalog()
+{
+    return QStringLiteral(KVRN_PROGRAM_DIR) + u"/KVRN97.MDB"_s;
+}
+
+} // namespace
+
+class tst_CatalogSource : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsWizardsAndCodeBlocks();
+    void faultsNameTheFile_data();
+    void faultsNameTheFile();
+    void starterCatalogHoldsItsSource();
+};
+
+void tst_CatalogSource::readsWizardsAndCodeBlocks()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"wizards/Forms/Dialogs/About box.wzd"_s),
+              "Description: An About box\nDelimiters: [[ ]]\nFavourite: 16 32\n"
+              "== Notes\nLine one\nLine two\n\n== Text\n[[PROMPT]] x\n  indented  \n");
+    writeFile(dir.filePath(u"wizards/Top.wzd"_s), "Delimiters: none\n== Text\n<b>");
+    writeFile(dir.filePath(u"codeblocks/Author.blk"_s),
+              "Prompt: Who?\nOverride: yes\n== Text\n    Your Name  \n\n");
+    CatalogSource source;
+    QString error;
+    QVERIFY2(ReadCatalogSource(dir.path(), source, error), qPrintable(error));
+    QCOMPARE(source.wizards.size(), 2);
+    const SourceWizard &about = source.wizards.at(0);
+    QCOMPARE(about.folderPath, QStringList({u"Forms"_s, u"Dialogs"_s}));
+    QCOMPARE(about.name, u"About box"_s);
+    QCOMPARE(about.description, u"An About box"_s);
+    QCOMPARE(about.notes, u"Line one\r\nLine two"_s);
+    QCOMPARE(about.text, u"[[PROMPT]] x\r\n  indented  \r\n"_s);
+    QCOMPARE(about.leftDelimiter, u"[["_s);
+    QCOMPARE(about.rightDelimiter, u"]]"_s);
+    QVERIFY(about.favourite16 && about.favourite32);
+    const SourceWizard &top = source.wizards.at(1);
+    QVERIFY(top.folderPath.isEmpty());
+    QCOMPARE(top.leftDelimiter, QString());
+    QCOMPARE(top.text, u"<b>"_s);
+    QCOMPARE(source.codeBlocks.size(), 1);
+    QCOMPARE(source.codeBlocks[0].text, u"    Your Name  "_s);
+    QVERIFY(source.codeBlocks[0].allowOverride);
+
+    // Written into a catalog, everything reads back.
+    TestCatalog catalog;
+    const QString built = catalog.folder() + u"/built.mdb"_s;
+    QVERIFY2(WriteCatalog(source, built, error), qPrintable(error));
+    DBSetDatabaseName(built);
+    qint32 id = 0;
+    QVERIFY2(WizardResolve(u"Forms\\Dialogs\\About box"_s, id, error), qPrintable(error));
+    WizardRecord w;
+    w.ID = id;
+    QVERIFY(WizardLoad(w, error));
+    QCOMPARE(w.Text, about.text);
+    QCOMPARE(w.Help, about.notes);
+    QString text;
+    QVERIFY(DBFetch(u"select code_default from CodeBlock where code_name = 'author'"_s, error, text));
+    QCOMPARE(text, u"    Your Name  "_s);
+}
+
+void tst_CatalogSource::faultsNameTheFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no text section") << QByteArray("Description: x\n") << u"no '== Text' section"_s;
+    QTest::newRow("unknown key") << QByteArray("Colour: red\n== Text\n") << u":1: expected one of"_s;
+    QTest::newRow("unknown section") << QByteArray("== Body\n") << u":1: unknown section 'Body'"_s;
+    QTest::newRow("long delimiter") << QByteArray("Delimiters: <<< >\n== Text\n") << u"Delimiters takes"_s;
+}
+
+void tst_CatalogSource::faultsNameTheFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"wizards/Bad.wzd"_s), content);
+    CatalogSource source;
+    QString error;
+    QVERIFY(!ReadCatalogSource(dir.path(), source, error));
+    QVERIFY2(error.contains(u"Bad.wzd"_s) && error.contains(message), qPrintable(error));
+}
+
+void tst_CatalogSource::starterCatalogHoldsItsSource()
+{
+    CatalogSource source;
+    QString error;
+    QVERIFY2(ReadCatalogSource(QStringLiteral(KVRN_SOURCE_DIR) + u"/catalog"_s, source, error),
+             qPrintable(error));
+    QVERIFY(source.wizards.size() >= 8);
+    QVERIFY(std::any_of(source.codeBlocks.cbegin(), source.codeBlocks.cend(),
+                        [](const SourceCodeBlock &b) { return b.allowOverride && !b.prompt.isEmpty(); }));
+
+    TestCatalog scratch; // private settings; the catalog under test is the built one
+    DBSetDatabaseName(starterCatalog());
+    for (const SourceWizard &w : source.wizards) {
+        const QString path = (QStringList(u"CATALOG"_s) + w.folderPath + QStringList(w.name)).join(u'\\');
+        qint32 id = 0;
+        QVERIFY2(WizardResolve(path, id, error), qPrintable(error));
+        WizardRecord record;
+        record.ID = id;
+        QVERIFY2(WizardLoad(record, error), qPrintable(error));
+        QCOMPARE(record.Text, w.text);
+        QCOMPARE(record.Description, w.description);
+        QVERIFY2(!record.Help.isEmpty(), qPrintable(w.name));
+        QVERIFY2(!record.Description.isEmpty(), qPrintable(w.name));
+        QCOMPARE(record.LeftDelimiter, w.leftDelimiter);
+    }
+    QString count;
+    QVERIFY(DBFetch(u"select count(*) from CodeBlock"_s, error, count));
+    QCOMPARE(count.toInt(), source.codeBlocks.size());
+    QVERIFY(DBFetch(u"pragma integrity_check"_s, error, count));
+    QCOMPARE(count, u"ok"_s);
+}
+
+QTEST_GUILESS_MAIN(tst_CatalogSource)
+#include "tst_catalogsource.moc"
