@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds the suite and runs every test on a private D-Bus session bus, with the offscreen Qt
+# platform and private configuration, data and runtime folders.
+#   scripts/test.sh              the normal build in build/
+#   scripts/test.sh --sanitize   a build with address and undefined-behaviour sanitizers
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = "--sanitize" ]; then
+    export KVRN_BUILD_DIR=build-sanitize
+    scripts/setup.sh -DKVRN_SANITIZE=ON -DKVRN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+else
+    export KVRN_BUILD_DIR=build
+    scripts/setup.sh
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/config" "$scratch/data/dbus-1/services" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+cat >"$scratch/session.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:dir=$scratch/runtime</listen>
+  <servicedir>$scratch/data/dbus-1/services</servicedir>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
+export XDG_CONFIG_HOME="$scratch/config"
+export XDG_DATA_HOME="$scratch/data"
+export XDG_RUNTIME_DIR="$scratch/runtime"
+export QT_QPA_PLATFORM=offscreen
+dbus-run-session --config-file="$scratch/session.conf" -- \
+    ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)"
