@@ -249,17 +249,24 @@ bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QStr
 
 QString EncodeStoredText(const QString &text)
 {
-    const QString escape(QChar(2));
-    QString stored;
-    stored.reserve(text.size() + 2);
+    qsizetype extra = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\'' || u <= 2)
+            ++extra;
+    }
+    if (extra == 0 && !text.contains(u'|'))
+        return text;
+    QString stored(text.size() + extra, Qt::Uninitialized);
+    QChar *out = stored.data();
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'|': stored += QChar(1); break;
-        case 1: stored += escape + QChar(1); break;
-        case 2: stored += escape + QChar(2); break;
-        case 0: stored += escape + u'0'; break;
-        case u'\'': stored += u"''"_s; break;
-        default: stored += c;
+        case u'|': *out++ = QChar(1); break;
+        case u'\'': *out++ = u'\''; *out++ = u'\''; break;
+        case 0: *out++ = QChar(2); *out++ = u'0'; break;
+        case 1:
+        case 2: *out++ = QChar(2); *out++ = c; break;
+        default: *out++ = c;
         }
     }
     return stored;

@@ -1,5 +1,7 @@
 #include "sqldatabase.h"
 
+#include "sqlshape.h"
+
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -19,11 +21,6 @@ bool injectedFault()
     return --g_failCountdown == 0;
 }
 
-QString utf16Text(const void *text, int bytes)
-{
-    return QString(static_cast<const QChar *>(text), bytes / int(sizeof(QChar)));
-}
-
 DbError errorFrom(sqlite3 *db, int code)
 {
     DbError error;
@@ -41,15 +38,6 @@ DbError errorFrom(sqlite3 *db, int code)
     return error;
 }
 
-bool onlySeparatorsLeft(const QChar *tail, const QChar *end)
-{
-    for (; tail < end; ++tail) {
-        if (!tail->isSpace() && *tail != u';')
-            return false;
-    }
-    return true;
-}
-
 QVariant columnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
@@ -64,8 +52,8 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
     case SQLITE_NULL:
         return QVariant();
     default: {
-        const void *text = sqlite3_column_text16(stmt, column);
-        return QVariant(utf16Text(text, sqlite3_column_bytes16(stmt, column)));
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(stmt, column)));
     }
     }
 }
@@ -84,6 +72,7 @@ SqlDatabase::SqlDatabase(sqlite3 *db, QString path)
 
 SqlDatabase::~SqlDatabase()
 {
+    finalizeStatements();
     if (m_db)
         sqlite3_close_v2(m_db);
 }
@@ -132,6 +121,7 @@ bool SqlDatabase::close(DbError &error)
     error.clear();
     if (!m_db)
         return true;
+    finalizeStatements();
     const int rc = sqlite3_close(m_db);
     if (rc != SQLITE_OK) {
         error = errorFrom(m_db, rc);
@@ -176,9 +166,49 @@ bool SqlDatabase::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+sqlite3_stmt *SqlDatabase::prepared(const QString &shape, DbError &error)
+{
+    if (sqlite3_stmt *cached = m_statements.value(shape))
+        return cached;
+    const QByteArray text = shape.toUtf8();
+    sqlite3_stmt *stmt = nullptr;
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, text.constData(), int(text.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        error = errorFrom(m_db, rc);
+        return nullptr;
+    }
+    for (; tail && tail < text.constData() + text.size(); ++tail) {
+        if (!QChar::isSpace(uchar(*tail)) && *tail != ';') {
+            sqlite3_finalize(stmt);
+            error.number = SQLITE_ERROR;
+            error.description = u"Only one SQL statement may be run at a time."_s;
+            return nullptr;
+        }
+    }
+    if (!stmt) { // an empty text: nothing to do
+        error.clear();
+        return nullptr;
+    }
+    if (m_statements.size() >= MaxCachedStatements)
+        finalizeStatements();
+    m_statements.insert(shape, stmt);
+    return stmt;
+}
+
+void SqlDatabase::finalizeStatements()
+{
+    for (sqlite3_stmt *stmt : std::as_const(m_statements))
+        sqlite3_finalize(stmt);
+    m_statements.clear();
+}
+
 bool SqlDatabase::run(const QString &sql, Recordset *result, DbError &error)
 {
     error.clear();
+    if (result)
+        *result = Recordset();
     if (!m_db) {
         error.number = SQLITE_MISUSE;
         error.description = u"The database is not open."_s;
@@ -189,32 +219,30 @@ bool SqlDatabase::run(const QString &sql, Recordset *result, DbError &error)
         error.description = u"disk I/O error (injected)"_s;
         return false;
     }
-    sqlite3_stmt *stmt = nullptr;
-    const void *tail = nullptr;
-    const int bytes = int(sql.size() * sizeof(QChar));
-    int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), bytes, &stmt, &tail);
-    if (rc != SQLITE_OK) {
-        error = errorFrom(m_db, rc);
-        return false;
-    }
-    const QChar *end = sql.constData() + sql.size();
-    if (tail && !onlySeparatorsLeft(static_cast<const QChar *>(tail), end)) {
-        sqlite3_finalize(stmt);
-        error.number = SQLITE_ERROR;
-        error.description = u"Only one SQL statement may be run at a time."_s;
-        return false;
-    }
-    if (!stmt) { // an empty text: nothing to do
-        if (result)
-            *result = Recordset();
-        return true;
+    const SqlShape statement = SqlShape::of(sql);
+    sqlite3_stmt *stmt = prepared(statement.shape, error);
+    if (!stmt)
+        return error.number == 0;
+
+    // Bound texts must stay alive until the statement has run.
+    QList<QByteArray> texts;
+    texts.reserve(statement.values.size());
+    for (int i = 0; i < statement.values.size(); ++i) {
+        const QVariant &value = statement.values.at(i);
+        if (value.typeId() == QMetaType::LongLong) {
+            sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
+        } else {
+            texts.append(value.toString().toUtf8());
+            sqlite3_bind_text(stmt, i + 1, texts.last().constData(), int(texts.last().size()),
+                              SQLITE_STATIC);
+        }
     }
     if (result) {
         const int columns = sqlite3_column_count(stmt);
         for (int c = 0; c < columns; ++c)
-            result->m_columns.append(QString::fromUtf16(
-                static_cast<const char16_t *>(sqlite3_column_name16(stmt, c))));
+            result->m_columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
     }
+    int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         if (!result)
             continue;
@@ -224,15 +252,15 @@ bool SqlDatabase::run(const QString &sql, Recordset *result, DbError &error)
             row.append(columnValue(stmt, c));
         result->m_rows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE) {
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok) {
         error = errorFrom(m_db, rc);
-        sqlite3_finalize(stmt);
         if (result)
             *result = Recordset();
-        return false;
     }
-    sqlite3_finalize(stmt);
-    return true;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return ok;
 }
 
 bool Recordset::moveFirst(DbError &error)

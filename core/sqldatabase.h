@@ -2,6 +2,7 @@
 
 #include "dberror.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -10,11 +11,15 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class Recordset;
 
 // One connection to an SQLite file: the engine operations the catalog layer is built on.
-// Statements run one SQL text at a time; a text holding more than one statement fails.
+// Statements run one SQL text at a time; a text holding more than one statement fails. The
+// literals of a statement are bound as parameters (see SqlShape) and prepared statements are
+// kept for the life of the connection, so statements that differ only in their values are
+// parsed once.
 class SqlDatabase
 {
 public:
@@ -52,9 +57,16 @@ public:
 private:
     explicit SqlDatabase(sqlite3 *db, QString path);
     bool run(const QString &sql, Recordset *result, DbError &error);
+    // The prepared statement of a shape, from the cache or prepared now; nullptr with no
+    // error for an empty text.
+    sqlite3_stmt *prepared(const QString &shape, DbError &error);
+    void finalizeStatements();
+
+    static constexpr int MaxCachedStatements = 64;
 
     sqlite3 *m_db = nullptr;
     QString m_path;
+    QHash<QString, sqlite3_stmt *> m_statements; // by shape
 };
 
 // A static snapshot of a query's result, read in full when it opens, so that a loop over
