@@ -78,8 +78,8 @@ void saveAndLoad(benchmark::State &state, bool outerLogin)
         scratch.reset();
         state.ResumeTiming();
     }
-    state.counters["wizards/s"] =
-        benchmark::Counter(double(Wizards) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["wizards/s"] = benchmark::Counter(double(Wizards) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
 }
 
 void BM_WizardSaveLoad(benchmark::State &state)
@@ -121,8 +121,7 @@ void BM_BareSqlite(benchmark::State &state)
                            "insert into WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro) "
                            "values (?, 1, ?)",
                            -1, &insertDetail, nullptr);
-        sqlite3_prepare_v2(db, "select * from Wizard where wzd_id = ?", -1, &selectWizard,
-                           nullptr);
+        sqlite3_prepare_v2(db, "select * from Wizard where wzd_id = ?", -1, &selectWizard, nullptr);
         sqlite3_prepare_v2(db,
                            "select wzd_id, wzd_dtl_seq, wzd_dtl_macro from WizardDetail where "
                            "wzd_id = ? order by wzd_id, wzd_dtl_seq",
@@ -162,8 +161,8 @@ void BM_BareSqlite(benchmark::State &state)
         scratch.reset();
         state.ResumeTiming();
     }
-    state.counters["wizards/s"] =
-        benchmark::Counter(double(Wizards) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["wizards/s"] = benchmark::Counter(double(Wizards) * double(state.iterations()),
+                                                     benchmark::Counter::kIsRate);
 }
 
 } // namespace

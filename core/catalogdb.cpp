@@ -3,11 +3,12 @@
 #include "appinit.h"
 #include "catalogschema.h"
 #include "settings.h"
-#include "textutil.h"
 #include "sqldatabase.h"
+#include "textutil.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -50,8 +51,7 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
         error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
         return nullptr;
     }
-    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup
-                           | QFile::WriteOther;
+    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (!(file.permissions() & writeBits)) {
         error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());
         return nullptr;
@@ -174,77 +174,69 @@ bool DBLogout(QString &errorText)
 bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *value2,
              QString *value3)
 {
-    bool ok = DBLogin(errorText);
-    if (ok) {
-        Recordset rs;
-        DbError error;
-        ok = DBConnection()->openRecordset(sql, rs, error) && rs.moveFirst(error);
-        if (ok) {
-            value1 = DBFieldText(rs.field(0));
-            if (value2)
-                *value2 = DBFieldText(rs.field(1));
-            if (value3)
-                *value3 = DBFieldText(rs.field(2));
-        } else {
-            errorText = u"DBFetch: "_s + error.description;
-        }
-        rs.close();
+    const DBLoginScope login;
+    if (!login.ok()) {
+        errorText = login.error();
+        return false;
     }
-    QString ignored;
-    DBLogout(ignored);
-    return ok;
+    Recordset rs;
+    DbError error;
+    if (!DBConnection()->openRecordset(sql, rs, error) || !rs.moveFirst(error)) {
+        errorText = u"DBFetch: "_s + error.description;
+        return false;
+    }
+    value1 = DBFieldText(rs.field(0));
+    if (value2)
+        *value2 = DBFieldText(rs.field(1));
+    if (value3)
+        *value3 = DBFieldText(rs.field(2));
+    return true;
 }
 
 bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber)
 {
-    bool ok = DBLogin(errorText);
-    if (ok) {
-        SqlDatabase *db = DBConnection();
-        DbError error;
-        ok = db->beginTransaction(error);
-        for (int i = 1; ok && i <= statements.count(); ++i) {
-            if (!statements.at(i).trimmed().isEmpty())
-                ok = db->execute(statements.at(i), error);
-        }
-        if (ok)
-            ok = db->commit(error);
-        if (!ok) {
-            errorText = error.description;
-            if (errorNumber)
-                *errorNumber = error.number;
-            DbError ignored;
-            db->rollback(ignored);
-        }
+    const DBLoginScope login;
+    const auto resetList = qScopeGuard([&] { statements.reset(); });
+    if (!login.ok()) {
+        errorText = login.error();
+        return false;
     }
-    QString ignored;
-    DBLogout(ignored);
-    statements.reset();
+    SqlDatabase *db = DBConnection();
+    DbError error;
+    bool ok = db->beginTransaction(error);
+    for (int i = 1; ok && i <= statements.count(); ++i) {
+        if (!statements.at(i).trimmed().isEmpty())
+            ok = db->execute(statements.at(i), error);
+    }
+    if (ok)
+        ok = db->commit(error);
+    if (!ok) {
+        errorText = error.description;
+        if (errorNumber)
+            *errorNumber = error.number;
+        DbError ignored;
+        db->rollback(ignored);
+    }
     return ok;
 }
 
 bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QString &errorText)
 {
-    // One login for all draws, so that the file opens once however many keys collide.
-    bool ok = DBLogin(errorText);
-    bool found = false;
-    for (int draw = 0; ok && !found && draw < 101; ++draw) {
+    const DBLoginScope login; // one open file however many draws collide
+    for (int draw = 0; draw < 101; ++draw) {
         const double fraction = QRandomGenerator::global()->generateDouble();
         const qint32 candidate = qint32(qRound(fraction * 998999.0) + 1001);
         QString count;
-        ok = DBFetch(u"Select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(candidate),
-                     errorText, count);
-        if (ok && count.toLongLong() == 0) {
+        if (!DBFetch(u"Select count(*) from %1 where %2 = %3"_s.arg(table, column).arg(candidate),
+                     errorText, count))
+            return false;
+        if (count.toLongLong() == 0) {
             newId = candidate;
-            found = true;
+            return true;
         }
     }
-    if (ok && !found) {
-        errorText = u"Unable to obtain unique key."_s;
-        ok = false;
-    }
-    QString ignored;
-    DBLogout(ignored);
-    return ok;
+    errorText = u"Unable to obtain unique key."_s;
+    return false;
 }
 
 QString EncodeStoredText(const QString &text)
@@ -261,12 +253,24 @@ QString EncodeStoredText(const QString &text)
     QChar *out = stored.data();
     for (QChar c : text) {
         switch (c.unicode()) {
-        case u'|': *out++ = QChar(1); break;
-        case u'\'': *out++ = u'\''; *out++ = u'\''; break;
-        case 0: *out++ = QChar(2); *out++ = u'0'; break;
+        case u'|':
+            *out++ = QChar(1);
+            break;
+        case u'\'':
+            *out++ = u'\'';
+            *out++ = u'\'';
+            break;
+        case 0:
+            *out++ = QChar(2);
+            *out++ = u'0';
+            break;
         case 1:
-        case 2: *out++ = QChar(2); *out++ = c; break;
-        default: *out++ = c;
+        case 2:
+            *out++ = QChar(2);
+            *out++ = c;
+            break;
+        default:
+            *out++ = c;
         }
     }
     return stored;

@@ -41,6 +41,29 @@ QString DBFieldText(const QVariant &value);
 // every text reads back as it was written.
 QString EncodeStoredText(const QString &text);
 
+// A DBLogin for the length of a scope, paired with its DBLogout (whose failure is ignored).
+class DBLoginScope
+{
+public:
+    DBLoginScope()
+        : m_ok(DBLogin(m_error))
+    {}
+    ~DBLoginScope()
+    {
+        QString ignored;
+        DBLogout(ignored);
+    }
+    DBLoginScope(const DBLoginScope &) = delete;
+    DBLoginScope &operator=(const DBLoginScope &) = delete;
+
+    bool ok() const { return m_ok; }
+    const QString &error() const { return m_error; }
+
+private:
+    QString m_error;
+    bool m_ok;
+};
+
 // The process-wide statement list that callers build their statements in.
 StatementList &DBStatementList();
 

@@ -13,7 +13,9 @@ struct LoginScope
 {
     QString error;
     bool ok;
-    explicit LoginScope() : ok(DBLogin(error)) {}
+    explicit LoginScope()
+        : ok(DBLogin(error))
+    {}
     ~LoginScope()
     {
         QString ignored;
@@ -23,7 +25,8 @@ struct LoginScope
 
 const QString &damagedTreeMessage()
 {
-    static const QString text = u"The folder tree of the catalog is damaged: a folder lies inside itself."_s;
+    static const QString text
+        = u"The folder tree of the catalog is damaged: a folder lies inside itself."_s;
     return text;
 }
 
@@ -54,8 +57,7 @@ bool subtreeDepth(qint32 folderId, int depth, qint16 &levels, DbError &error)
         levels = qint16(depth);
     Recordset children;
     if (!DBConnection()->openRecordset(
-            u"Select tree_id from tree where tree_parent_id = %1"_s.arg(folderId), children,
-            error))
+            u"Select tree_id from tree where tree_parent_id = %1"_s.arg(folderId), children, error))
         return false;
     for (; !children.eof(); children.moveNext()) {
         if (!subtreeDepth(qint32(children.field(0).toLongLong()), depth + 1, levels, error))
@@ -73,15 +75,15 @@ QString CatalogRootName()
 
 bool DBLoadTree(TreeClass &folder, QString &errorText)
 {
-    LoginScope login;
-    if (!login.ok) {
-        errorText = u"Error occurred in DBLoadTree: "_s + login.error;
+    DBLoginScope login;
+    if (!login.ok()) {
+        errorText = u"Error occurred in DBLoadTree: "_s + login.error();
         return false;
     }
     Recordset rs;
     DbError error;
-    if (!DBConnection()->openRecordset(
-            u"Select * from Tree where tree_id = %1"_s.arg(folder.ID), rs, error)) {
+    if (!DBConnection()->openRecordset(u"Select * from Tree where tree_id = %1"_s.arg(folder.ID),
+                                       rs, error)) {
         errorText = u"Error occurred in DBLoadTree: "_s + error.description;
         return false;
     }
@@ -97,7 +99,7 @@ bool DBLoadTree(TreeClass &folder, QString &errorText)
 bool DBFolderPath(QString &errorText, QString &path, qint32 folderId, bool spaced)
 {
     const QString separator = spaced ? u" \\ "_s : u"\\"_s;
-    LoginScope login; // one open file for the whole walk
+    DBLoginScope login; // one open file for the whole walk
     QString text;
     QString key = QString::number(folderId);
     for (int steps = 0; key != u"-1"_s; ++steps) {
@@ -118,7 +120,7 @@ bool DBFolderPath(QString &errorText, QString &path, qint32 folderId, bool space
 
 bool DBFolderDepth(qint32 folderId, qint16 &level, QString &errorText)
 {
-    LoginScope login;
+    DBLoginScope login;
     int depth = 1;
     QString key = QString::number(folderId);
     while (key != u"-1"_s) {
@@ -140,9 +142,9 @@ bool DBFolderDepth(qint32 folderId, qint16 &level, QString &errorText)
 bool DBSubtreeDepth(qint32 folderId, qint16 &levels, QString &errorText)
 {
     levels = 0;
-    LoginScope login;
-    if (!login.ok) {
-        errorText = login.error;
+    DBLoginScope login;
+    if (!login.ok()) {
+        errorText = login.error();
         return false;
     }
     DbError error;
@@ -163,13 +165,13 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder)
         errorText = u"You can not have a backslash in a folder name."_s;
         return false;
     }
-    LoginScope login;
+    DBLoginScope login;
     qint16 level = 0;
     if (!DBFolderDepth(folder.ParentID, level, errorText))
         return false;
     if (level >= MaxFolderLevel) {
-        errorText = u"A folder may not be deeper than %1 levels. Update aborted."_s.arg(
-            MaxFolderLevel);
+        errorText
+            = u"A folder may not be deeper than %1 levels. Update aborted."_s.arg(MaxFolderLevel);
         return false;
     }
     qint32 id = 0;
@@ -177,10 +179,10 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder)
         return false;
     folder.ID = id;
     StatementList &statements = DBStatementList();
-    statements.add(u"Insert into tree (tree_id, tree_parent_id, tree_name) values (%1,%2,%3)"_s
-                       .arg(folder.ID)
-                       .arg(folder.ParentID)
-                       .arg(DBQuote(folder.Name)));
+    statements.add(
+        u"Insert into tree (tree_id, tree_parent_id, tree_name) values (%1,%2,%3)"_s.arg(folder.ID)
+            .arg(folder.ParentID)
+            .arg(DBQuote(folder.Name)));
     int number = 0;
     if (!DBExecute(statements, errorText, &number)) {
         if (number == DbError::DuplicateKey)
@@ -200,16 +202,16 @@ bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText)
     if (parts.size() > 1 && parts.first().toUpper() == u"CATALOG"_s)
         parts.removeFirst();
 
-    LoginScope login;
-    if (!login.ok) {
-        errorText = login.error;
+    DBLoginScope login;
+    if (!login.ok()) {
+        errorText = login.error();
         return false;
     }
     DbError error;
     QVariant key = RootFolderID;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const QString sql = u"Select tree_id from Tree where tree_parent_id = "_s
-                            + key.toString() + u" and tree_name = "_s + DBQuote(parts.at(i));
+        const QString sql = u"Select tree_id from Tree where tree_parent_id = "_s + key.toString()
+                            + u" and tree_name = "_s + DBQuote(parts.at(i));
         const Fetched found = fetchFirst(sql, key, error);
         if (found != Fetched::Row) {
             errorText = found == Fetched::NoRow ? u"Invalid folder: "_s + path

@@ -26,8 +26,7 @@ const QList<TableLayout> &catalogLayout()
           u"wzd_delim_right"_s}},
         {u"WizardDetail"_s, {u"wzd_id"_s, u"wzd_dtl_seq"_s, u"wzd_dtl_macro"_s}},
         {u"CodeBlock"_s,
-         {u"code_id"_s, u"code_name"_s, u"code_prompt"_s, u"code_default"_s,
-          u"code_allow_ovr"_s}},
+         {u"code_id"_s, u"code_name"_s, u"code_prompt"_s, u"code_default"_s, u"code_allow_ovr"_s}},
     };
     return layout;
 }
@@ -76,8 +75,8 @@ bool CatalogCheckLayout(SqlDatabase &db, DbError &error)
         Recordset info;
         if (!db.openRecordset(u"PRAGMA table_info(%1)"_s.arg(layout.table), info, error)) {
             error.number = DbError::NotACatalog;
-            error.description = u"The file '%1' is not a catalog: %2"_s.arg(db.path(),
-                                                                              error.description);
+            error.description
+                = u"The file '%1' is not a catalog: %2"_s.arg(db.path(), error.description);
             return false;
         }
         QStringList present;
@@ -92,8 +91,9 @@ bool CatalogCheckLayout(SqlDatabase &db, DbError &error)
         for (const QString &column : layout.columns) {
             if (!present.contains(column, Qt::CaseInsensitive)) {
                 error.number = DbError::NotACatalog;
-                error.description = u"The file '%1' is not a catalog: table %2 has no column %3."_s
-                                        .arg(db.path(), layout.table, column);
+                error.description
+                    = u"The file '%1' is not a catalog: table %2 has no column %3."_s.arg(
+                        db.path(), layout.table, column);
                 return false;
             }
         }
@@ -112,8 +112,8 @@ bool CatalogCreate(const QString &path, QString &errorText)
     // a failure leaves no half-made catalog behind.
     QTemporaryFile scratch(target.absoluteFilePath() + u".XXXXXX"_s);
     if (!scratch.open()) {
-        errorText = u"Unable to create the catalog file '%1': %2"_s.arg(
-            target.absoluteFilePath(), scratch.errorString());
+        errorText = u"Unable to create the catalog file '%1': %2"_s.arg(target.absoluteFilePath(),
+                                                                        scratch.errorString());
         return false;
     }
     scratch.close();
@@ -144,8 +144,8 @@ bool CatalogCreate(const QString &path, QString &errorText)
     scratch.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
                            | QFile::ReadOther);
     if (!scratch.rename(target.absoluteFilePath())) {
-        errorText = u"Unable to create the catalog file '%1': %2"_s.arg(
-            target.absoluteFilePath(), scratch.errorString());
+        errorText = u"Unable to create the catalog file '%1': %2"_s.arg(target.absoluteFilePath(),
+                                                                        scratch.errorString());
         return false;
     }
     scratch.setAutoRemove(false);

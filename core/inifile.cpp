@@ -187,11 +187,21 @@ QString encodeValue(const QString &value)
     QString out = u"\""_s;
     for (QChar c : value) {
         switch (c.unicode()) {
-        case '"': out += u"\\\""_s; break;
-        case '\\': out += u"\\\\"_s; break;
-        case '\r': out += u"\\r"_s; break;
-        case '\n': out += u"\\n"_s; break;
-        case '\t': out += u"\\t"_s; break;
+        case '"':
+            out += u"\\\""_s;
+            break;
+        case '\\':
+            out += u"\\\\"_s;
+            break;
+        case '\r':
+            out += u"\\r"_s;
+            break;
+        case '\n':
+            out += u"\\n"_s;
+            break;
+        case '\t':
+            out += u"\\t"_s;
+            break;
         default:
             if (c.unicode() < 0x20 || c.unicode() == 0x7f)
                 out += u"\\x%1"_s.arg(int(c.unicode()), 2, 16, QChar(u'0'));
@@ -216,9 +226,15 @@ QString decodeValue(const QString &stored)
         }
         const QChar next = body.at(++i);
         switch (next.unicode()) {
-        case 'r': out += u'\r'; break;
-        case 'n': out += u'\n'; break;
-        case 't': out += u'\t'; break;
+        case 'r':
+            out += u'\r';
+            break;
+        case 'n':
+            out += u'\n';
+            break;
+        case 't':
+            out += u'\t';
+            break;
         case 'x': {
             bool ok = false;
             const int code = body.mid(i + 1, 2).toInt(&ok, 16);
@@ -230,7 +246,8 @@ QString decodeValue(const QString &stored)
             }
             break;
         }
-        default: out += next; // \" and \\ .
+        default:
+            out += next; // \" and \\ .
         }
     }
     return out;

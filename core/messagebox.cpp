@@ -23,8 +23,8 @@ QList<MessageButton> MessageButtonSet(int buttons)
     case MessageButtons::RetryCancel:
         return {{u"&Retry"_s, Retry}, {u"Cancel"_s, Cancel}};
     case MessageButtons::YesNoYesToAllCancel:
-        return {{u"&Yes"_s, Yes}, {u"&No"_s, No}, {u"Yes to &All"_s, YesToAll},
-                {u"Cancel"_s, Cancel}};
+        return {
+            {u"&Yes"_s, Yes}, {u"&No"_s, No}, {u"Yes to &All"_s, YesToAll}, {u"Cancel"_s, Cancel}};
     case MessageButtons::ReplaceAppendCancel:
         return {{u"&Replace"_s, Replace}, {u"&Append"_s, Append}, {u"Cancel"_s, Cancel}};
     default:

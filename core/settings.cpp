@@ -37,14 +37,12 @@ bool SaveSetting(const QString &application, const QString &section, const QStri
     return SaveSetting(application, section, key, QString::number(value));
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
-                 int value)
+bool SaveSetting(const QString &application, const QString &section, const QString &key, int value)
 {
     return SaveSetting(application, section, key, QString::number(value));
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
-                 bool value)
+bool SaveSetting(const QString &application, const QString &section, const QString &key, bool value)
 {
     return SaveSetting(application, section, key, SettingText(value));
 }

@@ -10,14 +10,14 @@ bool SaveSetting(const QString &application, const QString &section, const QStri
                  const QString &value);
 bool SaveSetting(const QString &application, const QString &section, const QString &key,
                  qint64 value);
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
-                 int value);
+bool SaveSetting(const QString &application, const QString &section, const QString &key, int value);
 bool SaveSetting(const QString &application, const QString &section, const QString &key,
                  bool value);
 bool SaveSetting(const QString &application, const QString &section, const QString &key,
                  double value);
 bool SaveSetting(const QString &application, const QString &section, const QString &key,
-                 const char *value) = delete;
+                 const char *value)
+    = delete;
 bool DeleteSetting(const QString &application, const QString &section);
 
 // The text forms of stored values and their readings; a reading fails on text that does not

@@ -12,7 +12,9 @@ bool isWordChar(QChar c)
 class Splitter
 {
 public:
-    explicit Splitter(const QString &sql) : m_sql(sql) {}
+    explicit Splitter(const QString &sql)
+        : m_sql(sql)
+    {}
 
     bool split(SqlShape &out)
     {

@@ -7,8 +7,6 @@
 #include "settings.h"
 #include "sqldatabase.h"
 
-#include <QScopeGuard>
-
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -69,22 +67,19 @@ QString WizardPieceLiteral(const QString &piece)
 
 bool WizardLoad(WizardRecord &wizard, QString &errorText)
 {
-    bool ok = DBLogin(errorText);
-    if (ok) {
-        WizardRecord loaded = wizard;
-        ok = loadRows(loaded, errorText);
-        if (ok) {
-            loaded.Exists = true;
-            loaded.Changed = false;
-            wizard = loaded;
-            SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
-        }
-    } else {
-        errorText = u"Error occurred in WizardLoad: "_s + errorText;
+    const DBLoginScope login;
+    if (!login.ok()) {
+        errorText = u"Error occurred in WizardLoad: "_s + login.error();
+        return false;
     }
-    QString ignored;
-    DBLogout(ignored);
-    return ok;
+    WizardRecord loaded = wizard;
+    if (!loadRows(loaded, errorText))
+        return false;
+    loaded.Exists = true;
+    loaded.Changed = false;
+    wizard = loaded;
+    SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    return true;
 }
 
 bool WizardSave(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
@@ -109,8 +104,8 @@ namespace {
 bool rowExists(qint32 id, QString &errorText, bool &exists)
 {
     QString count;
-    if (!DBFetch(u"Select count(*) from Wizard where wzd_id = "_s + QString::number(id),
-                 errorText, count))
+    if (!DBFetch(u"Select count(*) from Wizard where wzd_id = "_s + QString::number(id), errorText,
+                 count))
         return false;
     exists = count.toLongLong() > 0;
     return true;
@@ -136,15 +131,9 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
         wizard.ID = existingId;
     }
 
-    // One login for the key draw and the statements.
-    QString loginError;
-    const bool loggedIn = DBLogin(loginError);
-    auto logout = qScopeGuard([] {
-        QString ignored;
-        DBLogout(ignored);
-    });
-    if (!loggedIn) {
-        errorText = loginError;
+    const DBLoginScope login; // one open file for the key draw and the statements
+    if (!login.ok()) {
+        errorText = login.error();
         return false;
     }
 
@@ -156,15 +145,14 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
     StatementList &statements = DBStatementList();
     statements.reset();
     if (wizard.Exists && rowThere) {
-        statements.add(u"Update Wizard  set"_s + u" wzd_name = "_s + DBQuote(wizard.Name) + u','
-                       + u" wzd_desc = "_s + DBQuote(wizard.Description) + u','
-                       + u" wzd_dtl_count = "_s + QString::number(n) + u','
-                       + u" wzd_delim_left = "_s + DBQuote(wizard.LeftDelimiter) + u','
-                       + u" wzd_delim_right = "_s + DBQuote(wizard.RightDelimiter) + u','
-                       + u" wzd_addin16 = "_s + QString::number(wizard.AddIn16) + u','
-                       + u" wzd_addin32 = "_s + QString::number(wizard.AddIn32) + u','
-                       + u" tree_id = "_s + QString::number(wizard.TreeID)
-                       + u" where wzd_ID = "_s + QString::number(wizard.ID));
+        statements.add(
+            u"Update Wizard  set"_s + u" wzd_name = "_s + DBQuote(wizard.Name) + u','
+            + u" wzd_desc = "_s + DBQuote(wizard.Description) + u',' + u" wzd_dtl_count = "_s
+            + QString::number(n) + u',' + u" wzd_delim_left = "_s + DBQuote(wizard.LeftDelimiter)
+            + u',' + u" wzd_delim_right = "_s + DBQuote(wizard.RightDelimiter) + u','
+            + u" wzd_addin16 = "_s + QString::number(wizard.AddIn16) + u',' + u" wzd_addin32 = "_s
+            + QString::number(wizard.AddIn32) + u',' + u" tree_id = "_s
+            + QString::number(wizard.TreeID) + u" where wzd_ID = "_s + QString::number(wizard.ID));
         statements.add(u"Delete from WizardDetail where wzd_id = "_s + QString::number(wizard.ID));
     } else {
         // A wizard whose row has gone meanwhile is written anew under its own key.
@@ -185,8 +173,8 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
     statements.add(u"Update Wizard  set"_s + u" wzd_help = "_s + DBQuote(wizard.Help)
                    + u" where wzd_ID = "_s + QString::number(wizard.ID));
     for (int i = 1; i <= n; ++i) {
-        const QString piece = wizard.Text.mid(qsizetype(i - 1) * WizardPieceLength,
-                                              WizardPieceLength);
+        const QString piece
+            = wizard.Text.mid(qsizetype(i - 1) * WizardPieceLength, WizardPieceLength);
         statements.add(u"Insert into WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro) values ("_s
                        + QString::number(wizard.ID) + u',' + QString::number(i) + u','
                        + WizardPieceLiteral(piece) + u')');

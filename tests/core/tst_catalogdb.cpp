@@ -79,11 +79,11 @@ void tst_CatalogDb::quoteAndFieldText_data()
     QTest::newRow("empty") << u""_s << u"''"_s << u""_s;
     const QString two = QString(QChar(2));
     const QString nul = QString(QChar(0));
-    QTest::newRow("codes 0, 1 and 2 survive") << (one + two + nul)
-                                              << (u"'"_s + two + one + two + two + two + u"0'"_s)
-                                              << (one + two + nul);
-    QTest::newRow("hostile") << u"x'); drop table Tree; --"_s
-                             << u"'x''); drop table Tree; --'"_s << u"x'); drop table Tree; --"_s;
+    QTest::newRow("codes 0, 1 and 2 survive")
+        << (one + two + nul) << (u"'"_s + two + one + two + two + two + u"0'"_s)
+        << (one + two + nul);
+    QTest::newRow("hostile") << u"x'); drop table Tree; --"_s << u"'x''); drop table Tree; --'"_s
+                             << u"x'); drop table Tree; --"_s;
 }
 
 void tst_CatalogDb::quoteAndFieldText()
@@ -175,10 +175,11 @@ void tst_CatalogDb::statementListIsAllOrNothing()
                     error));
     const QStringList before = catalog.dump();
     int number = 0;
-    QVERIFY(!execute({u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (11,-1,'B')"_s,
-                      u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (12,-1,'a')"_s,
-                      u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (13,-1,'C')"_s},
-                     error, &number));
+    QVERIFY(
+        !execute({u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (11,-1,'B')"_s,
+                  u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (12,-1,'a')"_s,
+                  u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (13,-1,'C')"_s},
+                 error, &number));
     QCOMPARE(number, 3022);
     QCOMPARE(error, u"UNIQUE constraint failed: Tree.tree_parent_id, Tree.tree_name"_s);
     QCOMPARE(catalog.dump(), before);
@@ -223,21 +224,28 @@ void tst_CatalogDb::uniqueIndexesIgnoreCase_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<bool>("collide");
 
-    const QString tree = u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (%1, -1, %2)"_s;
+    const QString tree
+        = u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (%1, -1, %2)"_s;
     const QString wizard = u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, -1, %2)"_s;
     const QString block = u"Insert into CodeBlock (code_id, code_name) values (%1, %2)"_s;
     const QString detail = u"Insert into WizardDetail (wzd_id, wzd_dtl_seq) values (5, %2)"_s;
 
-    QTest::newRow("folder, ASCII case") << tree.arg(1).arg(u"'Forms'"_s) << tree.arg(2).arg(u"'fORMS'"_s) << true;
-    QTest::newRow("folder, trimmed") << tree.arg(1).arg(DBQuote(u"Forms"_s)) << tree.arg(2).arg(DBQuote(u" FORMS "_s)) << true;
-    QTest::newRow("folder, other parent") << tree.arg(1).arg(u"'Forms'"_s)
-                                          << u"Insert into Tree values (2, 1, 'Forms')"_s << false;
-    QTest::newRow("wizard, ASCII case") << wizard.arg(1).arg(u"'About Box'"_s) << wizard.arg(2).arg(u"'ABOUT box'"_s) << true;
-    QTest::newRow("code block, ASCII case") << block.arg(1).arg(u"'ErrHandler'"_s) << block.arg(2).arg(u"'ERRHANDLER'"_s) << true;
+    QTest::newRow("folder, ASCII case")
+        << tree.arg(1).arg(u"'Forms'"_s) << tree.arg(2).arg(u"'fORMS'"_s) << true;
+    QTest::newRow("folder, trimmed")
+        << tree.arg(1).arg(DBQuote(u"Forms"_s)) << tree.arg(2).arg(DBQuote(u" FORMS "_s)) << true;
+    QTest::newRow("folder, other parent")
+        << tree.arg(1).arg(u"'Forms'"_s) << u"Insert into Tree values (2, 1, 'Forms')"_s << false;
+    QTest::newRow("wizard, ASCII case")
+        << wizard.arg(1).arg(u"'About Box'"_s) << wizard.arg(2).arg(u"'ABOUT box'"_s) << true;
+    QTest::newRow("code block, ASCII case")
+        << block.arg(1).arg(u"'ErrHandler'"_s) << block.arg(2).arg(u"'ERRHANDLER'"_s) << true;
     QTest::newRow("detail piece") << detail.arg(1) << detail.arg(1) << true;
     // Only the letters A to Z fold: other scripts' capitals are names of their own.
-    QTest::newRow("folder, non-ASCII case") << tree.arg(1).arg(u"'Übersicht'"_s) << tree.arg(2).arg(u"'übersicht'"_s) << false;
-    QTest::newRow("folder, non-ASCII same") << tree.arg(1).arg(u"'Übersicht'"_s) << tree.arg(2).arg(u"'Übersicht'"_s) << true;
+    QTest::newRow("folder, non-ASCII case")
+        << tree.arg(1).arg(u"'Übersicht'"_s) << tree.arg(2).arg(u"'übersicht'"_s) << false;
+    QTest::newRow("folder, non-ASCII same")
+        << tree.arg(1).arg(u"'Übersicht'"_s) << tree.arg(2).arg(u"'Übersicht'"_s) << true;
 }
 
 void tst_CatalogDb::uniqueIndexesIgnoreCase()
@@ -256,9 +264,9 @@ void tst_CatalogDb::uniqueIndexesIgnoreCase()
 void tst_CatalogDb::hostileValuesChangeOnlyTheirRows()
 {
     TestCatalog catalog;
-    const QStringList names = {u"O'Brien"_s, u"a; delete from Tree"_s, u"x -- y"_s,
-                               u"\"quoted\""_s, u"'); drop table Wizard; --"_s,
-                               u"back\\slash"_s, u"1 or 1=1"_s};
+    const QStringList names = {u"O'Brien"_s,    u"a; delete from Tree"_s,       u"x -- y"_s,
+                               u"\"quoted\""_s, u"'); drop table Wizard; --"_s, u"back\\slash"_s,
+                               u"1 or 1=1"_s};
     QString error;
     int id = 100;
     for (const QString &name : names) {
@@ -273,10 +281,9 @@ void tst_CatalogDb::hostileValuesChangeOnlyTheirRows()
                      + u" where wzd_name = "_s + DBQuote(u"1 or 1=1"_s)},
                     error));
     QCOMPARE(catalog.rows(u"select wzd_name, wzd_desc from Wizard order by wzd_id"_s),
-             QStringList({u"O'Brien|<null>"_s, u"a; delete from Tree|<null>"_s,
-                          u"x -- y|<null>"_s, u"\"quoted\"|<null>"_s,
-                          u"'); drop table Wizard; --|<null>"_s, u"back\\slash|<null>"_s,
-                          u"1 or 1=1|it's; --"_s}));
+             QStringList({u"O'Brien|<null>"_s, u"a; delete from Tree|<null>"_s, u"x -- y|<null>"_s,
+                          u"\"quoted\"|<null>"_s, u"'); drop table Wizard; --|<null>"_s,
+                          u"back\\slash|<null>"_s, u"1 or 1=1|it's; --"_s}));
     QCOMPARE(catalog.value(u"select count(*) from Tree"_s), u"1"_s);
 }
 
@@ -288,7 +295,8 @@ void tst_CatalogDb::badCatalogFiles_data()
     QTest::newRow("no name") << u"none"_s << u"No catalog file has been chosen."_s;
     QTest::newRow("missing") << u"missing"_s << u"The catalog file '%1' does not exist."_s;
     QTest::newRow("folder") << u"folder"_s << u"'%1' is not a catalog file."_s;
-    QTest::newRow("empty") << u"empty"_s << u"The file '%1' is not a catalog: it has no table Tree."_s;
+    QTest::newRow("empty") << u"empty"_s
+                           << u"The file '%1' is not a catalog: it has no table Tree."_s;
     QTest::newRow("text") << u"text"_s
                           << u"The file '%1' is not a catalog: file is not a database"_s;
     QTest::newRow("read-only") << u"readonly"_s << u"The catalog file '%1' is read-only."_s;
@@ -306,11 +314,11 @@ void tst_CatalogDb::badCatalogFiles()
     QTemporaryDir dir;
     PrivateConfigHome home;
     const QString path = dir.filePath(u"bad.mdb"_s);
-    const QStringList fullLayout = {
-        u"create table Tree (tree_id, tree_parent_id, tree_name)"_s,
-        u"create table Wizard (wzd_id, tree_id, wzd_name, wzd_desc, wzd_help, wzd_dtl_count, "
-        "wzd_addin16, wzd_addin32, wzd_delim_left, wzd_delim_right)"_s,
-        u"create table WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro)"_s};
+    const QStringList fullLayout
+        = {u"create table Tree (tree_id, tree_parent_id, tree_name)"_s,
+           u"create table Wizard (wzd_id, tree_id, wzd_name, wzd_desc, wzd_help, wzd_dtl_count, "
+           "wzd_addin16, wzd_addin32, wzd_delim_left, wzd_delim_right)"_s,
+           u"create table WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro)"_s};
     if (kind == u"folder"_s) {
         QVERIFY(QDir().mkpath(path));
     } else if (kind == u"empty"_s || kind == u"text"_s) {
@@ -321,7 +329,8 @@ void tst_CatalogDb::badCatalogFiles()
     } else if (kind == u"readonly"_s) {
         QString error;
         QVERIFY(CatalogCreate(path, error));
-        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else if (kind == u"notable"_s) {
         rawExecute(path, fullLayout);
     } else if (kind == u"nocolumn"_s) {
@@ -329,14 +338,16 @@ void tst_CatalogDb::badCatalogFiles()
                           u"create table Wizard (wzd_id, tree_id, wzd_name, wzd_desc)"_s});
     }
     const QByteArray before = fileHash(path);
-    const QStringList filesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const QStringList filesBefore
+        = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     DBReset();
     QString error;
     QVERIFY(DBInit(error));
     DBSetDatabaseName(kind == u"none"_s ? QString() : path);
-    const QString expected = u"Error occurred in DBLogin: "_s
-                             + (message.contains(u"%1"_s) ? message.arg(QFileInfo(path).absoluteFilePath()) : message);
+    const QString expected
+        = u"Error occurred in DBLogin: "_s
+          + (message.contains(u"%1"_s) ? message.arg(QFileInfo(path).absoluteFilePath()) : message);
     QVERIFY(!DBLogin(error));
     QCOMPARE(error, expected);
     QVERIFY(DBLogout(error));
@@ -360,15 +371,16 @@ void tst_CatalogDb::foreignCatalogOpens()
     QTemporaryDir dir;
     PrivateConfigHome home;
     const QString path = dir.filePath(u"foreign.db"_s);
-    rawExecute(path, {u"CREATE TABLE TREE (TREE_ID int, TREE_PARENT_ID int, TREE_NAME varchar(50))"_s,
-                      u"CREATE TABLE wizard (wzd_id int, tree_id int, wzd_name text, wzd_desc text, "
-                      "wzd_help text, wzd_dtl_count smallint, wzd_addin16 smallint, wzd_addin32 "
-                      "smallint, wzd_delim_left text, wzd_delim_right text, extra text)"_s,
-                      u"CREATE TABLE WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro)"_s,
-                      u"CREATE TABLE CodeBlock (code_id, code_name, code_prompt, code_default, "
-                      "code_allow_ovr)"_s,
-                      u"INSERT INTO TREE VALUES (-1, -2, 'root')"_s,
-                      u"INSERT INTO TREE VALUES (5, -1, 'Forms')"_s});
+    rawExecute(path,
+               {u"CREATE TABLE TREE (TREE_ID int, TREE_PARENT_ID int, TREE_NAME varchar(50))"_s,
+                u"CREATE TABLE wizard (wzd_id int, tree_id int, wzd_name text, wzd_desc text, "
+                "wzd_help text, wzd_dtl_count smallint, wzd_addin16 smallint, wzd_addin32 "
+                "smallint, wzd_delim_left text, wzd_delim_right text, extra text)"_s,
+                u"CREATE TABLE WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro)"_s,
+                u"CREATE TABLE CodeBlock (code_id, code_name, code_prompt, code_default, "
+                "code_allow_ovr)"_s,
+                u"INSERT INTO TREE VALUES (-1, -2, 'root')"_s,
+                u"INSERT INTO TREE VALUES (5, -1, 'Forms')"_s});
     DBReset();
     QString error;
     DBInit(error);
@@ -418,13 +430,15 @@ void tst_CatalogDb::recordsetIsASnapshot()
 {
     TestCatalog catalog;
     QString error;
-    QVERIFY(execute({u"Insert into Tree values (1, -1, 'a')"_s, u"Insert into Tree values (2, -1, 'b')"_s,
+    QVERIFY(execute({u"Insert into Tree values (1, -1, 'a')"_s,
+                     u"Insert into Tree values (2, -1, 'b')"_s,
                      u"Insert into Tree values (3, -1, 'c')"_s},
                     error));
     QVERIFY(DBLogin(error));
     Recordset rs;
     DbError dbError;
-    QVERIFY(DBConnection()->openRecordset(u"Select tree_id from Tree where tree_id > 0 order by tree_id"_s, rs, dbError));
+    QVERIFY(DBConnection()->openRecordset(
+        u"Select tree_id from Tree where tree_id > 0 order by tree_id"_s, rs, dbError));
     QStringList visited;
     for (; !rs.eof(); rs.moveNext()) {
         visited.append(rs.field(0).toString());
@@ -433,7 +447,8 @@ void tst_CatalogDb::recordsetIsASnapshot()
     QCOMPARE(visited, QStringList({u"1"_s, u"2"_s, u"3"_s}));
     rs.close();
     Recordset empty;
-    QVERIFY(DBConnection()->openRecordset(u"Select * from Tree where tree_id > 0"_s, empty, dbError));
+    QVERIFY(
+        DBConnection()->openRecordset(u"Select * from Tree where tree_id > 0"_s, empty, dbError));
     QVERIFY(empty.eof());
     QVERIFY(!empty.moveFirst(dbError));
     QCOMPARE(dbError.description, u"No current record."_s);

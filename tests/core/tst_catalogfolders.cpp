@@ -24,7 +24,9 @@ qint32 addFolder(qint32 parent, const QString &name)
 bool addWizard(qint32 folder, const QString &name, qint32 id)
 {
     StatementList &list = DBStatementList();
-    list.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id).arg(folder).arg(DBQuote(name)));
+    list.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id)
+                 .arg(folder)
+                 .arg(DBQuote(name)));
     QString error;
     return DBExecute(list, error);
 }
@@ -127,8 +129,10 @@ void tst_CatalogFolders::createFolderRules_data()
     QTest::newRow("empty") << u""_s << u"A folder must have a name."_s;
     QTest::newRow("blanks only") << u"   "_s << u"A folder must have a name."_s;
     QTest::newRow("backslash") << u"a\\b"_s << u"You can not have a backslash in a folder name."_s;
-    QTest::newRow("sibling in other case") << u"FORMS"_s << u"Sub folder name already exists in target folder."_s;
-    QTest::newRow("sibling with blanks") << u" Forms "_s << u"Sub folder name already exists in target folder."_s;
+    QTest::newRow("sibling in other case")
+        << u"FORMS"_s << u"Sub folder name already exists in target folder."_s;
+    QTest::newRow("sibling with blanks")
+        << u" Forms "_s << u"Sub folder name already exists in target folder."_s;
     QTest::newRow("new name") << u"Classes"_s << QString();
 }
 
@@ -146,7 +150,8 @@ void tst_CatalogFolders::createFolderRules()
     QCOMPARE(DBCreateFolder(error, folder), message.isEmpty());
     if (message.isEmpty()) {
         QVERIFY(folder.ID >= 1001);
-        QCOMPARE(catalog.value(u"select tree_name from Tree where tree_id = %1"_s.arg(folder.ID)), name);
+        QCOMPARE(catalog.value(u"select tree_name from Tree where tree_id = %1"_s.arg(folder.ID)),
+                 name);
     } else {
         QCOMPARE(error, message);
         QCOMPARE(catalog.dump(), before);
@@ -178,15 +183,22 @@ void tst_CatalogFolders::resolve_data()
     QTest::newRow("root wizard by name") << u"Readme"_s << 11 << QString();
     QTest::newRow("root wizard with Catalog") << u" Catalog\\Readme"_s << 11 << QString();
     QTest::newRow("CATALOG alone is a name") << u"CATALOG"_s << 12 << QString();
-    QTest::newRow("folder path, DBFolderPath form") << u" Catalog\\Forms\\Dialogs\\About box"_s << 13 << QString();
-    QTest::newRow("without CATALOG, other case") << u"forms\\DIALOGS\\about BOX"_s << 13 << QString();
-    QTest::newRow("leading backslash, blanks") << u"  \\ CATALOG \\ Forms \\ Dialogs \\ About box "_s << 13 << QString();
-    QTest::newRow("double backslash") << u"Forms\\\\About box"_s << 0 << u"Invalid wizard name: Forms\\\\About box"_s;
+    QTest::newRow("folder path, DBFolderPath form")
+        << u" Catalog\\Forms\\Dialogs\\About box"_s << 13 << QString();
+    QTest::newRow("without CATALOG, other case")
+        << u"forms\\DIALOGS\\about BOX"_s << 13 << QString();
+    QTest::newRow("leading backslash, blanks")
+        << u"  \\ CATALOG \\ Forms \\ Dialogs \\ About box "_s << 13 << QString();
+    QTest::newRow("double backslash")
+        << u"Forms\\\\About box"_s << 0 << u"Invalid wizard name: Forms\\\\About box"_s;
     QTest::newRow("trailing backslash") << u"Forms\\"_s << 0 << u"Invalid wizard name: Forms\\"_s;
     QTest::newRow("empty") << u""_s << 0 << u"Invalid wizard name: "_s;
-    QTest::newRow("no such folder") << u"Forms\\Nope\\About box"_s << 0 << u"Invalid folder: Forms\\Nope\\About box"_s;
-    QTest::newRow("no such wizard") << u"Forms\\Dialogs\\Nope"_s << 0 << u"Wizard not found: Forms\\Dialogs\\Nope"_s;
-    QTest::newRow("wizard in other folder") << u"Forms\\About box"_s << 0 << u"Wizard not found: Forms\\About box"_s;
+    QTest::newRow("no such folder")
+        << u"Forms\\Nope\\About box"_s << 0 << u"Invalid folder: Forms\\Nope\\About box"_s;
+    QTest::newRow("no such wizard")
+        << u"Forms\\Dialogs\\Nope"_s << 0 << u"Wizard not found: Forms\\Dialogs\\Nope"_s;
+    QTest::newRow("wizard in other folder")
+        << u"Forms\\About box"_s << 0 << u"Wizard not found: Forms\\About box"_s;
     QTest::newRow("hostile name") << u"x' or '1'='1"_s << 0 << u"Wizard not found: x' or '1'='1"_s;
 
     QString parts33 = u"W"_s;

@@ -101,12 +101,9 @@ void tst_Concurrency::processesShareOneCatalog()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 5 && args.at(1) == u"--worker"_s)
-        return work(args.at(2), args.at(3), args.at(4).toInt());
-    tst_Concurrency test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMainWithChild<tst_Concurrency>(argc, argv, u"--worker"_s, [](const QStringList &a) {
+        return a.size() == 3 ? work(a.at(0), a.at(1), a.at(2).toInt()) : 2;
+    });
 }
 
 #include "tst_concurrency.moc"

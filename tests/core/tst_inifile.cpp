@@ -27,8 +27,8 @@ int writeKeys(const QString &path, const QString &prefix, int count)
 {
     for (int i = 1; i <= count; ++i) {
         QString error;
-        if (!IniFile::writeValue(path, u"Race"_s, prefix + QString::number(i),
-                                 QString::number(i), &error)) {
+        if (!IniFile::writeValue(path, u"Race"_s, prefix + QString::number(i), QString::number(i),
+                                 &error)) {
             fprintf(stderr, "write failed: %s\n", qPrintable(error));
             return 1;
         }
@@ -83,8 +83,8 @@ void tst_IniFile::keepsOtherLines()
     const QString original = u"; made by hand\r\n[Visual Basic]\r\nvb32location = C:\\VB\r\n"
                              "\r\n[Add-Ins32]\r\nOther.Connect=0\r\n"_s;
     writeAll(path, original);
-    QVERIFY(IniFile::writeValue(path, u"add-ins32"_s, u"QuorvaneTesseloAddIn.Application"_s,
-                                u"1"_s));
+    QVERIFY(
+        IniFile::writeValue(path, u"add-ins32"_s, u"QuorvaneTesseloAddIn.Application"_s, u"1"_s));
     QCOMPARE(readAll(path), u"; made by hand\r\n[Visual Basic]\r\nvb32location = C:\\VB\r\n"
                             "\r\n[Add-Ins32]\r\nOther.Connect=0\r\n"
                             "QuorvaneTesseloAddIn.Application=1\r\n"_s);
@@ -209,12 +209,9 @@ void tst_IniFile::concurrentWritersLoseNothing()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 5 && args.at(1) == u"--write-keys"_s)
-        return writeKeys(args.at(2), args.at(3), args.at(4).toInt());
-    tst_IniFile test;
-    return QTest::qExec(&test, argc, argv);
+    return TestMainWithChild<tst_IniFile>(argc, argv, u"--write-keys"_s, [](const QStringList &a) {
+        return a.size() == 3 ? writeKeys(a.at(0), a.at(1), a.at(2).toInt()) : 2;
+    });
 }
 
 #include "tst_inifile.moc"

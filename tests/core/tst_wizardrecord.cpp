@@ -105,7 +105,8 @@ void tst_WizardRecord::textRoundTrip_data()
     bars[32767] = u'|';
     bars[32768] = u'|';
     QTest::newRow("bars at a piece boundary") << bars << 2;
-    QTest::newRow("codes 0, 1 and 2") << (QString(QChar(0)) + one + QString(QChar(2)) + u"x"_s + QString(QChar(2))) << 1;
+    QTest::newRow("codes 0, 1 and 2")
+        << (QString(QChar(0)) + one + QString(QChar(2)) + u"x"_s + QString(QChar(2))) << 1;
     QTest::newRow("apostrophes and quotes") << u"It's \"quoted\" ''"_s << 1;
     QTest::newRow("non-ASCII") << u"Größe ≥ 3 — 日本語 \U0001F600"_s << 1;
     QTest::newRow("line breaks only") << u"\r\n\r\n"_s << 1;
@@ -119,10 +120,12 @@ void tst_WizardRecord::textRoundTrip()
     WizardRecord w = sample(u"Round trip"_s, text);
     QVERIFY(save(w, 0));
     QVERIFY(w.Exists && w.ID >= 1001);
-    QCOMPARE(catalog.value(u"select wzd_dtl_count from Wizard where wzd_id = %1"_s.arg(w.ID)).toInt(),
-             pieces);
-    QCOMPARE(catalog.value(u"select count(*) from WizardDetail where wzd_id = %1"_s.arg(w.ID)).toInt(),
-             pieces);
+    QCOMPARE(
+        catalog.value(u"select wzd_dtl_count from Wizard where wzd_id = %1"_s.arg(w.ID)).toInt(),
+        pieces);
+    QCOMPARE(
+        catalog.value(u"select count(*) from WizardDetail where wzd_id = %1"_s.arg(w.ID)).toInt(),
+        pieces);
     const WizardRecord back = load(w.ID);
     QCOMPARE(back.Text.size(), text.size());
     QVERIFY(back.Text == text);

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
 
 // Points the settings store at a private folder for the lifetime of the object.
 class PrivateConfigHome
@@ -65,3 +68,16 @@ public:
     int present(const QString &text, int buttons, const QString &title) override;
 };
 
+// main() of a test that is also its own child process: started with `childFlag` first, it
+// runs `child` on the other arguments instead of the tests.
+template<typename Test>
+int TestMainWithChild(int argc, char **argv, const QString &childFlag,
+                      const std::function<int(const QStringList &)> &child)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() > 1 && args.at(1) == childFlag)
+        return child(args.mid(2));
+    Test test;
+    return QTest::qExec(&test, argc, argv);
+}

@@ -79,7 +79,8 @@ void tst_CatalogSource::readsWizardsAndCodeBlocks()
     QCOMPARE(w.Text, about.text);
     QCOMPARE(w.Help, about.notes);
     QString text;
-    QVERIFY(DBFetch(u"select code_default from CodeBlock where code_name = 'author'"_s, error, text));
+    QVERIFY(
+        DBFetch(u"select code_default from CodeBlock where code_name = 'author'"_s, error, text));
     QCOMPARE(text, u"    Your Name  "_s);
 }
 
@@ -89,9 +90,11 @@ void tst_CatalogSource::faultsNameTheFile_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no text section") << QByteArray("Description: x\n") << u"no '== Text' section"_s;
-    QTest::newRow("unknown key") << QByteArray("Colour: red\n== Text\n") << u":1: expected one of"_s;
+    QTest::newRow("unknown key") << QByteArray("Colour: red\n== Text\n")
+                                 << u":1: expected one of"_s;
     QTest::newRow("unknown section") << QByteArray("== Body\n") << u":1: unknown section 'Body'"_s;
-    QTest::newRow("long delimiter") << QByteArray("Delimiters: <<< >\n== Text\n") << u"Delimiters takes"_s;
+    QTest::newRow("long delimiter")
+        << QByteArray("Delimiters: <<< >\n== Text\n") << u"Delimiters takes"_s;
 }
 
 void tst_CatalogSource::faultsNameTheFile()
@@ -113,13 +116,15 @@ void tst_CatalogSource::starterCatalogHoldsItsSource()
     QVERIFY2(ReadCatalogSource(QStringLiteral(KVRN_SOURCE_DIR) + u"/catalog"_s, source, error),
              qPrintable(error));
     QVERIFY(source.wizards.size() >= 8);
-    QVERIFY(std::any_of(source.codeBlocks.cbegin(), source.codeBlocks.cend(),
-                        [](const SourceCodeBlock &b) { return b.allowOverride && !b.prompt.isEmpty(); }));
+    QVERIFY(std::any_of(
+        source.codeBlocks.cbegin(), source.codeBlocks.cend(),
+        [](const SourceCodeBlock &b) { return b.allowOverride && !b.prompt.isEmpty(); }));
 
     TestCatalog scratch; // private settings; the catalog under test is the built one
     DBSetDatabaseName(starterCatalog());
     for (const SourceWizard &w : source.wizards) {
-        const QString path = (QStringList(u"CATALOG"_s) + w.folderPath + QStringList(w.name)).join(u'\\');
+        const QString path
+            = (QStringList(u"CATALOG"_s) + w.folderPath + QStringList(w.name)).join(u'\\');
         qint32 id = 0;
         QVERIFY2(WizardResolve(path, id, error), qPrintable(error));
         WizardRecord record;

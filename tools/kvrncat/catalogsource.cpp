@@ -37,8 +37,7 @@ QString withoutFinalBreak(QString text)
     return text;
 }
 
-bool parseFile(const QString &path, const QStringList &keys, ParsedFile &parsed,
-               QString &errorText)
+bool parseFile(const QString &path, const QStringList &keys, ParsedFile &parsed, QString &errorText)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -99,8 +98,7 @@ QStringList filesBelow(const QString &folder, const QString &suffix)
     return files;
 }
 
-bool readWizard(const QString &root, const QString &path, SourceWizard &wizard,
-                QString &errorText)
+bool readWizard(const QString &root, const QString &path, SourceWizard &wizard, QString &errorText)
 {
     ParsedFile parsed;
     if (!parseFile(path, {u"description"_s, u"delimiters"_s, u"favourite"_s}, parsed, errorText))
@@ -240,10 +238,11 @@ bool WriteCatalog(const CatalogSource &source, const QString &path, QString &err
         return false;
     const QString previous = DBDatabaseName();
     DBSetDatabaseName(path);
-    QString ignored;
-    DBLogin(ignored); // one open file for the whole build
-    const bool ok = writeContent(source, errorText);
-    DBLogout(ignored);
+    bool ok;
+    {
+        const DBLoginScope login; // one open file for the whole build
+        ok = writeContent(source, errorText);
+    }
     DBSetDatabaseName(previous);
     if (!ok)
         QFile::remove(path);

@@ -99,8 +99,8 @@ void listFolder(qint32 folderId, int depth)
         out() << Qt::endl;
     }
     DBConnection()->openRecordset(
-        u"Select tree_id, tree_name from Tree where tree_parent_id = %1 order by tree_name"_s
-            .arg(folderId),
+        u"Select tree_id, tree_name from Tree where tree_parent_id = %1 order by tree_name"_s.arg(
+            folderId),
         folders, error);
     for (; !folders.eof(); folders.moveNext()) {
         out() << indent << u"["_s << DBFieldText(folders.field(1)) << u"]"_s << Qt::endl;
