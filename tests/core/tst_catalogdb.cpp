@@ -49,6 +49,7 @@ private Q_SLOTS:
     void quoteAndFieldText();
     void initReadsTheSettingOnce();
     void nestedLoginsOpenTheFileOnce();
+    void loginsInsideAFailedLoginFail();
     void fetch();
     void statementListIsAllOrNothing();
     void errorNumbers_data();
@@ -151,6 +152,26 @@ void tst_CatalogDb::nestedLoginsOpenTheFileOnce()
     QCOMPARE(value, u"2"_s);
     QCOMPARE(SqlDatabase::openCount(), opened + 2);
     QCOMPARE(DBLoginDepth(), 0);
+}
+
+void tst_CatalogDb::loginsInsideAFailedLoginFail()
+{
+    TestCatalog catalog;
+    DBSetDatabaseName(catalog.folder() + u"/gone.mdb"_s);
+    QString outer, inner, value;
+    QVERIFY(!DBLogin(outer));
+    QVERIFY(!DBLogin(inner)); // nothing is open to share
+    QCOMPARE(inner, outer);
+    QVERIFY(!DBFetch(u"Select count(*) from Tree"_s, inner, value));
+    QCOMPARE(inner, outer);
+    QVERIFY(DBLogout(inner));
+    QVERIFY(DBLogout(inner));
+    QCOMPARE(DBLoginDepth(), 0);
+
+    // The next operation finds the file once it is there.
+    DBSetDatabaseName(catalog.path());
+    QVERIFY(DBFetch(u"Select count(*) from Tree"_s, inner, value));
+    QCOMPARE(value, u"1"_s);
 }
 
 void tst_CatalogDb::fetch()
