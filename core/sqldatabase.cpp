@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -180,7 +182,7 @@ sqlite3_stmt *SqlDatabase::prepared(const QString &shape, DbError &error)
         return nullptr;
     }
     for (; tail && tail < text.constData() + text.size(); ++tail) {
-        if (!QChar::isSpace(uchar(*tail)) && *tail != ';') {
+        if (!std::isspace(static_cast<unsigned char>(*tail)) && *tail != ';') {
             sqlite3_finalize(stmt);
             error.number = SQLITE_ERROR;
             error.description = u"Only one SQL statement may be run at a time."_s;

@@ -55,50 +55,6 @@ bool loadRows(WizardRecord &wizard, QString &errorText)
     return true;
 }
 
-bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
-                int *errorNumber);
-
-} // namespace
-
-QString WizardPieceLiteral(const QString &piece)
-{
-    return u'\'' + EncodeStoredText(piece) + u'\'';
-}
-
-bool WizardLoad(WizardRecord &wizard, QString &errorText)
-{
-    const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = u"Error occurred in WizardLoad: "_s + login.error();
-        return false;
-    }
-    WizardRecord loaded = wizard;
-    if (!loadRows(loaded, errorText))
-        return false;
-    loaded.Exists = true;
-    loaded.Changed = false;
-    wizard = loaded;
-    SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
-    return true;
-}
-
-bool WizardSave(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
-                int *errorNumber)
-{
-    HourglassGuard hourglass;
-    cancelled = false;
-    try {
-        return saveWizard(wizard, existingId, cancelled, errorText, errorNumber);
-    } catch (const std::exception &e) {
-        errorText = u"Error saving wizard: "_s + QString::fromLocal8Bit(e.what());
-        if (errorNumber)
-            *errorNumber = 0;
-        return false;
-    }
-}
-
-namespace {
-
 // True when the wizard's row is still there; another program may have deleted it since it
 // was loaded.
 bool rowExists(qint32 id, QString &errorText, bool &exists)
@@ -145,14 +101,18 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
     StatementList &statements = DBStatementList();
     statements.reset();
     if (wizard.Exists && rowThere) {
-        statements.add(
-            u"Update Wizard  set"_s + u" wzd_name = "_s + DBQuote(wizard.Name) + u','
-            + u" wzd_desc = "_s + DBQuote(wizard.Description) + u',' + u" wzd_dtl_count = "_s
-            + QString::number(n) + u',' + u" wzd_delim_left = "_s + DBQuote(wizard.LeftDelimiter)
-            + u',' + u" wzd_delim_right = "_s + DBQuote(wizard.RightDelimiter) + u','
-            + u" wzd_addin16 = "_s + QString::number(wizard.AddIn16) + u',' + u" wzd_addin32 = "_s
-            + QString::number(wizard.AddIn32) + u',' + u" tree_id = "_s
-            + QString::number(wizard.TreeID) + u" where wzd_ID = "_s + QString::number(wizard.ID));
+        const QStringList assignments = {
+            u" wzd_name = "_s + DBQuote(wizard.Name),
+            u" wzd_desc = "_s + DBQuote(wizard.Description),
+            u" wzd_dtl_count = "_s + QString::number(n),
+            u" wzd_delim_left = "_s + DBQuote(wizard.LeftDelimiter),
+            u" wzd_delim_right = "_s + DBQuote(wizard.RightDelimiter),
+            u" wzd_addin16 = "_s + QString::number(wizard.AddIn16),
+            u" wzd_addin32 = "_s + QString::number(wizard.AddIn32),
+            u" tree_id = "_s + QString::number(wizard.TreeID),
+        };
+        statements.add(u"Update Wizard  set"_s + assignments.join(u',') + u" where wzd_ID = "_s
+                       + QString::number(wizard.ID));
         statements.add(u"Delete from WizardDetail where wzd_id = "_s + QString::number(wizard.ID));
     } else {
         // A wizard whose row has gone meanwhile is written anew under its own key.
@@ -160,15 +120,21 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
         if (!wizard.Exists && !DBGetNewID(id, u"Wizard"_s, u"wzd_id"_s, errorText))
             return false;
         wizard.ID = id;
+        const QStringList values = {
+            QString::number(wizard.ID),
+            QString::number(wizard.TreeID),
+            DBQuote(wizard.Name),
+            DBQuote(wizard.Description),
+            QString::number(n),
+            QString::number(wizard.AddIn16),
+            QString::number(wizard.AddIn32),
+            DBQuote(wizard.LeftDelimiter),
+            DBQuote(wizard.RightDelimiter),
+        };
         statements.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name, wzd_desc, "
                        "wzd_dtl_count,wzd_addin16, wzd_addin32,  wzd_delim_left, "
                        "wzd_delim_right)"_s
-                       + u" values ("_s + QString::number(wizard.ID) + u','
-                       + QString::number(wizard.TreeID) + u',' + DBQuote(wizard.Name) + u','
-                       + DBQuote(wizard.Description) + u',' + QString::number(n) + u','
-                       + QString::number(wizard.AddIn16) + u',' + QString::number(wizard.AddIn32)
-                       + u',' + DBQuote(wizard.LeftDelimiter) + u','
-                       + DBQuote(wizard.RightDelimiter) + u')');
+                       + u" values ("_s + values.join(u',') + u')');
     }
     statements.add(u"Update Wizard  set"_s + u" wzd_help = "_s + DBQuote(wizard.Help)
                    + u" where wzd_ID = "_s + QString::number(wizard.ID));
@@ -195,6 +161,43 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
 }
 
 } // namespace
+
+QString WizardPieceLiteral(const QString &piece)
+{
+    return u'\'' + EncodeStoredText(piece) + u'\'';
+}
+
+bool WizardLoad(WizardRecord &wizard, QString &errorText)
+{
+    const DBLoginScope login;
+    if (!login.ok()) {
+        errorText = u"Error occurred in WizardLoad: "_s + login.error();
+        return false;
+    }
+    WizardRecord loaded = wizard;
+    if (!loadRows(loaded, errorText))
+        return false;
+    loaded.Exists = true;
+    loaded.Changed = false;
+    wizard = loaded;
+    SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    return true;
+}
+
+bool WizardSave(WizardRecord &wizard, qint32 existingId, bool &cancelled, QString &errorText,
+                int *errorNumber)
+{
+    HourglassGuard hourglass;
+    cancelled = false;
+    try {
+        return saveWizard(wizard, existingId, cancelled, errorText, errorNumber);
+    } catch (const std::exception &e) {
+        errorText = u"Error saving wizard: "_s + QString::fromLocal8Bit(e.what());
+        if (errorNumber)
+            *errorNumber = 0;
+        return false;
+    }
+}
 
 bool DBWizardName(QString &errorText, QString &name, qint32 wizardId)
 {
