@@ -1,5 +1,8 @@
 #include "textutil.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 bool isBlank(QChar c)
@@ -70,4 +73,64 @@ bool SplitList(const QString &text, QChar separator, int maxCount, QStringList &
         items.append(item);
     }
     return true;
+}
+
+bool IsNumericText(const QString &text)
+{
+    const QString t = TrimBlanksTabs(text);
+    qsizetype i = 0;
+    if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c.unicode() >= u'0' && c.unicode() <= u'9')
+            ++digits;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    return digits > 0;
+}
+
+double NumericValue(QStringView text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    QByteArray number;
+    auto digit = [&](qsizetype at) {
+        return at < text.size() && text.at(at).unicode() >= u'0' && text.at(at).unicode() <= u'9';
+    };
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        number += char(text.at(i++).unicode());
+    qsizetype digits = 0;
+    for (; digit(i); ++i, ++digits)
+        number += char(text.at(i).unicode());
+    if (i < text.size() && text.at(i) == u'.') {
+        number += '.';
+        for (++i; digit(i); ++i, ++digits)
+            number += char(text.at(i).unicode());
+    }
+    if (digits == 0)
+        return 0;
+    if (i < text.size() && (text.at(i) == u'e' || text.at(i) == u'E')) {
+        qsizetype j = i + 1;
+        QByteArray exponent = "e";
+        if (j < text.size() && (text.at(j) == u'+' || text.at(j) == u'-'))
+            exponent += char(text.at(j++).unicode());
+        if (digit(j)) {
+            for (; digit(j); ++j)
+                exponent += char(text.at(j).unicode());
+            number += exponent;
+        }
+    }
+    return std::strtod(number.constData(), nullptr);
+}
+
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value);
 }

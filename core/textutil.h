@@ -15,3 +15,12 @@ QString RightTrimBlanks(const QString &text);
 // whole text is trimmed first and one leading separator is skipped. An empty item, or more
 // than `maxCount` items, makes the split fail.
 bool SplitList(const QString &text, QChar separator, int maxCount, QStringList &items);
+
+// Whether a text reads as a number: blanks and tabs around it, an optional sign, digits and an
+// optional decimal point (at least one digit).
+bool IsNumericText(const QString &text);
+// The leading number of a text as a double (leading blanks and tabs skipped, an optional
+// exponent); a text without one reads as 0.
+double NumericValue(QStringView text);
+// Rounds to the nearest whole number, halves to the even neighbour.
+double RoundHalfEven(double value);

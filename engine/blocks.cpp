@@ -1,0 +1,113 @@
+#include "blocks.h"
+
+#include "keywords.h"
+#include "runcontext.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int fail(RunContext &ctx, const QString &message)
+{
+    ctx.msg = message;
+    return Action::Error;
+}
+
+qint32 &state(RunContext &ctx)
+{
+    return ctx.cell(Cell::ifState(ctx.state.ifLevel));
+}
+
+qint32 &kind(RunContext &ctx)
+{
+    return ctx.cell(Cell::ifKind(ctx.state.ifLevel));
+}
+
+enum : int { NoneTaken = 0, Taking = 1, Taken = 2, Skipped = 3 };
+
+} // namespace
+
+int KeywordIf(RunContext &ctx)
+{
+    // <IF> condition THEN
+    if (++ctx.state.ifLevel > MaxIfLevel) {
+        ctx.state.ifLevel = MaxIfLevel;
+        return fail(ctx, u"Too many nested ifs. Limit is "_s + u"20"_s + u"."_s);
+    }
+    kind(ctx) = Keyword::If;
+    state(ctx) = NoneTaken;
+    if (!ctx.state.outputActive && !ctx.compileOnly) {
+        state(ctx) = Skipped;
+        return Action::Continue;
+    }
+    return Action::Condition;
+}
+
+int KeywordElseIf(RunContext &ctx)
+{
+    // <ELSEIF> condition THEN
+    if (ctx.state.ifLevel <= 0)
+        return fail(ctx, u"There is no matching 'If' for this 'ElseIf."_s);
+    if (kind(ctx) == Keyword::Else)
+        return fail(ctx, u"An 'ElseIf' may not follow an 'Else' within the same 'If' Block."_s);
+    kind(ctx) = Keyword::ElseIf;
+    if (!ctx.compileOnly && state(ctx) != NoneTaken) {
+        if (state(ctx) == Taking) {
+            state(ctx) = Taken;
+            ctx.state.outputActive = false;
+        }
+        return Action::Continue;
+    }
+    return Action::Condition;
+}
+
+int KeywordElse(RunContext &ctx, bool alone)
+{
+    // <ELSE>
+    if (ctx.state.ifLevel <= 0)
+        return fail(ctx, u"There is no matching 'If' for this 'Else."_s);
+    if (kind(ctx) == Keyword::Else)
+        return fail(ctx, u"Multiple 'Else' keywords in one if block."_s);
+    if (!alone)
+        return fail(ctx, u"The 'Else' keyword must appear on a line by itself."_s);
+    kind(ctx) = Keyword::Else;
+    if (state(ctx) == Taking) {
+        state(ctx) = Taken;
+        ctx.state.outputActive = false;
+    } else if (state(ctx) == NoneTaken) {
+        state(ctx) = Taking;
+        ctx.state.outputActive = true;
+    }
+    return Action::Continue;
+}
+
+int KeywordEndIf(RunContext &ctx, bool alone)
+{
+    // <ENDIF>
+    if (ctx.state.ifLevel <= 0)
+        return fail(ctx, u"There is no matching 'If' for this 'Endif."_s);
+    if (!alone)
+        return fail(ctx, u"The 'Endif' keyword must appear on a line by itself."_s);
+    --ctx.state.ifLevel;
+    ctx.state.outputActive = ctx.state.ifLevel > 0 ? state(ctx) == Taking : true;
+    return Action::Continue;
+}
+
+int EndOfTextCheck(RunContext &ctx)
+{
+    if (ctx.state.ifLevel != 0) {
+        ctx.state.ifLevel = 0;
+        return Action::Error;
+    }
+    return Action::Continue;
+}
+
+void ApplyCondition(RunContext &ctx)
+{
+    if (ctx.conditionResult) {
+        state(ctx) = Taking;
+        ctx.state.outputActive = true;
+    } else {
+        ctx.state.outputActive = false;
+    }
+}

@@ -1,0 +1,418 @@
+#include "conditions.h"
+
+#include "keywords.h"
+#include "runcontext.h"
+
+#include "core/textutil.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int precedence(qint16 op)
+{
+    switch (op) {
+    case Operator::Or:
+    case Operator::And:
+        return 3;
+    case Operator::Not:
+        return 5;
+    case Operator::IsVar:
+    case Operator::IsDimVar:
+    case Operator::IsDirectory:
+        return 6;
+    default:
+        return 4; // comparisons
+    }
+}
+
+bool isOperator(qint16 kind)
+{
+    return kind >= Operator::Equal && kind <= Operator::Not;
+}
+
+// Tokens of a condition in the order written, before the conversion to postfix.
+struct Token
+{
+    qint16 kind;
+    QString text;
+};
+
+class Tokeniser
+{
+public:
+    explicit Tokeniser(RunContext &ctx)
+        : m_ctx(ctx)
+    {}
+
+    int run(const QString &text)
+    {
+        // <IF> condition THEN: words, operators, parentheses and "strings".
+        if (text.isEmpty())
+            return fail(u"Unexpected end of line."_s);
+        QChar before;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            bool consumed = false;
+            if (before == u'<' || before == u'>') {
+                qint16 op = before == u'<' ? Operator::Less : Operator::Greater;
+                if (before == u'<' && c == u'=') {
+                    op = Operator::LessOrEqual;
+                    consumed = true;
+                } else if (before == u'<' && c == u'>') {
+                    op = Operator::NotEqual;
+                    consumed = true;
+                } else if (before == u'>' && c == u'=') {
+                    op = Operator::GreaterOrEqual;
+                    consumed = true;
+                }
+                m_word.chop(1); // the < or > collected with the word
+                if (m_inQuotes) {
+                    m_tokens.append({OperandKind::StringLiteral, m_word});
+                    m_word.clear();
+                    m_inQuotes = false;
+                } else {
+                    emitWord();
+                }
+                m_tokens.append({op, QString()});
+            }
+            before = consumed ? QChar() : c;
+            if (consumed)
+                continue;
+            if (c == u'"') {
+                if (m_inQuotes) {
+                    m_tokens.append({OperandKind::StringLiteral, m_word});
+                    m_word.clear();
+                    m_inQuotes = false;
+                } else {
+                    emitWord();
+                    m_inQuotes = true;
+                }
+            } else if (!m_inQuotes && (c == u' ' || c == u'(' || c == u')' || c == u'=')) {
+                emitWord();
+                if (c == u'=') {
+                    m_tokens.append({Operator::Equal, QString()});
+                } else if (c == u'(') {
+                    ++m_open;
+                    m_tokens.append({OperandKind::OpenParenthesis, QString()});
+                } else if (c == u')') {
+                    if (m_close >= m_open)
+                        return fail(u"Right parenthesis has no matching left."_s);
+                    ++m_close;
+                    m_tokens.append({CloseParenthesis, QString()});
+                }
+            } else {
+                m_word += c;
+            }
+        }
+        if (m_open != m_close)
+            return fail(u"Unbalanced parenthesis."_s);
+        if (m_inQuotes)
+            return fail(u"Unbalanced quotation marks."_s);
+        if (m_word.toUpper() != u"THEN"_s)
+            return fail(u"Missing 'Then' KeyWord"_s);
+        return toPostfix();
+    }
+
+private:
+    static constexpr qint16 CloseParenthesis = -100;
+
+    int fail(const QString &message)
+    {
+        m_ctx.msg = message;
+        return Action::Error;
+    }
+
+    void emitWord()
+    {
+        if (m_word.isEmpty())
+            return;
+        KeywordInfo info;
+        KeywordLookup(m_word, info);
+        m_tokens.append({info.code == NameCode ? ConditionNameCode : info.code, m_word});
+        m_word.clear();
+    }
+
+    // The shunting-yard conversion into the operand list.
+    int toPostfix()
+    {
+        QList<Operand> &out = m_ctx.operands;
+        QList<qint16> &stack = m_ctx.operators;
+        for (const Token &t : std::as_const(m_tokens)) {
+            if (isOperator(t.kind)) {
+                while (!stack.isEmpty() && stack.last() != OperandKind::OpenParenthesis
+                       && precedence(stack.last()) >= precedence(t.kind))
+                    out.append({stack.takeLast(), QString(), QString()});
+                stack.append(t.kind);
+            } else if (t.kind == OperandKind::OpenParenthesis) {
+                stack.append(t.kind);
+            } else if (t.kind == OperandKind::StringLiteral || t.kind == Keyword::Number) {
+                out.append({t.kind, QString(), t.text});
+            } else if (t.kind == ConditionNameCode) {
+                out.append({t.kind, t.text, QString()});
+            } else if (t.kind == CloseParenthesis) {
+                while (!stack.isEmpty() && stack.last() != OperandKind::OpenParenthesis)
+                    out.append({stack.takeLast(), QString(), QString()});
+                if (!stack.isEmpty())
+                    stack.removeLast();
+            } else {
+                return fail(u"Unexpected KeyWord."_s);
+            }
+        }
+        while (!stack.isEmpty())
+            out.append({stack.takeLast(), QString(), QString()});
+        return Action::Continue;
+    }
+
+    RunContext &m_ctx;
+    QList<Token> m_tokens;
+    QString m_word;
+    bool m_inQuotes = false;
+    int m_open = 0;
+    int m_close = 0;
+};
+
+class Evaluator
+{
+public:
+    explicit Evaluator(RunContext &ctx)
+        : m_ctx(ctx)
+        , m_list(ctx.operands)
+    {}
+
+    int run()
+    {
+        const std::optional<bool> result = root();
+        if (!result)
+            return Action::Error;
+        if (!m_list.isEmpty())
+            return syntaxError();
+        m_ctx.conditionResult = *result;
+        return Action::Continue;
+    }
+
+private:
+    int syntaxError()
+    {
+        m_ctx.msg = u"Syntax Error"_s;
+        return Action::Error;
+    }
+
+    std::optional<Operand> take()
+    {
+        if (m_list.isEmpty()) {
+            syntaxError();
+            return std::nullopt;
+        }
+        return m_list.takeLast();
+    }
+
+    std::optional<bool> root()
+    {
+        const std::optional<Operand> entry = take();
+        if (!entry)
+            return std::nullopt;
+        if (isOperator(entry->kind))
+            return apply(entry->kind);
+        if (entry->kind == Decision::Text) {
+            if (IsNumericText(entry->value))
+                return NumericValue(entry->value) != 0;
+            return !TrimBlanksTabs(entry->value).isEmpty();
+        }
+        if (entry->kind == Decision::YesNo)
+            return NumericValue(entry->value) != 0;
+        syntaxError();
+        return std::nullopt;
+    }
+
+    // An operand of AND, OR and NOT.
+    std::optional<bool> logical()
+    {
+        const std::optional<Operand> entry = take();
+        if (!entry)
+            return std::nullopt;
+        if (isOperator(entry->kind))
+            return apply(entry->kind);
+        if (entry->kind == Decision::YesNo)
+            return NumericValue(entry->value) != 0;
+        if (entry->kind == Decision::Text && IsNumericText(entry->value))
+            return NumericValue(entry->value) != 0;
+        syntaxError();
+        return std::nullopt;
+    }
+
+    // The one text operand of ISVAR, ISDIMVAR and ISDIRECTORY.
+    std::optional<QString> textOperand()
+    {
+        const std::optional<Operand> entry = take();
+        if (!entry)
+            return std::nullopt;
+        if (entry->kind != Decision::Text) {
+            syntaxError();
+            return std::nullopt;
+        }
+        return entry->value;
+    }
+
+    std::optional<bool> apply(qint16 op)
+    {
+        switch (op) {
+        case Operator::Or:
+        case Operator::And: {
+            const std::optional<bool> right = logical();
+            if (!right)
+                return std::nullopt;
+            const std::optional<bool> left = logical();
+            if (!left)
+                return std::nullopt;
+            return op == Operator::Or ? (*left || *right) : (*left && *right);
+        }
+        case Operator::Not: {
+            const std::optional<bool> value = logical();
+            return value ? std::optional<bool>(!*value) : std::nullopt;
+        }
+        case Operator::IsVar:
+        case Operator::IsDimVar: {
+            const std::optional<QString> value = textOperand();
+            if (!value)
+                return std::nullopt;
+            const QString v = LeftTrimBlanksTabs(*value);
+            if (v.isEmpty() || v.contains(u'"') || v.contains(u'\'') || IsNumericText(v))
+                return false;
+            return op == Operator::IsVar || (!v.contains(u'.') && !v.contains(u'!'));
+        }
+        case Operator::IsDirectory: {
+            const std::optional<QString> value = textOperand();
+            if (!value)
+                return std::nullopt;
+            // Linux paths count as well: "/" separates folders there.
+            return value->contains(u'\\') || value->contains(u':') || value->contains(u'/');
+        }
+        default:
+            return compare(op);
+        }
+    }
+
+    std::optional<bool> compare(qint16 op)
+    {
+        const std::optional<Operand> right = take();
+        if (!right)
+            return std::nullopt;
+        const std::optional<Operand> left = take();
+        if (!left)
+            return std::nullopt;
+        if (left->kind == Decision::SingleSelect || left->kind == Decision::MultipleSelect)
+            return compareSelection(*left, *right, op);
+        if (left->kind != Decision::Text) {
+            syntaxError();
+            return std::nullopt;
+        }
+        int order;
+        if (right->kind == OperandKind::NumberLiteral) {
+            const double l = NumericValue(left->value);
+            const double r = NumericValue(right->value);
+            order = l < r ? -1 : (l > r ? 1 : 0);
+        } else {
+            order = TrimBlanksTabs(left->value).compare(TrimBlanksTabs(right->value));
+        }
+        switch (op) {
+        case Operator::Equal:
+            return order == 0;
+        case Operator::NotEqual:
+            return order != 0;
+        case Operator::Less:
+            return order < 0;
+        case Operator::LessOrEqual:
+            return order <= 0;
+        case Operator::Greater:
+            return order > 0;
+        default:
+            return order >= 0;
+        }
+    }
+
+    std::optional<bool> compareSelection(const Operand &left, const Operand &right, qint16 op)
+    {
+        const int index = m_ctx.tokens.indexOf(left.value);
+        const TokenClass *token = m_ctx.token(index);
+        const QString selection = token ? token->Default : QString();
+        int choice = 0;
+        if (right.kind == OperandKind::StringLiteral) {
+            const QStringList choices
+                = token ? token->Choices.mid(1).split(QChar(0)) : QStringList();
+            const QString wanted = TrimBlanks(right.value).toUpper();
+            for (int i = 0; i < choices.size() && choice == 0; ++i) {
+                if (TrimBlanks(choices.at(i)).toUpper() == wanted)
+                    choice = i + 1;
+            }
+            if (choice == 0 || !token || token->Choices.isEmpty()) {
+                m_ctx.msg = u"'"_s + right.value + u"' is not a valid choice for this prompt."_s;
+                return std::nullopt;
+            }
+        } else if (right.kind == OperandKind::NumberLiteral) {
+            const double value = NumericValue(right.value);
+            if (value > 30000 || value < 0) {
+                m_ctx.msg = u"Invalid index value"_s;
+                return std::nullopt;
+            }
+            choice = int(RoundHalfEven(value));
+        } else {
+            m_ctx.msg = u"Expected string or numeric"_s;
+            return std::nullopt;
+        }
+        return CompareSelection(selection, choice, op);
+    }
+
+    RunContext &m_ctx;
+    QList<Operand> &m_list;
+};
+
+// The number between the underscores that start at `from` (an underscore).
+int numberAfter(const QString &selection, qsizetype from)
+{
+    const qsizetype next = selection.indexOf(u'_', from + 1);
+    const QStringView digits
+        = QStringView(selection).mid(from + 1, next < 0 ? -1 : next - from - 1);
+    return int(NumericValue(digits));
+}
+
+} // namespace
+
+int TokeniseCondition(RunContext &ctx)
+{
+    const QString text = TrimBlanksTabs(ctx.state.remainder.toString());
+    ctx.state.remainder.clear();
+    ctx.operands.clear();
+    ctx.operators.clear();
+    return Tokeniser(ctx).run(text);
+}
+
+int EvaluateCondition(RunContext &ctx)
+{
+    return Evaluator(ctx).run();
+}
+
+bool CompareSelection(const QString &selection, int choice, qint16 op)
+{
+    const bool chosen = selection.contains(u'_' + QString::number(choice) + u'_');
+    const bool hasSelection = selection.size() >= 2;
+    const int first = hasSelection ? numberAfter(selection, selection.indexOf(u'_')) : 0;
+    const qsizetype lastOpen = selection.lastIndexOf(u'_', selection.size() - 2);
+    const int last = hasSelection && lastOpen >= 0 ? numberAfter(selection, lastOpen) : 0;
+    switch (op) {
+    case Operator::Equal:
+        return chosen;
+    case Operator::NotEqual:
+        return !chosen;
+    case Operator::Less:
+        return hasSelection && first < choice;
+    case Operator::LessOrEqual:
+        return hasSelection && first <= choice;
+    case Operator::Greater:
+        return hasSelection && last > choice;
+    default:
+        return hasSelection && last >= choice;
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+struct RunContext;
+
+// Adds generated text to the slot OutputTarget: the pending list prefix before a source
+// line's first text, the line's indentation at the start of each output line.
+void Append(RunContext &ctx, const QString &text);
+
+// The keywords that shape the generated text. Each returns an Action; `newRemainder` is the
+// text that the scanner reads next as the rest of the line.
+int KeywordNewLine(RunContext &ctx, qint16 code, bool alone);
+int KeywordTab(RunContext &ctx, qint16 code, const QString &rest);
+int KeywordSection(RunContext &ctx, const QString &rest);
+int KeywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder);
+int KeywordOutputKind(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder);
+int KeywordDateFormat(RunContext &ctx, const QString &rest);
+int KeywordDate(RunContext &ctx, const QString &textBefore, const QString &rest,
+                QString &newRemainder);
+int KeywordEnd(RunContext &ctx, bool alone);
+
+// Adds ProjDir, CurDir and VBVersion to the name table.
+void AddBuiltInNames(RunContext &ctx);

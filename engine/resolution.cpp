@@ -1,0 +1,189 @@
+#include "resolution.h"
+
+#include "generation.h"
+#include "runcontext.h"
+
+#include "core/catalogdb.h"
+#include "core/sqldatabase.h"
+#include "core/textutil.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int fail(RunContext &ctx, const QString &message)
+{
+    ctx.msg = message;
+    return Action::Error;
+}
+
+bool isTrue(const QVariant &value)
+{
+    bool numeric = false;
+    const double number = value.toString().toDouble(&numeric);
+    if (numeric)
+        return number != 0;
+    const QString text = value.toString().trimmed();
+    return text.compare(u"True"_s, Qt::CaseInsensitive) == 0
+           || text.compare(u"Yes"_s, Qt::CaseInsensitive) == 0;
+}
+
+// A name never declared in this run: a code block of the catalog, or an error.
+int loadCodeBlock(RunContext &ctx, TokenClass &token)
+{
+    Recordset row;
+    DbError error;
+    if (!DBConnection()->openRecordset(
+            u"Select * from CodeBlock where code_name = "_s + DBQuote(token.Name), row, error))
+        return fail(ctx, error.description);
+    if (row.eof())
+        return fail(ctx, u"Unable to find definition for '"_s + token.Name + u"'"_s);
+    token.Default = RightTrimBlanks(DBFieldText(row.collect(u"code_default"_s)));
+    token.CanAllowEdit = isTrue(row.collect(u"code_allow_ovr"_s));
+    token.WillAllowEdit = token.CanAllowEdit;
+    token.DecisionType = Decision::Text;
+    token.Prompt = DBFieldText(row.collect(u"code_prompt"_s));
+    return Action::Continue;
+}
+
+bool splitChoices(const TokenClass &token, QStringList &choices)
+{
+    return SplitList(token.Choices.mid(1), QChar(0), PromptDialogModel::MaxChoices, choices);
+}
+
+int ask(RunContext &ctx, TokenClass &token)
+{
+    QStringList choices;
+    if ((token.DecisionType == Decision::SingleSelect
+         || token.DecisionType == Decision::MultipleSelect)
+        && !splitChoices(token, choices))
+        return fail(ctx, u"Syntax error."_s);
+    if (!ctx.dialogLoaded) {
+        ctx.dialog.load(ctx.wizardName, ctx.usageNotes);
+        ctx.dialogLoaded = true;
+    }
+    ctx.dialog.lightsOut(ctx.history.depth());
+    ctx.dialog.present(token.DecisionType, token.Prompt, choices, token.Default);
+    ctx.userAction = 8;
+    return Action::PromptShown;
+}
+
+int valueWithoutAsking(RunContext &ctx, TokenClass &token, Operand &operand, Resolve::Mode mode)
+{
+    const bool select = token.DecisionType == Decision::SingleSelect
+                        || token.DecisionType == Decision::MultipleSelect;
+    if (!select) {
+        operand.value = token.Default;
+    } else if (mode == Resolve::InText) {
+        if (token.DecisionType == Decision::MultipleSelect)
+            return fail(ctx, u"Ambiguous reference, use a single select prompt in this context."_s);
+        QStringList choices;
+        if (!splitChoices(token, choices))
+            return fail(ctx, u"Error parsing decision string."_s);
+        const qsizetype first = token.Default.indexOf(u'_');
+        const qsizetype second = first < 0 ? -1 : token.Default.indexOf(u'_', first + 1);
+        const int n = second < 0
+                          ? 0
+                          : int(NumericValue(
+                              QStringView(token.Default).mid(first + 1, second - first - 1)));
+        if (n < 1 || n > choices.size())
+            return fail(ctx, u"Invalid default"_s);
+        operand.value = choices.at(n - 1);
+    } else {
+        operand.value = token.Name;
+    }
+    ctx.currentToken = -1;
+    if (ctx.userAction != 3)
+        ctx.userAction = 4;
+    return Action::Continue;
+}
+
+int resolve(RunContext &ctx, int operandIndex, Resolve::Mode mode)
+{
+    Operand &operand = ctx.operands[operandIndex - 1];
+    const int index = ctx.tokens.findOrAdd(operand.name);
+    ctx.currentToken = index;
+    TokenClass &token = ctx.tokens.at(index);
+    if (token.DecisionType == Decision::Undefined) {
+        if (const int loaded = loadCodeBlock(ctx, token); loaded != Action::Continue)
+            return loaded;
+    }
+    if (token.WillAllowEdit)
+        token.DefinedPosition = ctx.itemStart;
+    operand.kind = token.DecisionType;
+    if (token.CanAllowEdit
+        && (token.DeclaredPosition == -1 || token.DefinedPosition < token.DeclaredPosition))
+        return fail(ctx, u"Logic error, declaration no longer valid."_s);
+    if (ctx.userAction != 3 && token.CanAllowEdit && token.WillAllowEdit && !ctx.compileOnly)
+        return ask(ctx, token);
+    return valueWithoutAsking(ctx, token, operand, mode);
+}
+
+} // namespace
+
+int ResolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
+{
+    if (!ctx.parseLoginHeld) { // one open file for every name of this step of the run
+        QString ignored;
+        DBLogin(ignored);
+        ctx.parseLoginHeld = true;
+    }
+    const DBLoginScope login;
+    if (!login.ok())
+        return fail(ctx, login.error());
+    try {
+        return resolve(ctx, operandIndex, mode);
+    } catch (const std::exception &e) {
+        return fail(ctx, QString::fromLocal8Bit(e.what()));
+    }
+}
+
+void ProcessAnswer(RunContext &ctx, qint16 &scrollAction)
+{
+    TokenClass *token = ctx.token(ctx.currentToken);
+    if (!token) { // nothing was asked: go on with the line
+        scrollAction = 4;
+        return;
+    }
+    token->Default = ctx.dialog.encodedAnswer();
+    const int action = ctx.userAction;
+    if (action == 1 || action == 5 || action == 19) {
+        scrollAction = qint16(action);
+        ctx.currentToken = -1;
+        return;
+    }
+    token->WillAllowEdit = false;
+    ctx.history.push();
+    Operand *operand = ctx.operandIndex >= 1 && ctx.operandIndex <= ctx.operands.size()
+                           ? &ctx.operands[ctx.operandIndex - 1]
+                           : nullptr;
+    const bool inText = ctx.itemKind == Item::Name;
+    switch (token->DecisionType) {
+    case Decision::YesNo:
+        if (operand)
+            operand->value = token->Default;
+        scrollAction = inText ? 18 : 14;
+        break;
+    case Decision::SingleSelect:
+    case Decision::MultipleSelect:
+        if (inText) {
+            scrollAction = 18;
+        } else {
+            if (operand)
+                operand->value = token->Name;
+            scrollAction = 14;
+        }
+        break;
+    default:
+        if (operand)
+            operand->value = token->Default;
+        if (inText) {
+            Append(ctx, token->Default);
+            scrollAction = 12;
+        } else {
+            scrollAction = 14;
+        }
+        break;
+    }
+    ctx.currentToken = -1;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "history.h"
+#include "promptdialogmodel.h"
+#include "runstate.h"
+#include "tokenclass.h"
+
+#include "core/devenvironment.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// Results of a keyword, a resolution or a step of the driver.
+namespace Action {
+enum : int {
+    Error = 2,
+    Continue = 4,
+    Condition = 7,   // a condition follows in the rest of the line
+    PromptShown = 8, // the run waits for the user
+};
+} // namespace Action
+
+// Codes of UserAction.
+namespace User {
+enum : int { Cancel = 1, Done = 3, Next = 4, Back = 5, Waiting = 8, Start = 19 };
+} // namespace User
+
+// Kinds of the item the scanner found.
+namespace Item {
+enum : int { Plain = 1, Name = 2, Keyword = 3, ImmediatePrompt = 4, Unmatched = 5 };
+} // namespace Item
+
+// One entry of a condition's operand list (also a name standing in the text, or the name of
+// an immediate prompt).
+struct Operand
+{
+    qint16 kind = 0;
+    QString name;
+    QString value;
+};
+
+// Operand kinds besides the operator codes 1 to 12 and the decision types.
+namespace OperandKind {
+constexpr qint16 StringLiteral = 35;
+constexpr qint16 NumberLiteral = 43;
+constexpr qint16 OpenParenthesis = 44;
+} // namespace OperandKind
+
+// Everything a run works on, shared by the units of the interpreter.
+struct RunContext
+{
+    // The wizard.
+    QString text;
+    QString leftDelimiter;
+    QString rightDelimiter;
+    QString wizardName;
+    QString usageNotes;
+    qint32 wizardId = 0;
+    bool compileOnly = false;
+    QString dateFormatSetting;
+
+    // The calling protocol and the outcome.
+    qint32 userAction = 0;
+    bool returnCode = true;
+    QString msg;
+    qint32 errorOffset = 0;
+    qint32 errorLength = 0;
+
+    // The run state.
+    RunState state;
+    std::array<QString, 5> sections; // 1 to 4
+    RunHistory history;
+    TokenTable tokens;
+    int currentToken = -1;
+    QList<Operand> operands;
+    QList<qint16> operators;
+    int operandIndex = 0; // one-based
+    bool conditionResult = false;
+    bool prefixTaken = false; // the pending prefix was taken on this source line
+
+    // The current item.
+    QString itemText;
+    qint16 itemCode = 0;
+    int itemKind = 0;
+    QString textBefore;
+    qint32 itemStart = 0;
+    bool endOfText = false;
+    bool lineDone = false;
+    bool initialised = false;
+
+    // The development environment and the prompt dialog.
+    DevEnvironmentRef vbInstance;
+    qint16 vbVersion = 0;
+    PromptDialogModel dialog;
+    bool dialogLoaded = false;
+    bool allowEditSource = true;
+
+    // The catalog stays open for the length of one WizardParse call once a name needs it.
+    bool parseLoginHeld = false;
+
+    QString &textSlot(int n) { return n <= Slot::Section4 ? sections[size_t(n)] : state.slot(n); }
+    bool &flag(int n) { return state.flag(n); }
+    qint32 &cell(int n) { return state.cell(n); }
+    bool acting() const { return state.outputActive || compileOnly; }
+    // The text position where the rest of the current line starts.
+    qint32 remainderPosition() const
+    {
+        return state.readPosition - qint32(state.remainder.size()) - 2;
+    }
+    TokenClass *token(int index) { return index >= 0 ? &tokens.at(index) : nullptr; }
+};

@@ -1,0 +1,99 @@
+#include "scanner.h"
+
+#include "keywords.h"
+#include "runcontext.h"
+
+#include "core/textutil.h"
+
+using namespace Qt::StringLiterals;
+
+int ScanSegment(RunContext &ctx)
+{
+    const QString &left = ctx.leftDelimiter;
+    const QString &right = ctx.rightDelimiter;
+    LineRemainder &rest = ctx.state.remainder;
+    bool snapshotTaken = false;
+    for (;;) {
+        const qsizetype at = rest.view().indexOf(left);
+        if (at < 0) {
+            ctx.textBefore += rest.view();
+            ctx.errorOffset = ctx.state.readPosition;
+            ctx.errorLength = 0;
+            rest.clear();
+            if (ctx.textBefore.isEmpty() && !ctx.flag(Flag::AtSourceLineStart))
+                ctx.lineDone = true;
+            return Item::Plain;
+        }
+        ctx.itemStart = ctx.remainderPosition();
+        // One snapshot before the segment's first delimiter: going back to it scans the
+        // whole segment again, doubled delimiters and the text before them included.
+        if (!snapshotTaken) {
+            ctx.history.take(ctx.state, ctx.sections);
+            snapshotTaken = true;
+        }
+        ctx.textBefore += rest.view().left(at);
+        const qint32 leftPosition = ctx.itemStart + qint32(at);
+        ctx.errorOffset = leftPosition;
+        rest.consume(at + left.size());
+        if (rest.view().startsWith(left)) { // a doubled delimiter stands for itself
+            ctx.textBefore += left;
+            rest.consume(left.size());
+            continue;
+        }
+        const qsizetype end = rest.view().indexOf(right);
+        if (end < 0) {
+            ctx.errorLength = qint32(left.size() + rest.size());
+            return Item::Unmatched;
+        }
+        ctx.itemText = TrimBlanks(rest.view().left(end).toString());
+        rest.consume(end + right.size());
+
+        KeywordInfo info;
+        if (KeywordLookup(ctx.itemText, info)) {
+            ctx.itemCode = info.code;
+            ctx.errorLength
+                = qint32(ctx.itemText.size() + left.size() + right.size() + rest.size());
+            if (info.code != Keyword::PromptNow)
+                return Item::Keyword;
+            if (!ctx.compileOnly && ctx.userAction != 3)
+                return Item::ImmediatePrompt;
+            ctx.itemCode = Keyword::Prompt;
+            return Item::Keyword;
+        }
+        ctx.itemCode = NameCode;
+        ctx.errorOffset = leftPosition + qint32(left.size());
+        ctx.errorLength = qint32(ctx.itemText.size());
+        return Item::Name;
+    }
+}
+
+bool ReadQuotedValue(const QString &text, QString &value, QString &message)
+{
+    const QString t = TrimBlanksTabs(text);
+    if (!t.contains(u'"')) {
+        value = t;
+        return true;
+    }
+    if (t.size() == 1 || (t.front() != u'"' && t.back() != u'"'))
+        return false;
+    value.clear();
+    qsizetype i = 1;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c != u'"') {
+            value += c;
+            continue;
+        }
+        if (i + 1 < t.size() && t.at(i + 1) == u'"') {
+            value += u'"';
+            ++i;
+            continue;
+        }
+        break; // the closing quote
+    }
+    if (i < t.size() && !TrimBlanksTabs(t.mid(i + 1)).isEmpty()) {
+        message = u"Illegal characters after ending quote."_s;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+struct RunContext;
+
+// Scans the next segment of the line remainder: text up to the next left delimiter, and the
+// item after it. Returns the item's kind (Item::...), with ItemText, ItemCode, TextBefore,
+// ItemStart and the error span set, a history snapshot taken before the first delimited
+// item of the segment, and the remainder moved past the item.
+int ScanSegment(RunContext &ctx);
+
+// "value" or value: the value of PREFIX, SUFFIX, SEPARATOR, PREFIXADD and DEFINE. On failure
+// `message` says why, or stays empty.
+bool ReadQuotedValue(const QString &text, QString &value, QString &message);

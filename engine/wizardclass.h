@@ -1,0 +1,122 @@
+#pragma once
+
+#include "enginehost.h"
+
+#include "core/devenvironment.h"
+#include "core/wizardrecord.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+struct RunContext;
+class RunDriver;
+class PromptDialogModel;
+
+// The engine object: runs one wizard, given by catalog key, catalog path or text. Its members
+// stand in the order of the automation interface.
+class WizardClass : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(qint32 UserAction READ UserAction WRITE setUserAction)
+    Q_PROPERTY(qint16 VBVersion READ VBVersion WRITE setVBVersion)
+    Q_PROPERTY(qint32 ID READ ID WRITE setID)
+    Q_PROPERTY(bool CompileOnly READ CompileOnly WRITE setCompileOnly)
+    Q_PROPERTY(QString Name READ Name WRITE setName)
+    Q_PROPERTY(QString Msg READ Msg)
+    Q_PROPERTY(bool Processing READ Processing)
+    Q_PROPERTY(bool ReturnCode READ ReturnCode)
+    Q_PROPERTY(qint32 ErrorOffset READ ErrorOffset)
+    Q_PROPERTY(qint32 ErrorLength READ ErrorLength)
+    Q_PROPERTY(QString Result READ Result)
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+    Q_PROPERTY(QString LeftDelimiter READ LeftDelimiter WRITE setLeftDelimiter)
+    Q_PROPERTY(QString RightDelimiter READ RightDelimiter WRITE setRightDelimiter)
+    Q_PROPERTY(QString UsageNotes READ UsageNotes WRITE setUsageNotes)
+
+public:
+    // How the object was told what to run: the first of ID, Name or Text assigned.
+    enum RunMode : qint16 { NoMode = 0, ByID = 1, ByPath = 2, ByText = 3 };
+    // What the run waits for between two calls.
+    enum class Waiting { Nothing, Prompt, Results };
+
+    explicit WizardClass(QObject *parent = nullptr);
+    ~WizardClass() override;
+
+    qint32 UserAction() const;
+    void setUserAction(qint32 action);
+    DevEnvironmentRef VBInstance() const;
+    void setVBInstance(DevEnvironmentRef environment);
+    qint16 VBVersion() const;
+    void setVBVersion(qint16 version);
+    qint32 ID() const;
+    void setID(qint32 id);
+    bool CompileOnly() const;
+    void setCompileOnly(bool compileOnly);
+    QString Name() const;
+    void setName(const QString &name);
+    QString Msg() const;
+    bool Processing() const { return m_processing; }
+    bool ReturnCode() const;
+    qint32 ErrorOffset();
+    qint32 ErrorLength() const;
+    QString Result() const;
+    QString Text() const;
+    void setText(const QString &text);
+    QString LeftDelimiter() const;
+    void setLeftDelimiter(const QString &delimiter);
+    QString RightDelimiter() const;
+    void setRightDelimiter(const QString &delimiter);
+    QString UsageNotes() const;
+    void setUsageNotes(const QString &notes);
+
+    // Begins the run; `myClass` is the caller's reference to this object, which the windows
+    // hold as their parent.
+    Q_INVOKABLE void Execute(QObject *myClass = nullptr);
+    // Advances the run; true when it has finished.
+    bool WizardParse(qint16 &scrollAction);
+    Q_INVOKABLE bool WizardParse(int scrollAction);
+    Q_INVOKABLE void ActivateApp();
+
+    // For the engine's own windows and headless drivers.
+    RunMode runMode() const { return m_mode; }
+    Waiting waiting() const { return m_waiting; }
+    PromptDialogModel &promptDialog();
+    // The name being asked, as the dialog shows it.
+    QString askedName() const;
+    const ResultsHandoff &lastResults() const { return m_lastResults; }
+    bool resultsEverOpened() const { return m_resultsOpened; }
+    bool cancelled() const { return m_cancelled; }
+    int historyDepth() const;
+    void setHost(EngineHost *host) { m_host = host; }
+    QObject *runParent() const { return m_runParent; }
+
+    // Whether this process was started by automation: a catalog run then shows its own
+    // errors.
+    static void setStartedByAutomation(bool byAutomation);
+    static bool startedByAutomation();
+
+Q_SIGNALS:
+    void processingChanged(bool processing);
+
+private:
+    void prepareRun();
+    bool finish();
+    void unloadPrompt();
+
+    std::unique_ptr<RunContext> m_ctx;
+    std::unique_ptr<RunDriver> m_driver;
+    WizardRecord m_record;
+    RunMode m_mode = NoMode;
+    bool m_processing = false;
+    bool m_dbReady = false;
+    bool m_engineShowsErrors = false;
+    bool m_resultsOpened = false;
+    bool m_cancelled = false;
+    Waiting m_waiting = Waiting::Nothing;
+    ResultsHandoff m_lastResults;
+    QPointer<QObject> m_runParent;
+    EngineHost *m_host = nullptr;
+};

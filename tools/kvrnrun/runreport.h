@@ -1,0 +1,8 @@
+#pragma once
+
+class ScriptedRun;
+class WizardClass;
+
+// The outcome of a finished run on standard output (and a failure's message on standard
+// error), or as one JSON object.
+void WriteRunReport(WizardClass &engine, const ScriptedRun &run, bool json);
