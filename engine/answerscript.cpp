@@ -4,6 +4,8 @@
 #include "tokenclass.h"
 #include "wizardclass.h"
 
+#include <QJsonArray>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -290,3 +292,35 @@ bool ScriptedRun::setValue(const AnswerScript::Step &step, QString &errorText)
         return true;
     }
 }
+
+QJsonObject RunReportJson(WizardClass &engine, const ScriptedRun &run)
+{
+    QJsonArray prompts;
+    for (const ShownPrompt &p : run.prompts()) {
+        prompts.append(QJsonObject{
+            {u"name"_s, p.name},
+            {u"type"_s, p.type},
+            {u"question"_s, p.question},
+            {u"choices"_s, QJsonArray::fromStringList(p.choices)},
+            {u"preselected"_s, p.preselected},
+            {u"backEnabled"_s, p.backEnabled},
+        });
+    }
+    QJsonArray results;
+    for (const ShownResults &r : run.results())
+        results.append(QJsonObject{{u"text"_s, r.text}, {u"allowBack"_s, r.allowBack}});
+    const bool opened = engine.resultsEverOpened();
+    return QJsonObject{
+        {u"returnCode"_s, engine.ReturnCode()},
+        {u"msg"_s, engine.Msg()},
+        {u"errorOffset"_s, engine.ErrorOffset()},
+        {u"errorLength"_s, engine.ErrorLength()},
+        {u"result"_s, engine.Result()},
+        {u"cancelled"_s, engine.cancelled()},
+        {u"fileName"_s, opened ? engine.lastResults().fileName : QString()},
+        {u"outputMode"_s, opened ? int(engine.lastResults().outputMode) : 0},
+        {u"prompts"_s, prompts},
+        {u"results"_s, results},
+    };
+}
+

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,3 +78,7 @@ private:
     QList<ShownPrompt> m_prompts;
     QList<ShownResults> m_results;
 };
+
+// The run as one JSON object: returnCode, msg, errorOffset, errorLength, result, cancelled,
+// fileName and outputMode (as last handed to the results window), prompts and results.
+QJsonObject RunReportJson(WizardClass &engine, const ScriptedRun &run);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Runs a wizard given as text (line feeds read as CR LF) with an answer script, the way
+// kvrnrun does, and returns its JSON report. Needs a catalog (see TestCatalog).
+struct EngineRun
+{
+    QString text;
+    QString answers;
+    bool compile = false;
+    QString left = QStringLiteral("<");
+    QString right = QStringLiteral(">");
+    QString notes;
+
+    QJsonObject run() const;
+};
+
+// Adds a code block to the catalog the layer works on.
+bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride = false,
+                  const QString &prompt = QString());
+
+QString CrLf(QString text);
