@@ -68,14 +68,10 @@ public:
                     op = Operator::GreaterOrEqual;
                     consumed = true;
                 }
-                m_word.chop(1); // the < or > collected with the word
-                if (m_inQuotes) {
-                    m_tokens.append({OperandKind::StringLiteral, m_word});
-                    m_word.clear();
-                    m_inQuotes = false;
-                } else {
-                    emitWord();
-                }
+                // The word or string collected up to the < or > ends as part of the operator:
+                // Name<5 is not Name compared with 5.
+                m_word.clear();
+                m_inQuotes = false;
                 m_tokens.append({op, QString()});
             }
             before = consumed ? QChar() : c;
