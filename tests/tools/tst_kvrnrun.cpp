@@ -1,0 +1,208 @@
+#include "support/enginerun.h"
+#include "support/testcatalog.h"
+
+#include "core/wizardrecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Outcome kvrnrun(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(KVRN_PROGRAM_DIR) + u"/kvrnrun"_s, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+} // namespace
+
+// kvrnrun as scripts use it: its options, output forms and exit statuses.
+class tst_Kvrnrun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textModeRun();
+    void jsonReport();
+    void failedRun();
+    void usageErrors_data();
+    void usageErrors();
+    void catalogIsMetAtTheLogin();
+    void catalogPathAndCompile();
+    void standardInputAndPlainText();
+};
+
+void tst_Kvrnrun::textModeRun()
+{
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    const QString wizard = writeFile(dir, u"w.txt"_s,
+                                     "<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
+    const QString answers = writeFile(dir, u"a.txt"_s, "next Linux\n");
+    const Outcome o = kvrnrun({u"--catalog"_s, catalog.path(), u"--answers"_s, answers,
+                               u"--text"_s, wizard});
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(o.out, QByteArray("Hello Linux!\r\nBye\r\n"));
+}
+
+void tst_Kvrnrun::jsonReport()
+{
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    const QString wizard = writeFile(
+        dir, u"w.txt"_s, "<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n<FILE> <K>.txt\n<K>\n");
+    const Outcome o = kvrnrun({u"--json"_s, u"--catalog"_s, catalog.path(), u"--text"_s, wizard});
+    QCOMPARE(o.exitCode, 0);
+    const QJsonObject json = QJsonDocument::fromJson(o.out).object();
+    QCOMPARE(json.value(u"returnCode"_s).toBool(), true);
+    QCOMPARE(json.value(u"msg"_s).toString(), QString());
+    QCOMPARE(json.value(u"errorOffset"_s).toInt(), int(CrLf(u"<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n"
+                                                             "<FILE> <K>.txt\n<K>\n"_s)
+                                                            .size())
+                                                        + 1);
+    QCOMPARE(json.value(u"errorLength"_s).toInt(), 0);
+    QCOMPARE(json.value(u"result"_s).toString(), u"A\r\n"_s);
+    QCOMPARE(json.value(u"cancelled"_s).toBool(), false);
+    QCOMPARE(json.value(u"fileName"_s).toString(), u"A.txt"_s);
+    QCOMPARE(json.value(u"outputMode"_s).toInt(), 3);
+    const QJsonObject prompt = json.value(u"prompts"_s).toArray().at(0).toObject();
+    QCOMPARE(prompt.value(u"name"_s).toString(), u"K"_s);
+    QCOMPARE(prompt.value(u"type"_s).toString(), u"SS"_s);
+    QCOMPARE(prompt.value(u"question"_s).toString(), u"Kind?"_s);
+    QCOMPARE(prompt.value(u"choices"_s).toVariant().toStringList(), QStringList({u"A"_s, u"B"_s}));
+    QCOMPARE(prompt.value(u"preselected"_s).toString(), u"_1_"_s);
+    QCOMPARE(prompt.value(u"backEnabled"_s).toBool(), false);
+    const QJsonObject results = json.value(u"results"_s).toArray().at(0).toObject();
+    QCOMPARE(results.value(u"text"_s).toString(), u"A\r\n"_s);
+    QCOMPARE(results.value(u"allowBack"_s).toBool(), true);
+}
+
+void tst_Kvrnrun::failedRun()
+{
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    const QString wizard = writeFile(dir, u"w.txt"_s, "ok\nx <Name\n");
+    const Outcome o = kvrnrun({u"--catalog"_s, catalog.path(), u"--text"_s, wizard});
+    QCOMPARE(o.exitCode, 1);
+    QCOMPARE(o.out, QByteArray("ok\r\n"));
+    QCOMPARE(o.err.trimmed(), u"kvrnrun: line 2, column 3: Unmatched Delimiter"_s);
+}
+
+void tst_Kvrnrun::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("answers");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no wizard") << QStringList() << QByteArray() << u"no wizard"_s;
+    QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"X"_s} << QByteArray()
+                                    << u"unknown option --fast"_s;
+    QTest::newRow("text and path") << QStringList{u"--text"_s, u"WIZARD"_s, u"X"_s}
+                                   << QByteArray() << u"not both"_s;
+    QTest::newRow("missing text file") << QStringList{u"--text"_s, u"/nonexistent/w.txt"_s}
+                                       << QByteArray() << u"/nonexistent/w.txt"_s;
+    QTest::newRow("unknown action") << QStringList{u"--text"_s, u"WIZARD"_s}
+                                    << QByteArray("jump\n") << u"answers line 1: unknown action"_s;
+    QTest::newRow("value that does not fit") << QStringList{u"--text"_s, u"WIZARD"_s}
+                                             << QByteArray("next maybe\n")
+                                             << u"answers line 1 (next maybe)"_s;
+    QTest::newRow("close at a prompt") << QStringList{u"--text"_s, u"WIZARD"_s}
+                                       << QByteArray("\nclose\n") << u"answers line 2 (close)"_s;
+}
+
+void tst_Kvrnrun::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, answers);
+    QFETCH(QString, message);
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    const QString wizard = writeFile(dir, u"w.txt"_s, "<PROMPT> YN,Q,\"q?\",Yes\n<Q>\n");
+    args.replaceInStrings(u"WIZARD"_s, wizard);
+    if (!answers.isEmpty())
+        args << u"--answers"_s << writeFile(dir, u"a.txt"_s, answers);
+    args << u"--catalog"_s << catalog.path();
+    const Outcome o = kvrnrun(args);
+    QCOMPARE(o.exitCode, 2);
+    QVERIFY2(o.err.contains(message), qPrintable(o.err));
+}
+
+void tst_Kvrnrun::catalogIsMetAtTheLogin()
+{
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"none.mdb"_s);
+    const QString plain = writeFile(dir, u"plain.txt"_s, "no names here\n");
+    QCOMPARE(kvrnrun({u"--catalog"_s, missing, u"--text"_s, plain}).exitCode, 0);
+
+    const QString named = writeFile(dir, u"named.txt"_s, "a <Name>\n");
+    const Outcome o = kvrnrun({u"--json"_s, u"--catalog"_s, missing, u"--text"_s, named});
+    QCOMPARE(o.exitCode, 1);
+    QCOMPARE(QJsonDocument::fromJson(o.out).object().value(u"msg"_s).toString(),
+             u"Error occurred in DBLogin: The catalog file '%1' does not exist."_s.arg(missing));
+}
+
+void tst_Kvrnrun::catalogPathAndCompile()
+{
+    TestCatalog catalog;
+    WizardRecord w;
+    w.Name = u"Greet"_s;
+    w.Text = CrLf(u"<PROMPT> FB,N,\"n?\",\"you\"\nHi <N>\n<IF> N = \"x\" THEN\n"_s);
+    w.LeftDelimiter = u"<"_s;
+    w.RightDelimiter = u">"_s;
+    bool cancelled = false;
+    QString error;
+    QVERIFY(WizardSave(w, 0, cancelled, error));
+    const Outcome run = kvrnrun({u"--catalog"_s, catalog.path(), u"CATALOG\\Greet"_s});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("Hi you\r\n"));
+    const Outcome compiled = kvrnrun({u"--compile"_s, u"--catalog"_s, catalog.path(), u"Greet"_s});
+    QCOMPARE(compiled.exitCode, 1);
+    QVERIFY2(compiled.err.contains(u"'If' without 'Endif'."_s), qPrintable(compiled.err));
+    const Outcome missing = kvrnrun({u"--catalog"_s, catalog.path(), u"Nope"_s});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY2(missing.err.contains(u"Wizard not found: Nope"_s), qPrintable(missing.err));
+}
+
+void tst_Kvrnrun::standardInputAndPlainText()
+{
+    TestCatalog catalog;
+    const Outcome o = kvrnrun({u"--catalog"_s, catalog.path(), u"--left"_s, QString(),
+                               u"--text"_s, u"-"_s},
+                              "<IF> stays\nas is\n");
+    QCOMPARE(o.exitCode, 0);
+    QCOMPARE(o.out, QByteArray("<IF> stays\r\nas is\r\n"));
+    const Outcome brackets = kvrnrun({u"--catalog"_s, catalog.path(), u"--left"_s, u"[["_s,
+                                      u"--right"_s, u"]]"_s, u"--text"_s, u"-"_s},
+                                     "[[[[ <x>\n[[DEFINE]] A = 1\n[[A]]\n");
+    QCOMPARE(brackets.exitCode, 0);
+    QCOMPARE(brackets.out, QByteArray("[[ <x>\r\n1\r\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_Kvrnrun)
+#include "tst_kvrnrun.moc"
