@@ -1,0 +1,94 @@
+// Fuzzes the interpreter with a wizard text, its delimiters and an answer script.
+//
+// Input: the first line holds the left delimiter, a tab and the right delimiter, optionally
+// preceded by "!" for a compile-only run; then the wizard text, up to a line "~~~"; then the
+// answer script. A run must end without crash or hang, with ErrorOffset from 1 to the text
+// length + 3.
+
+#include "core/catalogdb.h"
+#include "core/catalogschema.h"
+#include "engine/answerscript.h"
+#include "engine/wizardclass.h"
+
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QTemporaryDir *g_scratch = nullptr;
+
+void addCodeBlock(const QString &name, const QString &text, bool allowOverride)
+{
+    qint32 id = 0;
+    QString error;
+    DBGetNewID(id, u"CodeBlock"_s, u"code_id"_s, error);
+    StatementList &list = DBStatementList();
+    list.add(u"Insert into CodeBlock (code_id, code_name, code_prompt, code_allow_ovr, "
+             "code_default) values (%1, %2, 'Question?', %3, %4)"_s.arg(id)
+                 .arg(DBQuote(name), allowOverride ? u"True"_s : u"False"_s, DBQuote(text)));
+    DBExecute(list, error);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    g_scratch = new QTemporaryDir;
+    qputenv("XDG_CONFIG_HOME", g_scratch->filePath(u"config"_s).toLocal8Bit());
+    const QString catalog = g_scratch->filePath(u"fuzz.mdb"_s);
+    QString error;
+    if (!CatalogCreate(catalog, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::abort();
+    }
+    DBInit(error);
+    DBSetDatabaseName(catalog);
+    addCodeBlock(u"Block"_s, u"line one\r\nline two"_s, false);
+    addCodeBlock(u"Ask"_s, u"proposed"_s, true);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size > 64 * 1024)
+        return 0;
+    const QString input = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
+    const qsizetype firstBreak = input.indexOf(u'\n');
+    QString head = firstBreak < 0 ? input : input.left(firstBreak);
+    const QString body = firstBreak < 0 ? QString() : input.mid(firstBreak + 1);
+    const bool compile = head.startsWith(u'!');
+    if (compile)
+        head.remove(0, 1);
+    const QString left = head.section(u'\t', 0, 0).left(2);
+    const QString right = head.section(u'\t', 1, 1).left(2);
+    const qsizetype split = body.indexOf(u"\n~~~\n"_s);
+    QString text = split < 0 ? body : body.left(split);
+    const QString answers = split < 0 ? QString() : body.mid(split + 5);
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u"\n"_s, u"\r\n"_s);
+
+    AnswerScript script;
+    QString error;
+    if (!AnswerScript::parse(answers, script, error))
+        script = AnswerScript();
+    WizardClass engine;
+    engine.setLeftDelimiter(left);
+    engine.setRightDelimiter(right);
+    engine.setText(text);
+    engine.setName(u"Fuzz"_s);
+    engine.setCompileOnly(compile);
+    ScriptedRun run(engine, script);
+    run.run(error);
+    const qint32 offset = engine.ErrorOffset();
+    if (engine.Processing() || offset < 1 || offset > text.size() + 3) {
+        std::fprintf(stderr, "offset %d outside 1..%lld, processing %d\n", offset,
+                     static_cast<long long>(text.size() + 3), int(engine.Processing()));
+        std::abort();
+    }
+    return 0;
+}
