@@ -50,6 +50,15 @@ QString LeftTrimBlanksTabs(const QString &text)
     return trimmed(text, isBlankOrTab, true, false);
 }
 
+bool IsBlankOrTabs(QStringView text)
+{
+    for (QChar c : text) {
+        if (!isBlankOrTab(c))
+            return false;
+    }
+    return true;
+}
+
 QString RightTrimBlanks(const QString &text)
 {
     return trimmed(text, isBlank, false, true);

@@ -323,4 +323,3 @@ QJsonObject RunReportJson(WizardClass &engine, const ScriptedRun &run)
         {u"results"_s, results},
     };
 }
-

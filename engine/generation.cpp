@@ -70,7 +70,7 @@ void Append(RunContext &ctx, const QString &text)
     }
     QString out = text;
     if (ctx.flag(Flag::AtSourceLineStart) && !ctx.prefixTaken
-        && (!TrimBlanksTabs(text).isEmpty() || ctx.flag(Flag::NewLineOn))) {
+        && (!IsBlankOrTabs(text) || ctx.flag(Flag::NewLineOn))) {
         out = ctx.state.slot(Slot::PendingPrefix) + out;
         ctx.state.slot(Slot::PendingPrefix) = ctx.state.slot(Slot::Separator);
         ctx.flag(Flag::ListItemEmitted) = true;

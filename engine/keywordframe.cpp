@@ -82,7 +82,7 @@ int ExecuteKeyword(RunContext &ctx, qint16 code, const QString &textBefore)
         return Action::Continue;
     }
     const QString rest = ctx.state.remainder.toString();
-    const bool alone = TrimBlanksTabs(rest).isEmpty();
+    const bool alone = IsBlankOrTabs(rest);
     QString newRemainder;
     int action;
     try {

@@ -31,6 +31,16 @@ struct ParseLogin
     }
 };
 
+// The first CR LF at or after `from`, or -1.
+qsizetype lineBreakAt(const QString &text, qsizetype from)
+{
+    for (qsizetype at = text.indexOf(u'\r', from); at >= 0; at = text.indexOf(u'\r', at + 1)) {
+        if (at + 1 < text.size() && text.at(at + 1) == u'\n')
+            return at;
+    }
+    return -1;
+}
+
 QString leadingBlanksAndTabs(const QString &text)
 {
     qsizetype n = 0;
@@ -95,6 +105,7 @@ std::optional<RunDriver::Outcome> RunDriver::initialise()
     st.slot(Slot::DatePattern) = m_ctx.dateFormatSetting;
     m_ctx.cell(Cell::OutputMode) = 0;
     AddBuiltInNames(m_ctx);
+    m_ctx.sections[1].reserve(m_ctx.text.size() + m_ctx.text.size() / 4);
     return std::nullopt;
 }
 
@@ -112,7 +123,7 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             step = Step::Scan;
             break;
         case Step::Scan: {
-            m_ctx.textBefore.clear();
+            m_ctx.textBefore.resize(0); // keeps its storage
             m_ctx.itemKind = ScanSegment(m_ctx);
             if (m_ctx.itemKind == Item::Unmatched)
                 return fail(u"Unmatched Delimiter"_s);
@@ -170,7 +181,7 @@ bool RunDriver::nextLine(Step from)
             m_ctx.flag(Flag::AtSourceLineStart) = true;
             m_ctx.prefixTaken = false;
             const qsizetype begin = st.readPosition - 1;
-            const qsizetype end = m_ctx.text.indexOf(u"\r\n"_s, begin);
+            const qsizetype end = lineBreakAt(m_ctx.text, begin);
             if (end < 0) {
                 st.remainder.setLine(m_ctx.text, begin, m_ctx.text.size());
                 st.readPosition = qint32(m_ctx.text.size()) + 3;
@@ -214,7 +225,8 @@ int RunDriver::dispatchName(qint16 resume)
         return Action::Continue;
     if (resume != 18)
         Append(m_ctx, m_ctx.textBefore);
-    m_ctx.operands = {Operand{Decision::Text, m_ctx.itemText, QString()}};
+    m_ctx.operands.resize(1); // one operand: the name
+    m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString()};
     m_ctx.operandIndex = 1;
     const int result = ResolveOperand(m_ctx, 1, Resolve::InText);
     if (result == Action::Continue)
@@ -227,7 +239,7 @@ bool RunDriver::positionRuleHolds() const
     const qint16 code = m_ctx.itemCode;
     if (code < Keyword::If || code > Keyword::Section)
         return true;
-    return m_ctx.state.flags[Flag::AtSourceLineStart] && TrimBlanksTabs(m_ctx.textBefore).isEmpty();
+    return m_ctx.state.flags[Flag::AtSourceLineStart] && IsBlankOrTabs(m_ctx.textBefore);
 }
 
 int RunDriver::dispatchKeyword(qint16 resume)

@@ -82,7 +82,7 @@ constexpr int MaxIfLevel = 20;
 // the lengths are saved (they only grow between snapshots).
 struct RunState
 {
-    std::array<QString, 14> slots; // 5 to 13 (slot 9 is `remainder`)
+    std::array<QString, 9> slots; // slots 5 to 13 (slot 9 is `remainder`)
     LineRemainder remainder;
     std::array<bool, 7> flags{};    // 1 to 6
     qint32 readPosition = 0;        // where the next line starts (one-based)
@@ -90,7 +90,7 @@ struct RunState
     std::array<qint32, 44> block{}; // 1 to 43
     bool outputActive = true;
 
-    QString &slot(int n) { return slots[size_t(n)]; }
+    QString &slot(int n) { return slots[size_t(n - Slot::PendingPrefix)]; }
     bool &flag(int n) { return flags[size_t(n)]; }
     qint32 &cell(int n) { return block[size_t(n)]; }
 };

@@ -7,6 +7,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The first `what` in `text`; a one-character delimiter is looked for as a character.
+qsizetype find(QStringView text, const QString &what)
+{
+    if (what.size() != 1)
+        return text.indexOf(what);
+    const char16_t *at = QtPrivate::qustrchr(text, what.front().unicode());
+    return at == text.utf16() + text.size() ? -1 : at - text.utf16();
+}
+
+} // namespace
+
 int ScanSegment(RunContext &ctx)
 {
     const QString &left = ctx.leftDelimiter;
@@ -14,7 +27,7 @@ int ScanSegment(RunContext &ctx)
     LineRemainder &rest = ctx.state.remainder;
     bool snapshotTaken = false;
     for (;;) {
-        const qsizetype at = rest.view().indexOf(left);
+        const qsizetype at = find(rest.view(), left);
         if (at < 0) {
             ctx.textBefore += rest.view();
             ctx.errorOffset = ctx.state.readPosition;
@@ -27,7 +40,9 @@ int ScanSegment(RunContext &ctx)
         ctx.itemStart = ctx.remainderPosition();
         // One snapshot before the segment's first delimiter: going back to it scans the
         // whole segment again, doubled delimiters and the text before them included.
-        if (!snapshotTaken) {
+        // A snapshot only matters when the item's question is answered; none is asked in a
+        // compile or after Done.
+        if (!snapshotTaken && !ctx.compileOnly && ctx.userAction != 3) {
             ctx.history.take(ctx.state, ctx.sections);
             snapshotTaken = true;
         }
@@ -40,7 +55,7 @@ int ScanSegment(RunContext &ctx)
             rest.consume(left.size());
             continue;
         }
-        const qsizetype end = rest.view().indexOf(right);
+        const qsizetype end = find(rest.view(), right);
         if (end < 0) {
             ctx.errorLength = qint32(left.size() + rest.size());
             return Item::Unmatched;

@@ -28,10 +28,10 @@ void tst_Generation::generates_data()
     QTest::addColumn<bool>("compile");
     QTest::addColumn<QString>("result");
 
-    auto row = [](const char *name, const QString &text, const QString &result,
-                  bool compile = false) {
-        QTest::newRow(name) << text << compile << CrLf(result);
-    };
+    auto row
+        = [](const char *name, const QString &text, const QString &result, bool compile = false) {
+              QTest::newRow(name) << text << compile << CrLf(result);
+          };
     row("lines keep their breaks", u"A\nB\n"_s, u"A\nB\n"_s);
     row("last line without a break", u"A\nB"_s, u"A\nB\n"_s);
     row("empty lines", u"A\n\n  \nB\n"_s, u"A\n\n\nB\n"_s);
@@ -46,8 +46,7 @@ void tst_Generation::generates_data()
     row("TAB rounds halves to even", u"<TAB> 2.5\nA\n"_s, u"  A\n"_s);
     row("TABMOVE moves it", u"<TAB> 4\n<TBM> 2\nA\n<TBM> -10\nB\n"_s, u"      A\nB\n"_s);
     row("list with prefix, separator and suffix",
-        u"<NLF>\n<PREFIX>(\n<SEPARATOR>,\n<SUFFIX>)\nA\nB\nC\n<NLN>\n<CLEAR>\n"_s,
-        u"(A,B,C)\n"_s);
+        u"<NLF>\n<PREFIX>(\n<SEPARATOR>,\n<SUFFIX>)\nA\nB\nC\n<NLN>\n<CLEAR>\n"_s, u"(A,B,C)\n"_s);
     row("list items inside untaken branches",
         u"<PROMPT> YN,No,\"n\",No\n<NLF>\n<PREFIX>(\n<SEPARATOR>,\n<SUFFIX>)\n<IF> No THEN\n"
         "A\nB\nC\n<ENDIF>\n<NLN>\n<CLEAR>\n"_s,
@@ -58,11 +57,10 @@ void tst_Generation::generates_data()
         u"[A, x v]\n"_s);
     row("quoted separator keeps its blank", u"<NLF>\n<SEP>\"; \"\nA\nB\n<NLN>\n<CLR>\n"_s,
         u"A; B\n"_s);
-    row("PREFIXADD adds to the prefix", u"<NLF>\n<PRE>a\n<PRA>b\nX\n<NLN>\n<CLR>\n"_s,
-        u"abX\n"_s);
+    row("PREFIXADD adds to the prefix", u"<NLF>\n<PRE>a\n<PRA>b\nX\n<NLN>\n<CLR>\n"_s, u"abX\n"_s);
     row("CLEAR after output closes the line", u"<NLF>\nA\n<NLN>\n<CLR>\nB\n"_s, u"A\nB\n"_s);
-    row("names inside a prefix", u"<PROMPT> FB,N,\"n\",\"Foo\"\n<NLF>\n<PRE>\"<N>(\"\nx\n<NLN>\n<CLR>\n"_s,
-        u"Foo(x\n"_s);
+    row("names inside a prefix",
+        u"<PROMPT> FB,N,\"n\",\"Foo\"\n<NLF>\n<PRE>\"<N>(\"\nx\n<NLN>\n<CLR>\n"_s, u"Foo(x\n"_s);
     row("sections", u"<SECTION> 2\nX\n<SECTION> 1\nY\n"_s, u"Y\nX\n"_s);
     row("section 4 before 3", u"<SECTION> 4\nD\n<SECTION> 3\nC\n"_s, u"C\nD\n"_s);
     row("END stops a normal run", u"A\n<END>\nB\n"_s, u"A\n"_s);
@@ -75,8 +73,7 @@ void tst_Generation::generates_data()
     row("fill-in with doubled quotes", u"<PROMPT> FB,T,\"t\",\"say \"\"X\"\"\"\n<T>\n"_s,
         u"say \"X\"\n"_s);
     row("a name used twice", u"<PROMPT> FB,N,\"n\",\"v\"\n<N><N>\n"_s, u"vv\n"_s);
-    row("names ignore letter case", u"<PROMPT> FB,Name,\"n\",\"v\"\n<NAME> <name>\n"_s,
-        u"v v\n"_s);
+    row("names ignore letter case", u"<PROMPT> FB,Name,\"n\",\"v\"\n<NAME> <name>\n"_s, u"v v\n"_s);
     row("DEFINE from answers", u"<PROMPT> FB,N,\"n\",\"Id\"\n<DEFINE> Full = \"m_<N>\"\n<Full>\n"_s,
         u"m_Id\n"_s);
     row("DEFINE unquoted is trimmed", u"<DEF> X =   a b  \n[<X>]\n"_s, u"[a b]\n"_s);
@@ -125,8 +122,8 @@ void tst_Generation::outputKindAndFileName_data()
     QTest::newRow("file named from an answer")
         << u"<PROMPT> FB,Name,\"n\",\"Form1\"\n<FILE> <Name>.bas\nA\n"_s << 3 << u"Form1.bas"_s;
     QTest::newRow("module, name trimmed") << u"<MODULE> \t m.bas \t\nA\n"_s << 2 << u"m.bas"_s;
-    QTest::newRow("the last keyword decides") << u"<MODULE> a.bas\n<PROCEDURE>\nA\n"_s << 1
-                                              << u"a.bas"_s;
+    QTest::newRow("the last keyword decides")
+        << u"<MODULE> a.bas\n<PROCEDURE>\nA\n"_s << 1 << u"a.bas"_s;
 }
 
 void tst_Generation::outputKindAndFileName()

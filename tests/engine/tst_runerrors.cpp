@@ -36,31 +36,31 @@ void tst_RunErrors::errors_data()
 
     // Scanner and keyword positions.
     row("unmatched delimiter", u"x <Name\n"_s, false, u"Unmatched Delimiter"_s, u"<Name"_s, 0, 5);
-    row("comment after text", u"x <'> c\n"_s, false,
-        u"Keyword must appear at beginning of line."_s, u"<'>"_s, 0, 5);
+    row("comment after text", u"x <'> c\n"_s, false, u"Keyword must appear at beginning of line."_s,
+        u"<'>"_s, 0, 5);
     row("keyword after an item", u"<DATE><NLF>\n"_s, false,
         u"Keyword must appear at beginning of line."_s, u"<NLF>"_s, 0, 5);
     row("number in the text", u"<5>\n"_s, false,
         u"This keyword may not appear at the beginning of a line."_s, u"<5>"_s, 0, 3);
     row("THEN first on its line", u"<THEN>\n"_s, false,
         u"This keyword may not appear at the beginning of a line."_s, u"<THEN>"_s, 0, 6);
-    row("THEN after text", u"a <THEN>\n"_s, false,
-        u"Keyword must appear at beginning of line."_s, u"<THEN>"_s, 0, 6);
+    row("THEN after text", u"a <THEN>\n"_s, false, u"Keyword must appear at beginning of line."_s,
+        u"<THEN>"_s, 0, 6);
     row("operator in the text", u"<OR> x\n"_s, false,
         u"This keyword may not appear at the beginning of a line."_s, u"<OR>"_s, 0, 6);
     row("two inner blanks make a name", u"<End  If>\n"_s, false,
         u"Unable to find definition for 'End  If'"_s, u"End  If"_s, 0, 7);
     row("unknown name, blanks around", u"Hi < Who >\n"_s, false,
         u"Unable to find definition for 'Who'"_s, u" Who"_s, 0, 3);
-    row("empty right delimiter", u"a<b\n"_s, false, u"Unable to find definition for ''"_s,
-        u"b"_s, 0, 0);
+    row("empty right delimiter", u"a<b\n"_s, false, u"Unable to find definition for ''"_s, u"b"_s,
+        0, 0);
 
     // Blocks.
     QString nested;
     for (int i = 0; i < 21; ++i)
         nested += u"<IF> A THEN\n"_s;
-    row("21 nested blocks", yn + nested, false, u"Too many nested ifs. Limit is 20."_s,
-        u"<IF>"_s, 20 * 13, 11);
+    row("21 nested blocks", yn + nested, false, u"Too many nested ifs. Limit is 20."_s, u"<IF>"_s,
+        20 * 13, 11);
     row("ELSEIF without IF", u"<ELSEIF> A THEN\n"_s, false,
         u"There is no matching 'If' for this 'ElseIf."_s, u"<ELSEIF>"_s, 0, 15);
     row("ELSEIF after ELSE", yn + u"<IF> A THEN\n<ELSE>\n<ELSEIF> A THEN\n<ENDIF>\n"_s, false,
@@ -73,10 +73,10 @@ void tst_RunErrors::errors_data()
     row("ELSE with a comment", yn + u"<IF> A THEN\n<ELSE> ' no\n<ENDIF>\n"_s, false,
         u"The 'Else' keyword must appear on a line by itself."_s, u"<ELSE>"_s, 0, 11);
     row("misplaced ELSE in a skipped block",
-        u"<PROMPT> YN,B,\"b\",No\n<IF> B THEN\n<IF> B THEN\n<ELSE> x\n<ENDIF>\n<ENDIF>\n"_s,
-        false, u"The 'Else' keyword must appear on a line by itself."_s, u"<ELSE>"_s, 0, 8);
-    row("ENDIF without IF", u"<ENDIF>\n"_s, false,
-        u"There is no matching 'If' for this 'Endif."_s, u"<ENDIF>"_s, 0, 7);
+        u"<PROMPT> YN,B,\"b\",No\n<IF> B THEN\n<IF> B THEN\n<ELSE> x\n<ENDIF>\n<ENDIF>\n"_s, false,
+        u"The 'Else' keyword must appear on a line by itself."_s, u"<ELSE>"_s, 0, 8);
+    row("ENDIF without IF", u"<ENDIF>\n"_s, false, u"There is no matching 'If' for this 'Endif."_s,
+        u"<ENDIF>"_s, 0, 7);
     row("END IF with text", yn + u"<IF> A THEN\n<END IF> x\n"_s, false,
         u"The 'Endif' keyword must appear on a line by itself."_s, u"<END IF>"_s, 0, 10);
 
@@ -84,20 +84,19 @@ void tst_RunErrors::errors_data()
     row("NEWLINEON with text", u"<NLN> x\n"_s, false,
         u"The 'NewLineOn' keyword must appear on a line by itself."_s, u"<NLN>"_s, 0, 7);
     row("NEWLINEOFF with text", u"<NEWLINEOFF> x\n"_s, false,
-        u"The 'NewLineOff' keyword must appear on a line by itself."_s, u"<NEWLINEOFF>"_s, 0,
-        14);
-    row("TAB without number", u"<TAB>\n"_s, false, u"Syntax error on 'TAB' Line"_s, u"<TAB>"_s,
-        0, 5);
+        u"The 'NewLineOff' keyword must appear on a line by itself."_s, u"<NEWLINEOFF>"_s, 0, 14);
+    row("TAB without number", u"<TAB>\n"_s, false, u"Syntax error on 'TAB' Line"_s, u"<TAB>"_s, 0,
+        5);
     row("TABMOVE with a word", u"<TBM> four\n"_s, false, u"Syntax error on 'TAB' Line"_s,
         u"<TBM>"_s, 0, 10);
-    row("TAB beyond 256", u"<TAB> -257\n"_s, false, u"Maximum tab limit is 256"_s, u"<TAB>"_s,
-        0, 10);
+    row("TAB beyond 256", u"<TAB> -257\n"_s, false, u"Maximum tab limit is 256"_s, u"<TAB>"_s, 0,
+        10);
     row("TABMOVE past 100", u"<TBM> 60\n<TBM> 60\n"_s, false, u"Syntax error on 'SPC' Line"_s,
         u"<TBM> 60\r\n<TBM>"_s, 10, 8);
     row("SECTION without number", u"<SECTION>\n"_s, false, u"Syntax error on 'SECTION' Line."_s,
         u"<SECTION>"_s, 0, 9);
-    row("SECTION beyond 5000", u"<SECTION> 5001\n"_s, false, u"Syntax Error"_s, u"<SECTION>"_s,
-        0, 14);
+    row("SECTION beyond 5000", u"<SECTION> 5001\n"_s, false, u"Syntax Error"_s, u"<SECTION>"_s, 0,
+        14);
     row("SECTION 5", u"<SECTION> 5\n"_s, false, u"Section must be between 1 and 4."_s,
         u"<SECTION>"_s, 0, 11);
     row("SECTION 0 in a compile", u"<SECTION> 0\n"_s, true, u"Section must be between 1 and 4."_s,
@@ -128,15 +127,13 @@ void tst_RunErrors::errors_data()
         u"Prompt name may not contain spaces."_s, u"<PROMPT>"_s, 0, 27);
     row("redefinition", u"<PROMPT> YN,Ok,\"q\",Yes\n<PROMPT> YN,ok,\"q\",No\n"_s, false,
         u"Redefinition not allowed."_s, u"<PROMPT> YN,ok"_s, 0, 21);
-    row("null character among the choices",
-        u"<PROMPT> SS,a,\"q\",\"A\""_s + QChar(0) + u",1\n"_s, false,
-        u"You can't have a null character in a prompt string."_s, u"<PROMPT>"_s, 0, 24);
+    row("null character among the choices", u"<PROMPT> SS,a,\"q\",\"A\""_s + QChar(0) + u",1\n"_s,
+        false, u"You can't have a null character in a prompt string."_s, u"<PROMPT>"_s, 0, 24);
     row("default above the choices", u"<PROMPT> MS,a,\"q\",\"A\",\"B\",\"C\",1,4\n"_s, false,
         u"Invalid default"_s, u"<PROMPT>"_s, 0, 33);
     row("zero before the last comma", u"<PROMPT> MS,a,\"q\",\"A\",\"B\",\"C\",0,1\n"_s, false,
         u"Invalid default"_s, u"<PROMPT>"_s, 0, 33);
-    row("two defaults for a single select", u"<PROMPT> SS,a,\"q\",\"A\",\"B\",\"C\",1,3\n"_s,
-        false,
+    row("two defaults for a single select", u"<PROMPT> SS,a,\"q\",\"A\",\"B\",\"C\",1,3\n"_s, false,
         u"You can only have one default for single select (SS) prompts. For multiple defaults "
         "use a multiple select (MS) prompt."_s,
         u"<PROMPT>"_s, 0, 33);
@@ -152,8 +149,8 @@ void tst_RunErrors::errors_data()
         true, u"Invalid default"_s, u"K>"_s, 0, 1);
     row("single select without choices in the text", u"<PROMPT> SS,K,\"k\",\n<K>\n"_s, true,
         u"Error parsing decision string."_s, u"K>"_s, 0, 1);
-    row("select without choices asked", u"<PROMPT> SS,K,\"k\",\n<K>\n"_s, false,
-        u"Syntax error."_s, u"K>"_s, 0, 1);
+    row("select without choices asked", u"<PROMPT> SS,K,\"k\",\n<K>\n"_s, false, u"Syntax error."_s,
+        u"K>"_s, 0, 1);
 
     // Conditions.
     row("nothing after IF", u"<IF>\n"_s, false, u"Unexpected end of line."_s, u"<IF>"_s, 0, 4);
@@ -166,12 +163,11 @@ void tst_RunErrors::errors_data()
     row("no THEN", yn + u"<IF> A\n"_s, false, u"Missing 'Then' KeyWord"_s, u"<IF>"_s, 0, 6);
     row("comment after THEN", yn + u"<IF> A THEN ' x\n"_s, false, u"Missing 'Then' KeyWord"_s,
         u"<IF>"_s, 0, 15);
-    row("keyword in a condition", u"<IF> Date THEN\n"_s, false, u"Unexpected KeyWord."_s,
-        u"<IF>"_s, 0, 14);
+    row("keyword in a condition", u"<IF> Date THEN\n"_s, false, u"Unexpected KeyWord."_s, u"<IF>"_s,
+        0, 14);
     row("NOT before a comparison", yn + u"<IF> NOT A = 1 THEN\n"_s, false, u"Syntax Error"_s,
         u"<IF>"_s, 0, 19);
-    row("operand missing", yn + u"<IF> A AND THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s, 0,
-        15);
+    row("operand missing", yn + u"<IF> A AND THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s, 0, 15);
     row("a literal alone", u"<IF> \"x\" THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s, 0, 13);
     row("no such choice", kind + u"<IF> Kind = \"D\" THEN\n"_s, false,
         u"'D' is not a valid choice for this prompt."_s, u"<IF>"_s, 0, 20);
@@ -179,10 +175,9 @@ void tst_RunErrors::errors_data()
         u"Invalid index value"_s, u"<IF>"_s, 0, 22);
     row("select compared with a name", kind + yn + u"<IF> Kind = A THEN\n"_s, false,
         u"Expected string or numeric"_s, u"<IF>"_s, 0, 18);
-    row("yes/no compared", yn + u"<IF> A = 1 THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s, 0,
-        15);
-    row("ISVAR of a yes/no", yn + u"<IF> ISVAR A THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s,
-        0, 17);
+    row("yes/no compared", yn + u"<IF> A = 1 THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s, 0, 15);
+    row("ISVAR of a yes/no", yn + u"<IF> ISVAR A THEN\n"_s, false, u"Syntax Error"_s, u"<IF>"_s, 0,
+        17);
 }
 
 void tst_RunErrors::errors()

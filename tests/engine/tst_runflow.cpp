@@ -56,10 +56,10 @@ void tst_RunFlow::flows_data()
                   const QString &result, const QStringList &prompts) {
         QTest::newRow(name) << text << answers << CrLf(result) << prompts;
     };
-    row("asked once, used twice", u"<PROMPT> FB,N,\"n?\",\"d\"\n<N> and <N>\n"_s,
-        u"next Bob\n"_s, u"Bob and Bob\n"_s, {u"N"_s});
-    row("answers in order", threeQuestions, u"next 1\nnext 2\nnext 3\n"_s,
-        u"A: 1\nB: 2\nC: 3\n"_s, {u"A"_s, u"B"_s, u"C"_s});
+    row("asked once, used twice", u"<PROMPT> FB,N,\"n?\",\"d\"\n<N> and <N>\n"_s, u"next Bob\n"_s,
+        u"Bob and Bob\n"_s, {u"N"_s});
+    row("answers in order", threeQuestions, u"next 1\nnext 2\nnext 3\n"_s, u"A: 1\nB: 2\nC: 3\n"_s,
+        {u"A"_s, u"B"_s, u"C"_s});
     row("back to the previous question", threeQuestions,
         u"next a1\nnext b1\nback\nnext b2\nnext c1\n"_s, u"A: a1\nB: b2\nC: c1\n"_s,
         {u"A"_s, u"B"_s, u"C"_s, u"B"_s, u"C"_s});
@@ -83,8 +83,9 @@ void tst_RunFlow::flows_data()
         u"<PROMPT> YN,A,\"a?\",Yes\n<PROMPT> YN,B,\"b?\",Yes\n<IF> A THEN\na\n<ELSEIF> B THEN\nb\n"
         "<ENDIF>\n"_s,
         u"next yes\n"_s, u"a\n"_s, {u"A"_s});
-    row("a single select by its option", u"<PRM> SS,Scope,\"s?\",\"Public\",\"Private\",1\n<Scope>\n"_s,
-        u"next 2\n"_s, u"Private\n"_s, {u"Scope"_s});
+    row("a single select by its option",
+        u"<PRM> SS,Scope,\"s?\",\"Public\",\"Private\",1\n<Scope>\n"_s, u"next 2\n"_s,
+        u"Private\n"_s, {u"Scope"_s});
     row("a single select in a list",
         u"<PRM> SS,M,\"m?\",\"a\",\"b\",\"c\",\"d\",\"e\",\"f\",\"g\",\"h\",\"i\",\"j\",\"k\",\"l\",1\n<M>\n"_s,
         u"next 12\n"_s, u"l\n"_s, {u"M"_s});
@@ -97,8 +98,9 @@ void tst_RunFlow::flows_data()
         u"\ta\n\tb\\c\n"_s, {u"N"_s});
     row("an immediate prompt", u"<PRN> FB,N,\"n?\",\"d\"\nText\n<N>\n"_s, u"next v\n"_s,
         u"Text\nv\n"_s, {u"N"_s});
-    row("a DEFINE asks what it needs", u"<PROMPT> FB,N,\"n?\",\"Id\"\n<DEF> F = \"m_<N>\"\nx\n<F>\n"_s,
-        u"next Key\n"_s, u"x\nm_Key\n"_s, {u"N"_s});
+    row("a DEFINE asks what it needs",
+        u"<PROMPT> FB,N,\"n?\",\"Id\"\n<DEF> F = \"m_<N>\"\nx\n<F>\n"_s, u"next Key\n"_s,
+        u"x\nm_Key\n"_s, {u"N"_s});
 }
 
 void tst_RunFlow::flows()
@@ -131,9 +133,9 @@ void tst_RunFlow::dialogStartsFromTheDefault_data()
                             << u"<Q>"_s;
     QTest::newRow("single select") << u"SS,Q,\"Question?\",\"A\",\"B\",2"_s << u"SS"_s
                                    << QStringList{u"A"_s, u"B"_s} << u"_2_"_s << u"<Q>"_s;
-    QTest::newRow("multiple select") << u"MS,Q,\"Question?\",\"A\",\"B\",\"C\",1,3"_s << u"MS"_s
-                                     << QStringList{u"A"_s, u"B"_s, u"C"_s} << u"_1_3_"_s
-                                     << u"<IF> Q = 1 THEN\n<ENDIF>"_s;
+    QTest::newRow("multiple select")
+        << u"MS,Q,\"Question?\",\"A\",\"B\",\"C\",1,3"_s << u"MS"_s
+        << QStringList{u"A"_s, u"B"_s, u"C"_s} << u"_1_3_"_s << u"<IF> Q = 1 THEN\n<ENDIF>"_s;
     QTest::newRow("fill in") << u"FB,Q,\"Question?\",\"text\""_s << u"FB"_s << QStringList()
                              << u"text"_s << u"<Q>"_s;
 }
@@ -169,8 +171,8 @@ void tst_RunFlow::backAndStartFromTheResults()
     run.answers = u"next a\nnext b\nnext c\nback\nnext c2\nstart\nnext\nnext\nnext\nclose\n"_s;
     const QJsonObject report = run.run();
     QCOMPARE(report.value(u"scriptError"_s).toString(), QString());
-    QCOMPARE(promptNames(report), QStringList({u"A"_s, u"B"_s, u"C"_s, u"C"_s, u"A"_s, u"B"_s,
-                                                u"C"_s}));
+    QCOMPARE(promptNames(report),
+             QStringList({u"A"_s, u"B"_s, u"C"_s, u"C"_s, u"A"_s, u"B"_s, u"C"_s}));
     // Asked again, each question proposes its last answer.
     QCOMPARE(prompt(report, 3).value(u"preselected"_s).toString(), u"c"_s);
     QCOMPARE(prompt(report, 4).value(u"preselected"_s).toString(), u"a"_s);

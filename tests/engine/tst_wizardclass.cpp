@@ -20,7 +20,9 @@ namespace {
 class FakeEnvironment : public DevEnvironment
 {
 public:
-    explicit FakeEnvironment(QString file) : m_file(std::move(file)) {}
+    explicit FakeEnvironment(QString file)
+        : m_file(std::move(file))
+    {}
     bool activeProjectFileName(QString &fileName, QString &errorText) override
     {
         if (m_file.isEmpty()) {
@@ -346,8 +348,8 @@ void tst_WizardClass::starterWizardsCompile()
     QVERIFY(DBLogin(error));
     Recordset wizards;
     DbError dbError;
-    QVERIFY(DBConnection()->openRecordset(u"Select wzd_id, wzd_name from Wizard"_s, wizards,
-                                          dbError));
+    QVERIFY(
+        DBConnection()->openRecordset(u"Select wzd_id, wzd_name from Wizard"_s, wizards, dbError));
     DBLogout(error);
     QVERIFY(wizards.rowCount() >= 8);
     for (; !wizards.eof(); wizards.moveNext()) {
@@ -357,8 +359,8 @@ void tst_WizardClass::starterWizardsCompile()
             engine.setCompileOnly(compile);
             ScriptedRun run(engine, AnswerScript());
             QVERIFY(run.run(error));
-            QVERIFY2(engine.ReturnCode(), qPrintable(wizards.field(1).toString() + u": "_s
-                                                     + engine.Msg()));
+            QVERIFY2(engine.ReturnCode(),
+                     qPrintable(wizards.field(1).toString() + u": "_s + engine.Msg()));
             QVERIFY(compile || !engine.Result().isEmpty());
         }
     }

@@ -61,11 +61,11 @@ void tst_Kvrnrun::textModeRun()
 {
     TestCatalog catalog;
     QTemporaryDir dir;
-    const QString wizard = writeFile(dir, u"w.txt"_s,
-                                     "<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
+    const QString wizard
+        = writeFile(dir, u"w.txt"_s, "<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
     const QString answers = writeFile(dir, u"a.txt"_s, "next Linux\n");
-    const Outcome o = kvrnrun({u"--catalog"_s, catalog.path(), u"--answers"_s, answers,
-                               u"--text"_s, wizard});
+    const Outcome o
+        = kvrnrun({u"--catalog"_s, catalog.path(), u"--answers"_s, answers, u"--text"_s, wizard});
     QCOMPARE(o.exitCode, 0);
     QCOMPARE(o.out, QByteArray("Hello Linux!\r\nBye\r\n"));
 }
@@ -74,17 +74,17 @@ void tst_Kvrnrun::jsonReport()
 {
     TestCatalog catalog;
     QTemporaryDir dir;
-    const QString wizard = writeFile(
-        dir, u"w.txt"_s, "<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n<FILE> <K>.txt\n<K>\n");
+    const QString wizard
+        = writeFile(dir, u"w.txt"_s, "<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n<FILE> <K>.txt\n<K>\n");
     const Outcome o = kvrnrun({u"--json"_s, u"--catalog"_s, catalog.path(), u"--text"_s, wizard});
     QCOMPARE(o.exitCode, 0);
     const QJsonObject json = QJsonDocument::fromJson(o.out).object();
     QCOMPARE(json.value(u"returnCode"_s).toBool(), true);
     QCOMPARE(json.value(u"msg"_s).toString(), QString());
     QCOMPARE(json.value(u"errorOffset"_s).toInt(), int(CrLf(u"<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n"
-                                                             "<FILE> <K>.txt\n<K>\n"_s)
-                                                            .size())
-                                                        + 1);
+                                                            "<FILE> <K>.txt\n<K>\n"_s)
+                                                           .size())
+                                                       + 1);
     QCOMPARE(json.value(u"errorLength"_s).toInt(), 0);
     QCOMPARE(json.value(u"result"_s).toString(), u"A\r\n"_s);
     QCOMPARE(json.value(u"cancelled"_s).toBool(), false);
@@ -120,17 +120,17 @@ void tst_Kvrnrun::usageErrors_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no wizard") << QStringList() << QByteArray() << u"no wizard"_s;
-    QTest::newRow("unknown option") << QStringList{u"--fast"_s, u"X"_s} << QByteArray()
-                                    << u"unknown option --fast"_s;
-    QTest::newRow("text and path") << QStringList{u"--text"_s, u"WIZARD"_s, u"X"_s}
-                                   << QByteArray() << u"not both"_s;
+    QTest::newRow("unknown option")
+        << QStringList{u"--fast"_s, u"X"_s} << QByteArray() << u"unknown option --fast"_s;
+    QTest::newRow("text and path")
+        << QStringList{u"--text"_s, u"WIZARD"_s, u"X"_s} << QByteArray() << u"not both"_s;
     QTest::newRow("missing text file") << QStringList{u"--text"_s, u"/nonexistent/w.txt"_s}
                                        << QByteArray() << u"/nonexistent/w.txt"_s;
-    QTest::newRow("unknown action") << QStringList{u"--text"_s, u"WIZARD"_s}
-                                    << QByteArray("jump\n") << u"answers line 1: unknown action"_s;
-    QTest::newRow("value that does not fit") << QStringList{u"--text"_s, u"WIZARD"_s}
-                                             << QByteArray("next maybe\n")
-                                             << u"answers line 1 (next maybe)"_s;
+    QTest::newRow("unknown action") << QStringList{u"--text"_s, u"WIZARD"_s} << QByteArray("jump\n")
+                                    << u"answers line 1: unknown action"_s;
+    QTest::newRow("value that does not fit")
+        << QStringList{u"--text"_s, u"WIZARD"_s} << QByteArray("next maybe\n")
+        << u"answers line 1 (next maybe)"_s;
     QTest::newRow("close at a prompt") << QStringList{u"--text"_s, u"WIZARD"_s}
                                        << QByteArray("\nclose\n") << u"answers line 2 (close)"_s;
 }
@@ -192,9 +192,9 @@ void tst_Kvrnrun::catalogPathAndCompile()
 void tst_Kvrnrun::standardInputAndPlainText()
 {
     TestCatalog catalog;
-    const Outcome o = kvrnrun({u"--catalog"_s, catalog.path(), u"--left"_s, QString(),
-                               u"--text"_s, u"-"_s},
-                              "<IF> stays\nas is\n");
+    const Outcome o
+        = kvrnrun({u"--catalog"_s, catalog.path(), u"--left"_s, QString(), u"--text"_s, u"-"_s},
+                  "<IF> stays\nas is\n");
     QCOMPARE(o.exitCode, 0);
     QCOMPARE(o.out, QByteArray("<IF> stays\r\nas is\r\n"));
     const Outcome brackets = kvrnrun({u"--catalog"_s, catalog.path(), u"--left"_s, u"[["_s,
