@@ -86,6 +86,7 @@ private Q_SLOTS:
     void projectFolder_data();
     void projectFolder();
     void starterWizardsCompile();
+    void largeWizard();
 };
 
 void tst_WizardClass::firstAssignmentFixesTheMode()
@@ -363,6 +364,32 @@ void tst_WizardClass::starterWizardsCompile()
                      qPrintable(wizards.field(1).toString() + u": "_s + engine.Msg()));
             QVERIFY(compile || !engine.Result().isEmpty());
         }
+    }
+}
+
+void tst_WizardClass::largeWizard()
+{
+    // About 1 MB with 50,000 items inside 20 nested blocks.
+    QString text = u"<PROMPT> FB,A,\"a?\",\"alpha\"\r\n<PROMPT> YN,F,\"f?\",Yes\r\n"_s;
+    for (int i = 0; i < 20; ++i)
+        text += u"<IF> F THEN\r\n"_s;
+    const QString filler(44, u'x');
+    for (int i = 0; i < 16667; ++i)
+        text += filler + u" <A> and <A> or <A>\r\n"_s;
+    text += u"<ENDIF>\r\n"_s.repeated(20);
+    QVERIFY(text.size() > 1000000);
+    TestCatalog catalog;
+    for (bool compile : {true, false}) {
+        WizardClass engine;
+        engine.setLeftDelimiter(u"<"_s);
+        engine.setRightDelimiter(u">"_s);
+        engine.setText(text);
+        engine.setCompileOnly(compile);
+        ScriptedRun run(engine, AnswerScript());
+        QString error;
+        QVERIFY(run.run(error));
+        QVERIFY2(engine.ReturnCode(), qPrintable(engine.Msg()));
+        QCOMPARE(engine.Result().size(), 16667 * (44 + 25 + 2));
     }
 }
 
