@@ -240,9 +240,7 @@ void tst_WizardClass::resultDuringARun()
     RecordingHost host;
     WizardClass engine;
     engine.setHost(&host);
-    engine.setLeftDelimiter(u"<"_s);
-    engine.setRightDelimiter(u">"_s);
-    engine.setText(CrLf(u"<PROMPT> FB,N,\"n?\",\"d\"\nbefore\n<N>\nafter\n"_s));
+    SetTextWizard(engine, u"<PROMPT> FB,N,\"n?\",\"d\"\nbefore\n<N>\nafter\n"_s);
     engine.setName(u"Demo"_s);
     engine.Execute(&engine);
     QVERIFY(engine.Processing());
@@ -265,9 +263,7 @@ void tst_WizardClass::secondExecuteIsIgnored()
 {
     TestCatalog catalog;
     WizardClass engine;
-    engine.setLeftDelimiter(u"<"_s);
-    engine.setRightDelimiter(u">"_s);
-    engine.setText(CrLf(u"<PROMPT> FB,N,\"n?\",\"d\"\n<N>\n"_s));
+    SetTextWizard(engine, u"<PROMPT> FB,N,\"n?\",\"d\"\n<N>\n"_s);
     engine.Execute(&engine);
     QCOMPARE(engine.waiting(), WizardClass::Waiting::Prompt);
     engine.Execute(&engine);
@@ -282,9 +278,7 @@ void tst_WizardClass::handOffToTheResultsWindow()
     RecordingHost host;
     WizardClass engine;
     engine.setHost(&host);
-    engine.setLeftDelimiter(u"<"_s);
-    engine.setRightDelimiter(u">"_s);
-    engine.setText(CrLf(u"<MODULE> m.bas\nA\n"_s));
+    SetTextWizard(engine, u"<MODULE> m.bas\nA\n"_s);
     engine.setName(u"  Spaced  "_s);
     engine.setVBVersion(32);
     engine.setVBInstance(std::make_shared<FakeEnvironment>(u"/p/a.vbp"_s));

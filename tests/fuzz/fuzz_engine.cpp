@@ -7,6 +7,7 @@
 
 #include "core/catalogdb.h"
 #include "core/catalogschema.h"
+#include "core/codeblock.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 QTemporaryDir *g_scratch = nullptr;
 
-void addCodeBlock(const QString &name, const QString &text, bool allowOverride)
-{
-    qint32 id = 0;
-    QString error;
-    DBGetNewID(id, u"CodeBlock"_s, u"code_id"_s, error);
-    StatementList &list = DBStatementList();
-    list.add(u"Insert into CodeBlock (code_id, code_name, code_prompt, code_allow_ovr, "
-             "code_default) values (%1, %2, 'Question?', %3, %4)"_s.arg(id)
-                 .arg(DBQuote(name), allowOverride ? u"True"_s : u"False"_s, DBQuote(text)));
-    DBExecute(list, error);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -48,8 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     }
     DBInit(error);
     DBSetDatabaseName(catalog);
-    addCodeBlock(u"Block"_s, u"line one\r\nline two"_s, false);
-    addCodeBlock(u"Ask"_s, u"proposed"_s, true);
+    CodeBlockAdd({u"Block"_s, QString(), u"line one\r\nline two"_s, false}, error);
+    CodeBlockAdd({u"Ask"_s, u"Question?"_s, u"proposed"_s, true}, error);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "enginerun.h"
 
 #include "core/catalogdb.h"
+#include "core/codeblock.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
@@ -43,14 +44,16 @@ QJsonObject EngineRun::run() const
 bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride,
                   const QString &prompt)
 {
-    qint32 id = 0;
     QString error;
-    if (!DBGetNewID(id, u"CodeBlock"_s, u"code_id"_s, error))
-        return false;
-    StatementList &list = DBStatementList();
-    list.add(u"Insert into CodeBlock (code_id, code_name, code_prompt, code_allow_ovr, "
-             "code_default) values (%1, %2, %3, %4, '%5')"_s.arg(id)
-                 .arg(DBQuote(name), DBQuote(prompt), allowOverride ? u"True"_s : u"False"_s,
-                      EncodeStoredText(text)));
-    return DBExecute(list, error);
+    const bool ok = CodeBlockAdd({name, prompt, text, allowOverride}, error);
+    if (!ok)
+        qWarning("AddCodeBlock: %s", qPrintable(error));
+    return ok;
+}
+
+void SetTextWizard(WizardClass &engine, const QString &text)
+{
+    engine.setLeftDelimiter(u"<"_s);
+    engine.setRightDelimiter(u">"_s);
+    engine.setText(CrLf(text));
 }

@@ -22,3 +22,7 @@ bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride =
                   const QString &prompt = QString());
 
 QString CrLf(QString text);
+
+class WizardClass;
+// Gives the engine a text-mode wizard with the delimiters < and > (line feeds read as CR LF).
+void SetTextWizard(WizardClass &engine, const QString &text);

@@ -3,6 +3,7 @@
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
 #include "core/catalogschema.h"
+#include "core/codeblock.h"
 #include "core/wizardrecord.h"
 
 #include <QDir>
@@ -190,16 +191,7 @@ bool writeContent(const CatalogSource &source, QString &errorText)
         }
     }
     for (const SourceCodeBlock &b : source.codeBlocks) {
-        qint32 id = 0;
-        if (!DBGetNewID(id, u"CodeBlock"_s, u"code_id"_s, errorText))
-            return false;
-        StatementList &statements = DBStatementList();
-        statements.add(u"Insert into CodeBlock (code_id, code_name, code_prompt, code_allow_ovr, "
-                       "code_default) values (%1,%2,%3,%4,%5)"_s.arg(id)
-                           .arg(DBQuote(b.name), DBQuote(b.prompt),
-                                b.allowOverride ? u"True"_s : u"False"_s,
-                                u'\'' + EncodeStoredText(b.text) + u'\''));
-        if (!DBExecute(statements, errorText)) {
+        if (!CodeBlockAdd({b.name, b.prompt, b.text, b.allowOverride}, errorText)) {
             errorText = u"code block %1: %2"_s.arg(b.name, errorText);
             return false;
         }
