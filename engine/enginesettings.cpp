@@ -1,7 +1,10 @@
 #include "enginesettings.h"
 
 #include "core/appinit.h"
+#include "core/inifile.h"
 #include "core/settings.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,9 @@
 #include "support/enginerun.h"
 #include "support/testcatalog.h"
 
+#include "core/appinit.h"
 #include "core/datepattern.h"
+#include "core/settings.h"
 
 #include <QtTest>
 
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void outputKindAndFileName();
     void datePatterns_data();
     void datePatterns();
+    void dateFormatSetting();
 };
 
 void tst_Generation::generates_data()
@@ -168,6 +171,16 @@ void tst_Generation::datePatterns()
     const QString result = run.run().value(u"result"_s).toString();
     if (!pattern.contains(u's'))
         QCOMPARE(result, u"On "_s + now + u"!\r\n"_s);
+}
+
+void tst_Generation::dateFormatSetting()
+{
+    TestCatalog catalog;
+    QVERIFY(SaveSetting(AppKey(), u"wizard"_s, u"dateformat"_s, u"yyyy!"_s));
+    EngineRun run;
+    run.text = u"<DATE>\n"_s;
+    QCOMPARE(run.run().value(u"result"_s).toString(),
+             QString::number(QDate::currentDate().year()) + u"!\r\n"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_Generation)
