@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keywords.h"
+
 #include <QString>
 
 struct RunContext;
@@ -13,12 +15,12 @@ enum : qint16 {
     LessOrEqual = 4,
     Greater = 5,
     GreaterOrEqual = 6,
-    Or = 7,
-    And = 8,
-    IsVar = 9,
-    IsDimVar = 10,
-    IsDirectory = 11,
-    Not = 12,
+    Or = Keyword::Or,
+    And = Keyword::And,
+    IsVar = Keyword::IsVar,
+    IsDimVar = Keyword::IsDimVar,
+    IsDirectory = Keyword::IsDirectory,
+    Not = Keyword::Not,
 };
 } // namespace Operator
 
