@@ -7,6 +7,8 @@
 #include "core/sqldatabase.h"
 #include "core/textutil.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -101,7 +103,12 @@ int valueWithoutAsking(RunContext &ctx, TokenClass &token, Operand &operand, Res
 int resolve(RunContext &ctx, int operandIndex, Resolve::Mode mode)
 {
     Operand &operand = ctx.operands[operandIndex - 1];
-    const int index = ctx.tokens.findOrAdd(operand.name);
+    int index = operand.token ? *operand.token : -1;
+    if (index < 0) {
+        index = ctx.tokens.findOrAdd(operand.name);
+        if (operand.token)
+            *operand.token = index;
+    }
     ctx.currentToken = index;
     TokenClass &token = ctx.tokens.at(index);
     if (token.DecisionType == Decision::Undefined) {
@@ -128,9 +135,11 @@ int ResolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
         DBLogin(ignored);
         ctx.parseLoginHeld = true;
     }
-    const DBLoginScope login;
-    if (!login.ok())
-        return fail(ctx, login.error());
+    // Inside the step's open login a login of its own would change nothing.
+    const std::optional<DBLoginScope> login
+        = DBConnection() ? std::nullopt : std::make_optional<DBLoginScope>();
+    if (login && !login->ok())
+        return fail(ctx, login->error());
     try {
         return resolve(ctx, operandIndex, mode);
     } catch (const std::exception &e) {

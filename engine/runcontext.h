@@ -1,6 +1,7 @@
 #pragma once
 
 #include "history.h"
+#include "itemcache.h"
 #include "promptdialogmodel.h"
 #include "runstate.h"
 #include "tokenclass.h"
@@ -39,6 +40,7 @@ struct Operand
     qint16 kind = 0;
     QString name;
     QString value;
+    int *token = nullptr; // where the name's entry in the name table is kept, if anywhere
 };
 
 // Operand kinds besides the operator codes 1 to 12 and the decision types.
@@ -81,6 +83,8 @@ struct RunContext
     bool prefixTaken = false; // the pending prefix was taken on this source line
 
     // The current item.
+    ItemCache items;
+    ItemCache::Entry *item = nullptr; // the cache entry of the current item
     QString itemText;
     qint16 itemCode = 0;
     int itemKind = 0;

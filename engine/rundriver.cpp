@@ -226,7 +226,7 @@ int RunDriver::dispatchName(qint16 resume)
     if (resume != 18)
         Append(m_ctx, m_ctx.textBefore);
     m_ctx.operands.resize(1); // one operand: the name
-    m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString()};
+    m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
     m_ctx.operandIndex = 1;
     const int result = ResolveOperand(m_ctx, 1, Resolve::InText);
     if (result == Action::Continue)

@@ -60,11 +60,13 @@ int ScanSegment(RunContext &ctx)
             ctx.errorLength = qint32(left.size() + rest.size());
             return Item::Unmatched;
         }
-        ctx.itemText = TrimBlanks(rest.view().left(end).toString());
+        ItemCache::Entry &item = ctx.items.lookup(rest.view().left(end));
+        ctx.item = &item;
+        ctx.itemText = item.trimmed;
         rest.consume(end + right.size());
 
-        KeywordInfo info;
-        if (KeywordLookup(ctx.itemText, info)) {
+        const KeywordInfo &info = item.info;
+        if (info.code != NameCode) {
             ctx.itemCode = info.code;
             ctx.errorLength
                 = qint32(ctx.itemText.size() + left.size() + right.size() + rest.size());

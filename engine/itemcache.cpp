@@ -1,0 +1,37 @@
+#include "itemcache.h"
+
+#include "core/textutil.h"
+
+#include <QHash>
+
+ItemCache::Entry &ItemCache::lookup(QStringView raw)
+{
+    if ((m_entries.size() + 1) * 4 > m_table.size() * 3)
+        rehash(m_table.empty() ? 64 : m_table.size() * 2);
+    const size_t mask = m_table.size() - 1;
+    for (size_t i = qHash(raw) & mask;; i = (i + 1) & mask) {
+        const int at = m_table[i];
+        if (at < 0) {
+            m_table[i] = int(m_entries.size());
+            Entry &entry = m_entries.emplace_back();
+            entry.raw = raw.toString();
+            entry.trimmed = TrimBlanks(entry.raw);
+            KeywordLookup(entry.trimmed, entry.info);
+            return entry;
+        }
+        if (m_entries[size_t(at)].raw == raw)
+            return m_entries[size_t(at)];
+    }
+}
+
+void ItemCache::rehash(size_t size)
+{
+    m_table.assign(size, -1);
+    const size_t mask = size - 1;
+    for (size_t at = 0; at < m_entries.size(); ++at) {
+        size_t i = qHash(QStringView(m_entries[at].raw)) & mask;
+        while (m_table[i] >= 0)
+            i = (i + 1) & mask;
+        m_table[i] = int(at);
+    }
+}
