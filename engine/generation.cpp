@@ -21,9 +21,10 @@ int fail(RunContext &ctx, const QString &message)
     return Action::Error;
 }
 
-QString indented(const QString &text, const QString &indent)
+QString indented(QStringView text, const QString &indent)
 {
-    QString out = indent + text;
+    QString out = indent;
+    out += text;
     out.replace(u"\r\n"_s, u"\r\n"_s + indent);
     return out;
 }
@@ -59,7 +60,7 @@ std::optional<QString> folderOf(const QString &path)
 
 } // namespace
 
-void Append(RunContext &ctx, const QString &text)
+void Append(RunContext &ctx, QStringView text)
 {
     if (!ctx.acting())
         return;
@@ -68,18 +69,23 @@ void Append(RunContext &ctx, const QString &text)
         ctx.textSlot(target) += text;
         return;
     }
-    QString out = text;
+    QString prefixed; // the text when a prefix or an indentation goes before it
+    QStringView out = text;
     if (ctx.flag(Flag::AtSourceLineStart) && !ctx.prefixTaken
         && (!IsBlankOrTabs(text) || ctx.flag(Flag::NewLineOn))) {
-        out = ctx.state.slot(Slot::PendingPrefix) + out;
+        prefixed = ctx.state.slot(Slot::PendingPrefix);
+        prefixed += text;
+        out = prefixed;
         ctx.state.slot(Slot::PendingPrefix) = ctx.state.slot(Slot::Separator);
         ctx.flag(Flag::ListItemEmitted) = true;
         ctx.prefixTaken = true;
     }
     if (ctx.flag(Flag::AtOutputLineStart) && !out.isEmpty()) {
         const QString &indent = ctx.state.slot(Slot::LineIndent);
-        if (!indent.isEmpty())
-            out = indented(out, indent);
+        if (!indent.isEmpty()) {
+            prefixed = indented(out, indent);
+            out = prefixed;
+        }
         ctx.flag(Flag::AtOutputLineStart) = false;
     }
     ctx.textSlot(target) += out;

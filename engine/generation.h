@@ -6,7 +6,7 @@ struct RunContext;
 
 // Adds generated text to the slot OutputTarget: the pending list prefix before a source
 // line's first text, the line's indentation at the start of each output line.
-void Append(RunContext &ctx, const QString &text);
+void Append(RunContext &ctx, QStringView text);
 
 // The keywords that shape the generated text. Each returns an Action; `newRemainder` is the
 // text that the scanner reads next as the rest of the line.

@@ -4,6 +4,7 @@
 #include "itemcache.h"
 #include "promptdialogmodel.h"
 #include "runstate.h"
+#include "textbefore.h"
 #include "tokenclass.h"
 
 #include "core/devenvironment.h"
@@ -88,7 +89,7 @@ struct RunContext
     QString itemText;
     qint16 itemCode = 0;
     int itemKind = 0;
-    QString textBefore;
+    TextBefore textBefore;
     qint32 itemStart = 0;
     bool endOfText = false;
     bool lineDone = false;

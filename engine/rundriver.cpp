@@ -41,12 +41,13 @@ qsizetype lineBreakAt(const QString &text, qsizetype from)
     return -1;
 }
 
-QString leadingBlanksAndTabs(const QString &text)
+// How many blanks and tabs a text starts with.
+qsizetype leadingBlanksAndTabs(QStringView text)
 {
     qsizetype n = 0;
     while (n < text.size() && (text.at(n) == u' ' || text.at(n) == u'\t'))
         ++n;
-    return text.left(n);
+    return n;
 }
 
 } // namespace
@@ -123,14 +124,16 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             step = Step::Scan;
             break;
         case Step::Scan: {
-            m_ctx.textBefore.resize(0); // keeps its storage
+            m_ctx.textBefore.clear();
             m_ctx.itemKind = ScanSegment(m_ctx);
             if (m_ctx.itemKind == Item::Unmatched)
                 return fail(u"Unmatched Delimiter"_s);
             if (m_ctx.flag(Flag::AtSourceLineStart)) {
+                const qsizetype blanks = leadingBlanksAndTabs(m_ctx.textBefore.view());
                 if (!m_ctx.flag(Flag::FixedIndent))
-                    m_ctx.state.slot(Slot::LineIndent) = leadingBlanksAndTabs(m_ctx.textBefore);
-                m_ctx.textBefore = LeftTrimBlanksTabs(m_ctx.textBefore);
+                    m_ctx.state.slot(Slot::LineIndent)
+                        = m_ctx.textBefore.view().left(blanks).toString();
+                m_ctx.textBefore.dropLeading(blanks);
             }
             resume = 4;
             step = Step::Dispatch;
@@ -208,7 +211,7 @@ int RunDriver::dispatch(qint16 resume)
 {
     switch (m_ctx.itemKind) {
     case Item::Plain:
-        Append(m_ctx, m_ctx.textBefore);
+        Append(m_ctx, m_ctx.textBefore.view());
         return Action::Continue;
     case Item::Name:
         return dispatchName(resume);
@@ -224,7 +227,7 @@ int RunDriver::dispatchName(qint16 resume)
     if (!m_ctx.acting() || resume == 12)
         return Action::Continue;
     if (resume != 18)
-        Append(m_ctx, m_ctx.textBefore);
+        Append(m_ctx, m_ctx.textBefore.view());
     m_ctx.operands.resize(1); // one operand: the name
     m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
     m_ctx.operandIndex = 1;
@@ -239,7 +242,7 @@ bool RunDriver::positionRuleHolds() const
     const qint16 code = m_ctx.itemCode;
     if (code < Keyword::If || code > Keyword::Section)
         return true;
-    return m_ctx.state.flags[Flag::AtSourceLineStart] && IsBlankOrTabs(m_ctx.textBefore);
+    return m_ctx.state.flags[Flag::AtSourceLineStart] && IsBlankOrTabs(m_ctx.textBefore.view());
 }
 
 int RunDriver::dispatchKeyword(qint16 resume)
@@ -250,7 +253,7 @@ int RunDriver::dispatchKeyword(qint16 resume)
             m_ctx.msg = u"Keyword must appear at beginning of line."_s;
             return Action::Error;
         }
-        int result = ExecuteKeyword(m_ctx, m_ctx.itemCode, m_ctx.textBefore);
+        int result = ExecuteKeyword(m_ctx, m_ctx.itemCode, m_ctx.textBefore.toString());
         if (result != Action::Condition)
             return result;
         result = TokeniseCondition(m_ctx);
@@ -294,7 +297,7 @@ int RunDriver::dispatchImmediatePrompt(qint16 resume)
         m_ctx.msg = u"Keyword must appear at beginning of line."_s;
         return Action::Error;
     }
-    const int result = ExecuteKeyword(m_ctx, Keyword::PromptNow, m_ctx.textBefore);
+    const int result = ExecuteKeyword(m_ctx, Keyword::PromptNow, m_ctx.textBefore.toString());
     if (result != Action::Continue || !m_ctx.acting())
         return result;
     m_ctx.operandIndex = 1;

@@ -29,10 +29,10 @@ int ScanSegment(RunContext &ctx)
     for (;;) {
         const qsizetype at = find(rest.view(), left);
         if (at < 0) {
-            ctx.textBefore += rest.view();
+            ctx.textBefore.append(rest.view());
             ctx.errorOffset = ctx.state.readPosition;
             ctx.errorLength = 0;
-            rest.clear();
+            rest.consume(rest.size()); // the text before still reads from it
             if (ctx.textBefore.isEmpty() && !ctx.flag(Flag::AtSourceLineStart))
                 ctx.lineDone = true;
             return Item::Plain;
@@ -46,12 +46,12 @@ int ScanSegment(RunContext &ctx)
             ctx.history.take(ctx.state, ctx.sections);
             snapshotTaken = true;
         }
-        ctx.textBefore += rest.view().left(at);
+        ctx.textBefore.append(rest.view().left(at));
         const qint32 leftPosition = ctx.itemStart + qint32(at);
         ctx.errorOffset = leftPosition;
         rest.consume(at + left.size());
         if (rest.view().startsWith(left)) { // a doubled delimiter stands for itself
-            ctx.textBefore += left;
+            ctx.textBefore.append(left);
             rest.consume(left.size());
             continue;
         }
