@@ -151,6 +151,8 @@ void tst_RunErrors::errors_data()
         u"Error parsing decision string."_s, u"K>"_s, 0, 1);
     row("select without choices asked", u"<PROMPT> SS,K,\"k\",\n<K>\n"_s, false, u"Syntax error."_s,
         u"K>"_s, 0, 1);
+    row("immediate prompt that cannot be shown", u"<PRN> SS,K,\"k\",\n"_s, false,
+        u"Duplicate delcaration."_s, u"<PRN>"_s, 0, 15);
 
     // Conditions.
     row("nothing after IF", u"<IF>\n"_s, false, u"Unexpected end of line."_s, u"<IF>"_s, 0, 4);
