@@ -112,6 +112,8 @@ bool readFile(const QString &path, QString &text, QString &error)
         return false;
     }
     text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF))) // a byte order mark is no part of the text
+        text.remove(0, 1);
     return true;
 }
 
