@@ -62,7 +62,7 @@ void tst_Kvrnrun::textModeRun()
     TestCatalog catalog;
     QTemporaryDir dir;
     const QString wizard
-        = writeFile(dir, u"w.txt"_s, "<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
+        = writeFile(dir, u"w.txt"_s, "\xEF\xBB\xBF<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
     const QString answers = writeFile(dir, u"a.txt"_s, "next Linux\n");
     const Outcome o
         = kvrnrun({u"--catalog"_s, catalog.path(), u"--answers"_s, answers, u"--text"_s, wizard});
