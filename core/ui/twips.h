@@ -1,0 +1,15 @@
+#pragma once
+
+// The system's geometry is in twips: 1440 to the inch, 15 to a device-independent pixel at
+// 96 dpi. Layout rules work in twips and convert at the end.
+constexpr int TwipsPerPixel = 15;
+
+constexpr int TwipsToPixels(int twips)
+{
+    return (twips + (twips >= 0 ? TwipsPerPixel / 2 : -TwipsPerPixel / 2)) / TwipsPerPixel;
+}
+
+constexpr int PixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}

@@ -1,0 +1,194 @@
+#include "core/ui/frmmessage.h"
+#include "core/ui/messagelayout.h"
+#include "core/ui/twips.h"
+
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class tst_FrmMessage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void widths_data();
+    void widths();
+    void buttonPlaces_data();
+    void buttonPlaces();
+    void heightFollowsTheText();
+    void buttonSetsOnTheWindow_data();
+    void buttonSetsOnTheWindow();
+    void escapePressesCancel();
+    void showMessageAnswersWithTheButtonPressed();
+};
+
+// Screen 1280 pixels wide: 19200 twips; the space for the label (avail) is 18078.
+void tst_FrmMessage::widths_data()
+{
+    QTest::addColumn<int>("textWidth");
+    QTest::addColumn<bool>("lineBreak");
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("labelWidth");
+    QTest::addColumn<int>("labelTop");
+
+    QTest::newRow("short text, wider than one button") << 1000 << false << 1 << 2122 << 315;
+    QTest::newRow("short text, four buttons are wider") << 100 << false << 4 << 5724 << 315;
+    QTest::newRow("over half the space") << 15000 << false << 1 << 9401 << 180;
+    QTest::newRow("over twice the space") << 40000 << false << 1 << 13920 << 180;
+    QTest::newRow("over three screens") << 60000 << false << 1 << 18078 << 180;
+    QTest::newRow("a line break moves the label up") << 1000 << true << 2 << 2986 << 180;
+}
+
+void tst_FrmMessage::widths()
+{
+    QFETCH(int, textWidth);
+    QFETCH(bool, lineBreak);
+    QFETCH(int, buttons);
+    QFETCH(int, labelWidth);
+    QFETCH(int, labelTop);
+    const MessageLayout layout = LayoutMessageWidth(textWidth, lineBreak, buttons, 19200);
+    QCOMPARE(layout.labelWidth, labelWidth);
+    QCOMPARE(layout.labelTop, labelTop);
+    QCOMPARE(layout.windowWidth, labelWidth + 750 + 372);
+}
+
+void tst_FrmMessage::buttonPlaces_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QList<int>>("lefts"); // with a window 6846 wide (label 5724)
+
+    const int W = 5724 + 1122;
+    QTest::newRow("one, centred") << 1 << QList<int>{(W - 1245) / 2};
+    QTest::newRow("two") << 2 << QList<int>{W / 2 - 1245 - 62, W / 2 + 62};
+    QTest::newRow("three, the second centred")
+        << 3 << QList<int>{(W - 1245) / 2 - 1369, (W - 1245) / 2, (W - 1245) / 2 + 1369};
+    QTest::newRow("four") << 4
+                          << QList<int>{W / 2 - 1245 - 62 - 1369, W / 2 - 1245 - 62, W / 2 + 62,
+                                        W / 2 + 62 + 1369};
+}
+
+void tst_FrmMessage::buttonPlaces()
+{
+    QFETCH(int, buttons);
+    QFETCH(QList<int>, lefts);
+    const MessageLayout layout = LayoutMessageWidth(100, false, 4, 19200);
+    const MessageLayout placed = LayoutMessageWidth(100, false, buttons, 19200);
+    QCOMPARE(layout.windowWidth, 6846);
+    if (buttons == 4)
+        QCOMPARE(placed.buttonLefts, lefts);
+    else
+        QCOMPARE(placed.buttonLefts.size(), buttons);
+    // Whatever the count, buttons do not overlap and stay inside the window.
+    for (int i = 0; i < placed.buttonLefts.size(); ++i) {
+        QVERIFY(placed.buttonLefts[i] >= 0);
+        QVERIFY(placed.buttonLefts[i] + 1245 <= placed.windowWidth);
+        if (i > 0)
+            QVERIFY(placed.buttonLefts[i] >= placed.buttonLefts[i - 1] + 1245);
+    }
+    if (buttons < 4) {
+        const MessageLayout wide = LayoutMessageWidth(100, false, buttons, 19200);
+        const int W = wide.windowWidth;
+        if (buttons == 1)
+            QCOMPARE(wide.buttonLefts, QList<int>{(W - 1245) / 2});
+        if (buttons == 2)
+            QCOMPARE(wide.buttonLefts, (QList<int>{W / 2 - 1245 - 62, W / 2 + 62}));
+        if (buttons == 3)
+            QCOMPARE(wide.buttonLefts.at(1), (W - 1245) / 2);
+    }
+}
+
+void tst_FrmMessage::heightFollowsTheText()
+{
+    MessageLayout layout = LayoutMessageWidth(1000, false, 1, 19200);
+    LayoutMessageHeight(layout, 300);
+    QCOMPARE(layout.buttonTop, 1035); // a short text keeps the designed place
+    QCOMPARE(layout.windowHeight, 1455);
+    LayoutMessageHeight(layout, 3000);
+    QCOMPARE(layout.buttonTop, 315 + 3000 + 124);
+    QCOMPARE(layout.windowHeight, layout.buttonTop + 330 + 90);
+}
+
+void tst_FrmMessage::buttonSetsOnTheWindow_data()
+{
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<int>("defaultIndex");
+
+    QTest::newRow("292") << 292 << QStringList{u"&Yes"_s, u"&No"_s} << 1;
+    QTest::newRow("515") << 515 << QStringList{u"&Yes"_s, u"&No"_s, u"Cancel"_s} << 2;
+    QTest::newRow("774") << 774 << QStringList{u"&Yes"_s, u"&No"_s, u"Yes to &All"_s, u"Cancel"_s}
+                         << 3;
+    QTest::newRow("0") << 0 << QStringList{u"OK"_s} << 0;
+}
+
+void tst_FrmMessage::buttonSetsOnTheWindow()
+{
+    QFETCH(int, buttons);
+    QFETCH(QStringList, captions);
+    QFETCH(int, defaultIndex);
+    frmMessage box;
+    box.setPrompt(u"Delete the wizard?\r\nIt cannot be undone."_s);
+    box.setButtons(buttons);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QStringList shown;
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *button = box.findChild<QPushButton *>(u"cmdAction(%1)"_s.arg(i));
+        QVERIFY(button);
+        shown.append(button->text());
+        QCOMPARE(button->isDefault(), i == defaultIndex);
+        QVERIFY(box.rect().contains(button->geometry()));
+    }
+    QCOMPARE(shown, captions);
+    QVERIFY(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    QCOMPARE(box.layoutInTwips().labelTop, 180); // the line break moved the text up
+
+    // The last button answers with its value.
+    auto *last = box.findChild<QPushButton *>(u"cmdAction(%1)"_s.arg(captions.size() - 1));
+    QTest::mouseClick(last, Qt::LeftButton);
+    QCOMPARE(box.Response(), MessageButtonSet(buttons).last().value);
+}
+
+void tst_FrmMessage::escapePressesCancel()
+{
+    frmMessage box;
+    box.setPrompt(u"Save?"_s);
+    box.setButtons(3);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QTest::keyClick(&box, Qt::Key_Escape);
+    QCOMPARE(box.Response(), MessageResponse::Cancel);
+
+    frmMessage yesNo;
+    yesNo.setButtons(4);
+    yesNo.show();
+    QTest::keyClick(&yesNo, Qt::Key_Escape); // no Cancel: nothing happens
+    QVERIFY(yesNo.isVisible());
+    QCOMPARE(yesNo.Response(), 0);
+}
+
+void tst_FrmMessage::showMessageAnswersWithTheButtonPressed()
+{
+    MessageBoxPresenter presenter;
+    SetMessagePresenter(&presenter);
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<frmMessage *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), u"Wizard Save"_s);
+        QTest::keyClick(box, Qt::Key_Return); // the default button: Cancel
+    });
+    QCOMPARE(ShowMessage(u"Replace it?"_s, 515, u"Wizard Save"_s), MessageResponse::Cancel);
+    QTimer::singleShot(0, [] {
+        auto *box = qobject_cast<frmMessage *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), u"Quorvane Tesselo 97"_s);
+        QTest::mouseClick(box->findChild<QPushButton *>(u"cmdAction(0)"_s), Qt::LeftButton);
+    });
+    QCOMPARE(ShowMessage(u"Done."_s), MessageResponse::OK);
+    SetMessagePresenter(nullptr);
+}
+
+QTEST_MAIN(tst_FrmMessage)
+#include "tst_frmmessage.moc"
