@@ -1,0 +1,223 @@
+#include "textboxes.h"
+
+#include "core/insertmode.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int g_lastShift = 0;
+
+int shiftState(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? Keys::Shift : 0)
+           | (modifiers & Qt::ControlModifier ? Keys::Ctrl : 0)
+           | (modifiers & Qt::AltModifier ? Keys::Alt : 0);
+}
+
+// The character code a key press types, as the routines take it; 0 for other keys.
+int typedCode(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return Keys::Tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Keys::Return;
+    case Qt::Key_Backspace:
+        return Keys::Backspace;
+    default: {
+        const QString text = event->text();
+        return text.size() == 1 && text.front().isPrint() ? text.front().unicode() : 0;
+    }
+    }
+}
+
+QString outdented(const QString &text)
+{
+    QString out = text;
+    if (out.startsWith(u'\t') || out.startsWith(u' '))
+        out.remove(0, 1);
+    for (qsizetype i = out.indexOf(u'\n'); i >= 0; i = out.indexOf(u'\n', i + 1)) {
+        if (i + 1 < out.size() && (out.at(i + 1) == u'\t' || out.at(i + 1) == u' '))
+            out.remove(i + 1, 1);
+    }
+    return out;
+}
+
+QString indented(const QString &text)
+{
+    QString out = u"\t"_s + text;
+    for (qsizetype i = out.indexOf(u'\n'); i >= 0; i = out.indexOf(u'\n', i + 1)) {
+        if (i + 1 < out.size())
+            out.insert(i + 1, u'\t');
+    }
+    return out;
+}
+
+// Sends a text box's key presses through InsOvrKeyDown and EditKeyPress.
+class EditKeyFilter : public QObject
+{
+public:
+    EditKeyFilter(QObject *box, QLabel *indicator, std::function<void(int &)> press)
+        : QObject(box)
+        , m_indicator(indicator)
+        , m_press(std::move(press))
+    {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        InsOvrKeyDown(m_indicator, key);
+        int code = typedCode(key);
+        if (code == 0 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        m_press(code);
+        return code == 0; // used up
+    }
+
+private:
+    QLabel *m_indicator;
+    std::function<void(int &)> m_press;
+};
+
+template<typename Box>
+void editKeyPress(Box *box, int &keyAscii)
+{
+    QTextCursor cursor = box->textCursor();
+    EditKeyPress(cursor, keyAscii);
+    box->setTextCursor(cursor);
+}
+
+} // namespace
+
+int LastShift()
+{
+    return g_lastShift;
+}
+
+void ShowInsOvr(QLabel *indicator)
+{
+    if (indicator)
+        indicator->setText(InsertMode() ? u"INS"_s : u"OVR"_s);
+}
+
+void InsOvrKeyDown(QLabel *indicator, int keyCode, int shift)
+{
+    g_lastShift = shift;
+    if (keyCode == Keys::Insert && shift == 0) {
+        SetInsertMode(!InsertMode());
+        ShowInsOvr(indicator);
+    }
+}
+
+void InsOvrKeyDown(QLabel *indicator, const QKeyEvent *event)
+{
+    const int code = event->key() == Qt::Key_Insert ? Keys::Insert : event->key();
+    InsOvrKeyDown(indicator, code, shiftState(event->modifiers()));
+}
+
+void EditKeyPress(QTextCursor &cursor, int &keyAscii)
+{
+    if (cursor.hasSelection() && keyAscii == Keys::Tab) {
+        if (g_lastShift != Keys::Shift && g_lastShift != 0)
+            return;
+        QString selected = cursor.selectedText();
+        selected.replace(QChar::ParagraphSeparator, u'\n');
+        const QString changed
+            = g_lastShift == Keys::Shift ? outdented(selected) : indented(selected);
+        const int start = cursor.selectionStart();
+        cursor.insertText(changed);
+        cursor.setPosition(start);
+        cursor.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
+        keyAscii = 0;
+        return;
+    }
+    if (!InsertMode() && !cursor.hasSelection() && keyAscii != Keys::Backspace
+        && keyAscii != Keys::Return && keyAscii != Keys::LineFeed && keyAscii != Keys::Tab) {
+        // The next character (a line break is one in the widget) is replaced; at the end
+        // of the text nothing is selected and the character is added.
+        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    }
+}
+
+void EditKeyPress(QPlainTextEdit *box, int &keyAscii)
+{
+    editKeyPress(box, keyAscii);
+}
+
+void EditKeyPress(QTextEdit *box, int &keyAscii)
+{
+    editKeyPress(box, keyAscii);
+}
+
+void AttachEditKeys(QPlainTextEdit *box, QLabel *indicator)
+{
+    box->installEventFilter(
+        new EditKeyFilter(box, indicator, [box](int &code) { EditKeyPress(box, code); }));
+}
+
+void AttachEditKeys(QTextEdit *box, QLabel *indicator)
+{
+    box->installEventFilter(
+        new EditKeyFilter(box, indicator, [box](int &code) { EditKeyPress(box, code); }));
+}
+
+QRect CenterRect(const QRect &target, const QSize &size, const QRect &screen)
+{
+    QRect placed(QPoint(target.left() + (target.width() - size.width()) / 2,
+                        target.top() + (target.height() - size.height()) / 2),
+                 size);
+    if (placed.right() > screen.right())
+        placed.moveRight(screen.right());
+    if (placed.left() < screen.left())
+        placed.moveLeft(screen.left());
+    if (placed.bottom() > screen.bottom())
+        placed.moveBottom(screen.bottom());
+    if (placed.top() < screen.top())
+        placed.moveTop(screen.top());
+    return placed;
+}
+
+void CenterForm(const QWidget *target, QWidget *form)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect over = target ? target->frameGeometry() : screenRect;
+    form->move(CenterRect(over, form->frameGeometry().size(), screenRect).topLeft());
+}
+
+void CopyFont(QWidget *target, const QFont &source, bool keepSize)
+{
+    QFont font = target->font();
+    font.setFamily(source.family());
+    if (!keepSize)
+        font.setPointSizeF(source.pointSizeF());
+    font.setBold(source.bold());
+    font.setItalic(source.italic());
+    target->setFont(font);
+}
+
+void CursorPointerDisplay::set(int pointer)
+{
+    if (pointer == m_current)
+        return;
+    if (m_current == MousePointer::Hourglass)
+        QGuiApplication::restoreOverrideCursor();
+    if (pointer == MousePointer::Hourglass)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_current = pointer;
+}
