@@ -1,0 +1,79 @@
+#include "frmabout.h"
+
+#include "core/ui/textboxes.h"
+#include "core/ui/twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *label(QWidget *parent, const QString &name, const QString &text, qreal points, QRect twips)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    QFont f = l->font();
+    f.setItalic(true);
+    f.setPointSizeF(points);
+    l->setFont(f);
+    l->setGeometry(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()), TwipsToPixels(twips.width()),
+                   TwipsToPixels(twips.height()));
+    return l;
+}
+
+} // namespace
+
+QString AboutVersionLine(const QString &commandLine, const QString &ownVersion)
+{
+    const QString trimmed = commandLine.trimmed();
+    if (trimmed.size() >= 8 && trimmed.left(7).toUpper() == u"VERSION"_s)
+        return commandLine;
+    return u"Version "_s + ownVersion;
+}
+
+QString AboutInstanceName()
+{
+    return u"QuorvaneTesselo-kvrnabt-"_s + qEnvironmentVariable("USER", u"user"_s);
+}
+
+QString frmAbout::Caption()
+{
+    return u"About Quorvane Tesselo 97"_s;
+}
+
+frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
+{
+    setObjectName(u"frmAbout"_s);
+    setWindowTitle(Caption());
+    setFixedSize(TwipsToPixels(5520), TwipsToPixels(3930));
+
+    auto *image = new QLabel(this);
+    image->setObjectName(u"Image1"_s);
+    const QIcon icon = QApplication::windowIcon().isNull()
+                           ? style()->standardIcon(QStyle::SP_ComputerIcon)
+                           : QApplication::windowIcon();
+    image->setPixmap(icon.pixmap(32, 32));
+    image->setGeometry(TwipsToPixels(240), TwipsToPixels(600), 32, 32);
+
+    QLabel *title
+        = label(this, u"Label1"_s, u"Quorvane Tesselo 97"_s, 13.5, QRect(960, 600, 4320, 495));
+    QPalette blue = title->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    title->setPalette(blue);
+    label(this, u"lblVersion"_s, versionLine, 8.25, QRect(960, 1200, 4320, 300));
+    QLabel *bits = label(this, u"lBitSize"_s, u"32 bit build"_s, 9.75, QRect(3600, 120, 1800, 300));
+    bits->setAlignment(Qt::AlignRight | Qt::AlignTop);
+
+    auto *ok = new QPushButton(u"OK"_s, this);
+    ok->setObjectName(u"Command1"_s);
+    ok->setDefault(true);
+    ok->setGeometry(TwipsToPixels(2160), TwipsToPixels(3240), TwipsToPixels(1215),
+                    TwipsToPixels(375));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+// The version line of the About window: the caller's "Version ..." command line as received,
+// or the program's own version.
+QString AboutVersionLine(const QString &commandLine, const QString &ownVersion);
+
+// The per-user name under which the running About program waits for a second start.
+QString AboutInstanceName();
+
+// The product's About window.
+class frmAbout : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmAbout(const QString &versionLine, QWidget *parent = nullptr);
+    static QString Caption(); // "About Quorvane Tesselo 97"
+};
