@@ -30,6 +30,11 @@ int CurrentMousePointer()
     return g_display ? g_display->current() : g_remembered;
 }
 
+void SetMousePointer(int pointer)
+{
+    show(pointer);
+}
+
 void PushMousePointer(int pointer)
 {
     g_stack.append(CurrentMousePointer());

@@ -19,6 +19,9 @@ public:
 void SetPointerDisplay(PointerDisplay *display);
 int CurrentMousePointer();
 
+// Shows a pointer now, leaving the stack as it is.
+void SetMousePointer(int pointer);
+
 // A stack of pointers for nested busy phases.
 void PushMousePointer(int pointer);
 void PopMousePointer(bool clear = false);

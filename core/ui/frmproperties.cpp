@@ -1,0 +1,245 @@
+#include "frmproperties.h"
+
+#include "textboxes.h"
+#include "twips.h"
+
+#include "core/appinit.h"
+#include "core/crlf.h"
+#include "core/messagebox.h"
+#include "core/settings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int MaxHelpLength = 64000;
+
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+template<typename W>
+W *place(W *widget, const QString &name, QRect where)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(where);
+    return widget;
+}
+
+// The notes box takes the editor's font from the settings; unreadable values are ignored.
+void applyWizardFont(QWidget *box)
+{
+    QFont font = box->font();
+    const QString key = AppKey();
+    font.setFamily(GetSetting(key, u"Wizard"_s, u"FontName"_s, font.family()));
+    double size = font.pointSizeF();
+    if (SettingToReal(GetSetting(key, u"Wizard"_s, u"FontSize"_s, QString::number(size)), size)
+        && size > 0)
+        font.setPointSizeF(size);
+    bool flag = false;
+    if (SettingToBool(GetSetting(key, u"Wizard"_s, u"FontBold"_s, SettingText(font.bold())), flag))
+        font.setBold(flag);
+    if (SettingToBool(GetSetting(key, u"Wizard"_s, u"FontItalic"_s, SettingText(font.italic())),
+                      flag))
+        font.setItalic(flag);
+    box->setFont(font);
+}
+
+} // namespace
+
+frmProperties::frmProperties(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(u"frmProperties"_s);
+    setModal(true);
+    setFixedSize(TwipsToPixels(7245), TwipsToPixels(4395));
+
+    m_grpDelimiter
+        = place(new QGroupBox(u"Delimiter"_s, this), u"grpDelimiter"_s, twips(120, 60, 3375, 900));
+    auto *left
+        = place(new QLabel(u"&Left"_s, m_grpDelimiter), u"Label1(1)"_s, twips(240, 420, 600, 255));
+    auto *right = place(new QLabel(u"&Right"_s, m_grpDelimiter), u"Label1(2)"_s,
+                        twips(1740, 420, 600, 255));
+    for (int i = 0; i < 2; ++i) {
+        m_delimiter[i] = place(new QLineEdit(m_grpDelimiter), u"txtDelimiter(%1)"_s.arg(i),
+                               twips(i == 0 ? 900 : 2400, 360, 700, 375));
+        m_delimiter[i]->setMaxLength(2);
+    }
+    left->setBuddy(m_delimiter[0]);
+    right->setBuddy(m_delimiter[1]);
+
+    m_grpAddIn
+        = place(new QGroupBox(u"Favorites"_s, this), u"grpAddIn"_s, twips(3600, 60, 3525, 900));
+    m_addIn[0] = place(new QCheckBox(u"Add to &16 bit menu"_s, m_grpAddIn), u"chkAddIn(0)"_s,
+                       twips(240, 270, 3165, 285));
+    m_addIn[1] = place(new QCheckBox(u"Add to &32 bit menu"_s, m_grpAddIn), u"chkAddIn(1)"_s,
+                       twips(240, 570, 3165, 285));
+
+    m_descriptionLabel = place(new QLabel(u"&Short Description:"_s, this), u"Label1(0)"_s,
+                               twips(120, 1080, 3000, 255));
+    m_description = place(new QLineEdit(this), u"txtDescription"_s, twips(120, 1320, 7005, 375));
+    m_description->setMaxLength(255);
+    m_descriptionLabel->setBuddy(m_description);
+
+    m_helpLabel
+        = place(new QLabel(u"&Usage Notes:"_s, this), u"Label2"_s, twips(120, 1770, 3000, 255));
+    m_help = place(new QPlainTextEdit(this), u"txtHelp"_s, twips(120, 2010, 7005, 1740));
+    m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_helpLabel->setBuddy(m_help);
+    connect(m_help, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_help->document()->characterCount() - 1 > MaxHelpLength) {
+            QTextCursor c = m_help->textCursor();
+            c.movePosition(QTextCursor::End);
+            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
+                           m_help->document()->characterCount() - 1 - MaxHelpLength);
+            c.removeSelectedText();
+        }
+    });
+
+    m_insOvr = place(new QLabel(this), u"lblInsOvr"_s, twips(120, 3930, 600, 285));
+    m_insOvr->setFrameShape(QFrame::Panel);
+    m_insOvr->setAlignment(Qt::AlignCenter);
+    m_action[0]
+        = place(new QPushButton(u"OK"_s, this), u"cmdAction(0)"_s, twips(4560, 3870, 1215, 405));
+    m_action[1] = place(new QPushButton(u"Cancel"_s, this), u"cmdAction(1)"_s,
+                        twips(5910, 3870, 1215, 405));
+    m_action[0]->setDefault(true);
+    connect(m_action[0], &QPushButton::clicked, this, &frmProperties::ok);
+    connect(m_action[1], &QPushButton::clicked, this, &frmProperties::cancel);
+}
+
+void frmProperties::load()
+{
+    applyWizardFont(m_help);
+    m_help->setPlainText(ToWidgetText(Help));
+    if (ReadOnly) {
+        setProperty("helpContext", ReadOnlyHelpContext);
+        for (QWidget *w : {static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_addIn[0]),
+                           static_cast<QWidget *>(m_addIn[1])})
+            w->setProperty("helpContext", ReadOnlyHelpContext);
+        m_grpDelimiter->hide();
+        m_grpAddIn->hide();
+        m_description->hide();
+        m_descriptionLabel->hide();
+        const int gained = m_helpLabel->y() - m_grpDelimiter->y();
+        m_helpLabel->move(m_helpLabel->x(), m_grpDelimiter->y());
+        m_help->setGeometry(m_help->x(), m_help->y() - gained, m_help->width(),
+                            m_help->height() + gained);
+        m_action[1]->setText(u"&Print"_s);
+        m_help->setReadOnly(true);
+        m_help->setFocusPolicy(Qt::ClickFocus);
+        m_insOvr->hide();
+    } else {
+        setProperty("helpContext", EditHelpContext);
+        m_description->setText(Description);
+        m_delimiter[0]->setText(LeftDelimiter);
+        m_delimiter[1]->setText(RightDelimiter);
+        m_addIn[0]->setChecked(AddIn16 != 0);
+        m_addIn[1]->setChecked(AddIn32 != 0);
+        AttachEditKeys(m_help, m_insOvr);
+    }
+    SetMousePointer(MousePointer::Default);
+}
+
+void frmProperties::showEvent(QShowEvent *event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        load();
+    }
+    ShowInsOvr(m_insOvr);
+    QDialog::showEvent(event);
+}
+
+bool frmProperties::busy()
+{
+    if (m_busy)
+        return true;
+    m_busy = true;
+    return false;
+}
+
+void frmProperties::ok()
+{
+    if (busy())
+        return;
+    if (!ReadOnly) {
+        const QString left = m_delimiter[0]->text().trimmed();
+        const QString right = m_delimiter[1]->text().trimmed();
+        if (!left.isEmpty() && right.isEmpty()) {
+            ShowMessage(u"If you enter a left delimiter you must also enter a right delimiter."_s);
+            m_busy = false;
+            return;
+        }
+        if (left.isEmpty() && !right.isEmpty()) {
+            ShowMessage(u"If you enter a right delimiter you must also enter a left delimiter."_s);
+            m_busy = false;
+            return;
+        }
+        LeftDelimiter = left;
+        RightDelimiter = right;
+        AddIn16 = m_addIn[0]->isChecked() ? 1 : 0;
+        AddIn32 = m_addIn[1]->isChecked() ? 1 : 0;
+        Description = m_description->text();
+        Help = ToStoredText(m_help->toPlainText());
+    }
+    m_processing = false;
+    accept();
+    m_busy = false;
+}
+
+void frmProperties::cancel()
+{
+    if (busy())
+        return;
+    if (ReadOnly) {
+        Q_EMIT printRequested(ToStoredText(m_help->toPlainText()), windowTitle());
+        m_busy = false;
+        return;
+    }
+    const QString description = m_description->text();
+    const QString help = ToStoredText(m_help->toPlainText());
+    if (description != Description || help != Help) {
+        const int answer = ShowMessage(u"Properties have changed, keep changes?"_s,
+                                       MessageButtons::YesNoCancel | MessageButtons::DefaultButton3,
+                                       u"Wizard Maintenance"_s);
+        if (answer == MessageResponse::Cancel) {
+            m_busy = false;
+            return;
+        }
+        if (answer == MessageResponse::Yes) {
+            Description = description;
+            Help = help;
+        }
+    }
+    m_processing = false;
+    QDialog::reject();
+    m_busy = false;
+}
+
+void frmProperties::reject()
+{
+    if (ReadOnly) {
+        m_processing = false;
+        QDialog::reject();
+        return;
+    }
+    cancel();
+}
+
+void frmProperties::FormUnload()
+{
+    if (m_processing) {
+        m_processing = false;
+        QDialog::reject();
+    }
+}
