@@ -1,0 +1,134 @@
+// kvrnshots: renders the suite's windows with sample content to PNG files, for review.
+//
+//   QT_QPA_PLATFORM=offscreen build/bin/kvrnshots OUTPUT-FOLDER
+
+#include "about/frmabout.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/frmproperties.h"
+#include "core/ui/helpviewer.h"
+#include "core/ui/toolbar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString g_folder;
+
+void save(QWidget &window, const QString &name)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString file = g_folder + u'/' + name + u".png"_s;
+    if (window.grab().save(file))
+        std::printf("%s\n", qPrintable(file));
+    else
+        std::fprintf(stderr, "kvrnshots: unable to write %s\n", qPrintable(file));
+    window.hide();
+}
+
+void messages()
+{
+    const struct
+    {
+        const char *name;
+        QString text;
+        int buttons;
+    } samples[] = {
+        {"frmMessage-ok", u"Code block has been inserted into 'Form1'"_s, 0},
+        {"frmMessage-replace",
+         u"Wizard  'About box' already exists in the target folder, do you want to replace it?"_s,
+         515},
+        {"frmMessage-four",
+         u"Going back will undo any changes that you have made to the wizard result. Is this OK?"_s,
+         774},
+        {"frmMessage-append",
+         u"File '/home/user/README.TXT 'already exists. Would you like to overwrite this file or append to it."_s,
+         519},
+        {"frmMessage-long", u"A long message. "_s.repeated(60), 4},
+    };
+    for (const auto &s : samples) {
+        frmMessage box;
+        box.setPrompt(s.text);
+        box.setButtons(s.buttons);
+        save(box, QString::fromLatin1(s.name));
+    }
+}
+
+void properties()
+{
+    for (bool readOnly : {false, true}) {
+        frmProperties dialog;
+        dialog.Description = u"Property Get and Let (or Set) for a member variable"_s;
+        dialog.Help = u"Generates a private member variable and the property procedures that "
+                      "read and write it.\r\nAnswer Yes to \"Read-only\" to get the Property Get "
+                      "alone."_s;
+        dialog.LeftDelimiter = u"<"_s;
+        dialog.RightDelimiter = u">"_s;
+        dialog.AddIn32 = 1;
+        dialog.ReadOnly = readOnly;
+        dialog.setWindowTitle(readOnly ? u"'Property Procedures' - Notes"_s
+                                       : u"'Property Procedures' - Properties"_s);
+        save(dialog, readOnly ? u"frmProperties-readonly"_s : u"frmProperties-edit"_s);
+    }
+}
+
+void toolbar()
+{
+    QWidget window;
+    window.resize(260, 90);
+    auto *bar = new Toolbar(&window);
+    const struct
+    {
+        const char *tip;
+        const char *icon;
+        qint16 group;
+    } buttons[] = {{"New Wizard", "document-new", 1},
+                   {"Open Wizard", "document-open", 1},
+                   {"Save Wizard", "document-save", 1},
+                   {"Cut", "edit-cut", 2},
+                   {"Copy", "edit-copy", 2},
+                   {"Paste", "edit-paste", 2},
+                   {"Compile", "system-run", 3},
+                   {"Help", "help-contents", 4}};
+    QList<ToolbarButton> table;
+    for (const auto &b : buttons)
+        table.append(ToolbarButton{qint16(101 + table.size()), b.group, 0,
+                                   QString::fromLatin1(b.tip), QString::fromLatin1(b.icon)});
+    bar->setButtons(table);
+    bar->setGeometry(0, 0, 260, 24);
+    bar->setCursorSource([bar] { return bar->mapToGlobal(QPoint(bar->buttons().at(6).X + 4, 8)); });
+    window.show();
+    bar->tick();
+    save(window, u"Toolbar"_s);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kvrnshots OUTPUT-FOLDER\n");
+        return 2;
+    }
+    g_folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    QDir().mkpath(g_folder);
+    QTemporaryDir config; // the windows read settings; keep the user's untouched
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+
+    messages();
+    properties();
+    toolbar();
+    frmAbout about(u"Version 1.0.0"_s);
+    save(about, u"frmAbout"_s);
+    HelpViewer help;
+    help.showTopic(119);
+    save(help, u"HelpViewer"_s);
+    return 0;
+}
