@@ -58,6 +58,16 @@ bool DeleteSetting(const QString &application, const QString &section)
     return IniFile::deleteSection(SettingsFile(application), section);
 }
 
+QHash<QString, QString> GetAllSettings(const QString &application, const QString &section)
+{
+    QHash<QString, QString> values;
+    for (const auto &[key, value] : IniFile::readSection(SettingsFile(application), section)) {
+        if (!values.contains(key.toLower()))
+            values.insert(key.toLower(), value);
+    }
+    return values;
+}
+
 QString SettingText(bool value)
 {
     return value ? u"True"_s : u"False"_s;

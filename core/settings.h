@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // The per-user settings store: sections of keys with text values under an application key,
@@ -19,6 +20,8 @@ bool SaveSetting(const QString &application, const QString &section, const QStri
                  const char *value)
     = delete;
 bool DeleteSetting(const QString &application, const QString &section);
+// Every key of a section at once, keys in lower case (the first of a key counts).
+QHash<QString, QString> GetAllSettings(const QString &application, const QString &section);
 
 // The text forms of stored values and their readings; a reading fails on text that does not
 // convert.

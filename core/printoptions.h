@@ -1,0 +1,15 @@
+#pragma once
+
+#include <array>
+
+// The print settings of section Wizard, read when a program starts and held for it.
+struct PrintOptions
+{
+    int printHeader = 1; // 1 prints the title at the top of each page
+    int printFooter = 1; // 1 prints date, page, time and product at the bottom
+    std::array<double, 4> portraitMargins{}; // inches: left, right, top, bottom
+    std::array<double, 4> landscapeMargins{};
+
+    static PrintOptions read();
+    static PrintOptions &current();
+};
