@@ -202,7 +202,7 @@ void frmProperties::cancel()
     if (busy())
         return;
     if (ReadOnly) {
-        Q_EMIT printRequested(ToStoredText(m_help->toPlainText()), windowTitle());
+        m_print.PrintTextBox(m_help, windowTitle());
         m_busy = false;
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frmprint.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -34,9 +36,8 @@ public:
     static constexpr int EditHelpContext = 119;
     static constexpr int ReadOnlyHelpContext = 261;
 
-Q_SIGNALS:
-    // Print in read-only mode: the notes and the window caption as title.
-    void printRequested(const QString &text, const QString &title);
+    // Print in read-only mode prints the notes with the window caption as title.
+    frmPrint &printing() { return m_print; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,6 +59,7 @@ private:
     QPlainTextEdit *m_help;
     QLabel *m_insOvr;
     QPushButton *m_action[2];
+    frmPrint m_print;
     bool m_loaded = false;
     bool m_processing = true;
     bool m_busy = false;

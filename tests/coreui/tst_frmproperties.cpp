@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -170,12 +169,13 @@ void tst_FrmProperties::readOnly()
     QTest::keyClicks(help, u"typed"_s);
     QCOMPARE(help->toPlainText(), u"Line one\nLine two"_s);
 
-    QSignalSpy printed(&d.dialog, &frmProperties::printRequested);
-    d.dialog.setWindowTitle(u"'W' - Notes"_s);
+    int dialogs = 0;
+    d.dialog.printing().runDialog = [&](frmPrinterDialog &) {
+        ++dialogs;
+        return false; // the user cancels the printer dialog
+    };
     d.click(1);
-    QCOMPARE(printed.size(), 1);
-    QCOMPARE(printed.first().at(0).toString(), u"Line one\r\nLine two"_s);
-    QCOMPARE(printed.first().at(1).toString(), u"'W' - Notes"_s);
+    QCOMPARE(dialogs, 1);
     QVERIFY(d.dialog.isVisible());
     d.click(0);
     QVERIFY(!d.dialog.isVisible());

@@ -1,0 +1,223 @@
+#include "frmprint.h"
+
+#include "textboxes.h"
+
+#include "core/appinit.h"
+#include "core/crlf.h"
+#include "core/messagebox.h"
+#include "core/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString setting(const QString &key, const QString &defaultValue)
+{
+    return GetSetting(AppKey(), u"Wizard"_s, key, defaultValue);
+}
+
+// A print job on a real printer.
+class PrinterJob : public PrintJob
+{
+public:
+    explicit PrinterJob(const PrinterChoice &choice)
+    {
+        if (!choice.printer.isEmpty())
+            m_printer.setPrinterName(choice.printer);
+        m_painter.begin(&m_printer);
+        m_surface = std::make_unique<PainterSurface>(m_printer, m_painter);
+    }
+    ~PrinterJob() override { m_painter.end(); }
+    PrintSurface &surface() override { return *m_surface; }
+
+private:
+    QPrinter m_printer{QPrinter::HighResolution};
+    QPainter m_painter;
+    std::unique_ptr<PainterSurface> m_surface;
+};
+
+template<typename Box>
+QString selectedText(Box *box)
+{
+    return ToStoredText(box->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+}
+
+} // namespace
+
+frmPrinterDialog::frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent)
+    : QDialog(parent)
+    , m_printer(new QComboBox(this))
+    , m_copies(new QSpinBox(this))
+    , m_all(new QRadioButton(u"&All"_s, this))
+    , m_selection(new QRadioButton(u"&Selection"_s, this))
+    , m_toFile(new QCheckBox(u"Print to &file"_s, this))
+{
+    setObjectName(u"frmPrinterDialog"_s);
+    setWindowTitle(u"Print"_s);
+    m_printer->setObjectName(u"cboPrinter"_s);
+    m_printer->addItems(QPrinterInfo::availablePrinterNames());
+    const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
+    if (!defaultPrinter.isEmpty())
+        m_printer->setCurrentText(defaultPrinter);
+    m_copies->setObjectName(u"txtCopies"_s);
+    m_copies->setRange(1, 99);
+    m_copies->setValue(1);
+    m_all->setObjectName(u"optAll"_s);
+    m_selection->setObjectName(u"optSelection"_s);
+    m_toFile->setObjectName(u"chkPrintToFile"_s);
+    m_selection->setEnabled(hasSelection);
+    (hasSelection ? m_selection : m_all)->setChecked(true);
+    m_toFile->setChecked(toFile);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(u"&Printer:"_s, m_printer);
+    form->addRow(u"&Copies:"_s, m_copies);
+    form->addRow(u"Print range:"_s, m_all);
+    form->addRow(QString(), m_selection);
+    form->addRow(QString(), m_toFile);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QPushButton *setup = buttons->addButton(u"Set&up..."_s, QDialogButtonBox::ActionRole);
+    connect(setup, &QPushButton::clicked, this, [this] {
+        QPrinter printer;
+        if (!m_printer->currentText().isEmpty())
+            printer.setPrinterName(m_printer->currentText());
+        QPageSetupDialog(&printer, this).exec();
+    });
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    form->addRow(buttons);
+}
+
+PrinterChoice frmPrinterDialog::choice() const
+{
+    return PrinterChoice{m_printer->currentText(), m_copies->value(),
+                         m_selection->isEnabled() && m_selection->isChecked(),
+                         m_toFile->isChecked()};
+}
+
+frmPrint::frmPrint()
+    : chooseFile([](const QString &caption, const QString &proposed) {
+        return QFileDialog::getSaveFileName(nullptr, caption, proposed,
+                                            u"Text (*.txt);;All Files(*.*)"_s);
+    })
+    , runDialog([](frmPrinterDialog &dialog) {
+        CenterForm(nullptr, &dialog);
+        return dialog.exec() == QDialog::Accepted;
+    })
+    , startJob([](const PrinterChoice &choice) -> std::unique_ptr<PrintJob> {
+        return std::make_unique<PrinterJob>(choice);
+    })
+{}
+
+void frmPrint::PrintTextBox(QPlainTextEdit *box, const QString &title)
+{
+    PrintText(ToStoredText(box->toPlainText()), selectedText(box), box->font(), title);
+}
+
+void frmPrint::PrintTextBox(QTextEdit *box, const QString &title)
+{
+    PrintText(ToStoredText(box->toPlainText()), selectedText(box), box->font(), title);
+}
+
+void frmPrint::PrintText(const QString &text, const QString &selection, const QFont &font,
+                         const QString &title)
+{
+    bool toFile = false;
+    SettingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
+    frmPrinterDialog dialog(!selection.isEmpty(), toFile);
+    if (!runDialog(dialog))
+        return;
+    const PrinterChoice choice = dialog.choice();
+    const QString printed = choice.selectionOnly ? selection : text;
+    SaveSetting(AppKey(), u"Wizard"_s, u"PrintToFile"_s, choice.toFile);
+    if (choice.toFile) {
+        TextBoxPrintToFile(printed, title);
+        return;
+    }
+    try {
+        for (int copy = 0; copy < choice.copies; ++copy) { // each copy a job of its own
+            const std::unique_ptr<PrintJob> job = startJob(choice);
+            PagePrinter printer(job->surface());
+            printer.Font = font;
+            PageLayout layout;
+            PageSetup(layout, printer, title);
+            PageHeader(layout, printer);
+            PrintWrapped(layout, printer, printed);
+            PageFooter(layout, printer);
+        }
+    } catch (const std::exception &e) {
+        ShowMessage(u"Error occured while printing:"_s + u"\r\n"_s
+                    + QString::fromLocal8Bit(e.what()));
+    }
+}
+
+bool WritePrintFile(const QString &path, const QString &title, const QString &results, bool append,
+                    QString &errorText)
+{
+    QFile file(path);
+    const QIODevice::OpenMode mode
+        = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!file.open(mode)) {
+        errorText = file.errorString();
+        return false;
+    }
+    const QString lines
+        = u"Name: "_s + title + u"\r\n"_s + u"Wizard Text: "_s + u"\r\n"_s + results + u"\r\n"_s;
+    if (file.write(lines.toUtf8()) < 0 || !file.flush()) {
+        errorText = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
+{
+    const QString path = chooseFile(u"Print To File"_s, setting(u"PrintFile"_s, QString()));
+    if (path.isEmpty())
+        return;
+    SaveSetting(AppKey(), u"Wizard"_s, u"PrintFile"_s, path);
+    bool append = false;
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
+            ShowMessage(u"Unable to read the file '%1'."_s.arg(path));
+            return;
+        }
+        const int answer
+            = ShowMessage(u"File already exists. Would you like to overwrite this "
+                          "file or append to it."_s,
+                          MessageButtons::ReplaceAppendCancel | MessageButtons::DefaultButton3);
+        if (answer == MessageResponse::Cancel)
+            return;
+        append = answer == MessageResponse::Append;
+    }
+    QString error;
+    if (!WritePrintFile(path, title, results, append, error))
+        ShowMessage(error);
+}
+
+bool frmPrint::VerifyFileName(QString &fileName)
+{
+    const QString chosen = chooseFile(u"File Name"_s, fileName);
+    if (chosen.isEmpty())
+        return false;
+    fileName = chosen;
+    return true;
+}

@@ -1,0 +1,187 @@
+#include "core/appinit.h"
+#include "core/settings.h"
+#include "core/ui/frmprint.h"
+#include "support/testcatalog.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A job that records its lines.
+class RecordedJob : public PrintJob, public PrintSurface
+{
+public:
+    explicit RecordedJob(QStringList &lines)
+        : m_lines(lines)
+    {}
+    PrintSurface &surface() override { return *this; }
+    QSizeF pageSize() const override { return QSizeF(12000, 15000); }
+    bool portrait() const override { return true; }
+    double textWidth(const QString &text, const QFont &) const override
+    {
+        return 100.0 * text.size();
+    }
+    double textHeight(const QString &, const QFont &) const override { return 200; }
+    void drawText(double, double, const QString &text, const QFont &) override
+    {
+        if (!text.trimmed().isEmpty())
+            m_lines.append(text);
+    }
+    void newPage() override {}
+
+private:
+    QStringList &m_lines;
+};
+
+QString readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class tst_FrmPrint : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void printToFile_data();
+    void printToFile();
+    void copiesAreJobsOfTheirOwn();
+    void selectionOnly();
+    void dialogStartsFromTheSettings();
+    void verifyFileName();
+};
+
+void tst_FrmPrint::printToFile_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("content");
+
+    const QString lines = u"Name: Title\r\nWizard Text: \r\nthe results\r\n"_s;
+    QTest::newRow("a new file") << false << 0 << lines;
+    QTest::newRow("replace") << true << int(MessageResponse::Replace) << lines;
+    QTest::newRow("append") << true << int(MessageResponse::Append) << u"old\r\n"_s + lines;
+    QTest::newRow("cancel") << true << int(MessageResponse::Cancel) << u"old\r\n"_s;
+}
+
+void tst_FrmPrint::printToFile()
+{
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(QString, content);
+    PrivateConfigHome home;
+    ScriptedMessages messages;
+    messages.answers = {answer};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"out.txt"_s);
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old\r\n");
+    }
+    frmPrint print;
+    QString caption;
+    print.chooseFile = [&](const QString &c, const QString &) {
+        caption = c;
+        return path;
+    };
+    print.TextBoxPrintToFile(u"the results"_s, u"Title"_s);
+    QCOMPARE(caption, u"Print To File"_s);
+    QCOMPARE(readAll(path), content);
+    QCOMPARE(messages.asked.size(), exists ? 1 : 0);
+    if (exists) {
+        QCOMPARE(messages.asked[0].text, u"File already exists. Would you like to overwrite this "
+                                         "file or append to it."_s);
+        QCOMPARE(messages.asked[0].buttons, 519);
+    }
+    QCOMPARE(GetSetting(AppKey(), u"Wizard"_s, u"PrintFile"_s, QString()), path);
+}
+
+void tst_FrmPrint::copiesAreJobsOfTheirOwn()
+{
+    PrivateConfigHome home;
+    frmPrint print;
+    print.runDialog = [](frmPrinterDialog &dialog) {
+        dialog.findChild<QSpinBox *>(u"txtCopies"_s)->setValue(2);
+        return true;
+    };
+    int jobs = 0;
+    QStringList lines;
+    print.startJob = [&](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
+        ++jobs;
+        return std::make_unique<RecordedJob>(lines);
+    };
+    print.PrintText(u"line one\r\nline two"_s, QString(), QFont(), u"Results"_s);
+    QCOMPARE(jobs, 2);
+    QCOMPARE(lines.count(u"line one"_s), 2);
+    QCOMPARE(lines.count(u"Results"_s), 2);
+    QCOMPARE(GetSetting(AppKey(), u"Wizard"_s, u"PrintToFile"_s, QString()), u"False"_s);
+}
+
+void tst_FrmPrint::selectionOnly()
+{
+    PrivateConfigHome home;
+    QPlainTextEdit box;
+    box.setPlainText(u"first\nsecond\nthird"_s);
+    QTextCursor c = box.textCursor();
+    c.setPosition(6);
+    c.setPosition(12, QTextCursor::KeepAnchor);
+    box.setTextCursor(c);
+    frmPrint print;
+    bool selectionChosen = false;
+    print.runDialog = [&](frmPrinterDialog &dialog) {
+        selectionChosen = dialog.findChild<QRadioButton *>(u"optSelection"_s)->isChecked();
+        return true;
+    };
+    QStringList lines;
+    print.startJob = [&](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
+        return std::make_unique<RecordedJob>(lines);
+    };
+    print.PrintTextBox(&box, u"T"_s);
+    QVERIFY(selectionChosen);
+    QVERIFY(lines.contains(u"second"_s));
+    QVERIFY(!lines.contains(u"first"_s));
+}
+
+void tst_FrmPrint::dialogStartsFromTheSettings()
+{
+    frmPrinterDialog without(false, true);
+    QVERIFY(!without.findChild<QRadioButton *>(u"optSelection"_s)->isEnabled());
+    QVERIFY(without.findChild<QRadioButton *>(u"optAll"_s)->isChecked());
+    QVERIFY(without.findChild<QCheckBox *>(u"chkPrintToFile"_s)->isChecked());
+    QCOMPARE(without.choice().copies, 1);
+    frmPrinterDialog with(true, false);
+    QVERIFY(with.choice().selectionOnly);
+    QVERIFY(!with.choice().toFile);
+}
+
+void tst_FrmPrint::verifyFileName()
+{
+    frmPrint print;
+    QString proposed;
+    print.chooseFile = [&](const QString &caption, const QString &name) {
+        proposed = name;
+        return caption == u"File Name"_s ? u"/tmp/chosen.bas"_s : QString();
+    };
+    QString name = u"Form1.bas"_s;
+    QVERIFY(print.VerifyFileName(name));
+    QCOMPARE(proposed, u"Form1.bas"_s);
+    QCOMPARE(name, u"/tmp/chosen.bas"_s);
+    print.chooseFile = [](const QString &, const QString &) {
+        return QString();
+    };
+    QVERIFY(!print.VerifyFileName(name));
+    QCOMPARE(name, u"/tmp/chosen.bas"_s);
+}
+
+QTEST_MAIN(tst_FrmPrint)
+#include "tst_frmprint.moc"
