@@ -28,13 +28,13 @@ Toolbar::Toolbar(QWidget *window)
     m_balloon->hide();
     m_timer.setObjectName(u"Timer1"_s);
     m_timer.setInterval(500); // the first tip of a window
-    connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { ToolbarTick(); });
 }
 
 void Toolbar::setButtons(QList<ToolbarButton> buttons)
 {
     m_buttons = std::move(buttons);
-    m_width = LayoutToolbar(m_buttons, Metrics().BorderX);
+    m_width = ToolbarPaint(m_buttons, Metrics().BorderX);
     updateGeometry();
     update();
 }
@@ -72,7 +72,7 @@ void Toolbar::hideTip()
     m_balloon->hide();
 }
 
-void Toolbar::tick(int index)
+void Toolbar::ToolbarTick(int index)
 {
     if (index >= 0) {
         m_tip = index;
@@ -114,7 +114,7 @@ void Toolbar::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() == Qt::NoButton && event->modifiers() == Qt::NoModifier
         && !m_timer.isActive()) {
-        tick(0);
+        ToolbarTick(0);
         m_timer.start();
     }
 }
@@ -127,7 +127,7 @@ void Toolbar::mousePressEvent(QMouseEvent *event)
     if (index == 0)
         return;
     hideTip();
-    tick(index);
+    ToolbarTick(index);
     if (m_buttons.at(index - 1).PictureID > 9999)
         return;
     m_timer.setInterval(Metrics().TipPoll);

@@ -29,7 +29,7 @@ public:
     QTimer *timer() { return &m_timer; }
 
     // One step of the tip and press tracking; with an index, only the tip button is set.
-    void tick(int index = -1);
+    void ToolbarTick(int index = -1);
     // Where the pointer is, on the screen; tests give their own.
     void setCursorSource(std::function<QPoint()> source) { m_cursor = std::move(source); }
 

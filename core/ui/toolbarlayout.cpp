@@ -28,7 +28,7 @@ void ComputeScreenMetrics(const QFont &font, int border)
     m.ToolbarHeight = (2 * m.BorderY + 22) * m.TwipsPerPixelY;
 }
 
-int LayoutToolbar(QList<ToolbarButton> &buttons, int borderX)
+int ToolbarPaint(QList<ToolbarButton> &buttons, int borderX)
 {
     int x = 0;
     qint16 group = buttons.isEmpty() ? 0 : buttons.first().Group;

@@ -25,7 +25,7 @@ ScreenMetrics &Metrics();
 void ComputeScreenMetrics(const QFont &font, int border);
 
 // One button of a toolbar: its picture (PictureID + 100 is its pressed picture; above 9999
-// it cannot be pressed), its group and tip; X is set by LayoutToolbar.
+// it cannot be pressed), its group and tip; X is set by ToolbarPaint.
 struct ToolbarButton
 {
     qint16 PictureID = 0;
@@ -39,7 +39,7 @@ constexpr int ToolbarButtonSize = 24; // pixels
 constexpr int ToolbarGroupGap = 12;
 
 // Places the buttons (a gap between groups); returns the toolbar's width in pixels.
-int LayoutToolbar(QList<ToolbarButton> &buttons, int borderX);
+int ToolbarPaint(QList<ToolbarButton> &buttons, int borderX);
 // The button (from 1) at x pixels, or 0; a boundary belongs to the left button.
 int ToolbarHitTest(const QList<ToolbarButton> &buttons, int x);
 // The balloon's left edge in window pixels for a tip at button X of a toolbar at toolbarLeft:

@@ -47,12 +47,13 @@ private Q_SLOTS:
     void pressMoveOffAndBack();
     void tipTimerPhases();
     void buttonThatCannotBePressed();
+    void screenMetrics();
 };
 
 void tst_Toolbar::buttonPlaces()
 {
     QList<ToolbarButton> buttons = fiveButtons();
-    QCOMPARE(LayoutToolbar(buttons, 2), 132 + 2 * 2);
+    QCOMPARE(ToolbarPaint(buttons, 2), 132 + 2 * 2);
     QList<int> xs;
     for (const ToolbarButton &b : buttons)
         xs.append(b.X);
@@ -78,7 +79,7 @@ void tst_Toolbar::hitTest()
     QFETCH(int, x);
     QFETCH(int, button);
     QList<ToolbarButton> buttons = fiveButtons();
-    LayoutToolbar(buttons, 0);
+    ToolbarPaint(buttons, 0);
     QCOMPARE(ToolbarHitTest(buttons, x), button);
 }
 
@@ -97,10 +98,10 @@ void tst_Toolbar::pressMoveOffAndBack()
     QTest::mousePress(w.toolbar, Qt::LeftButton, Qt::NoModifier, onSecond);
     QCOMPARE(w.toolbar->pressedButton(), -2);
     w.cursor = QPoint(100, 60); // off the toolbar
-    w.toolbar->tick();
+    w.toolbar->ToolbarTick();
     QCOMPARE(w.toolbar->pressedButton(), 2); // held, drawn raised
     w.cursor = onSecond;
-    w.toolbar->tick();
+    w.toolbar->ToolbarTick();
     QCOMPARE(w.toolbar->pressedButton(), -2);
     QTest::mouseRelease(w.toolbar, Qt::LeftButton, Qt::NoModifier, onSecond);
     QCOMPARE(clicked.size(), 1);
@@ -109,7 +110,7 @@ void tst_Toolbar::pressMoveOffAndBack()
     // Released away from the button: nothing runs, the button is drawn raised.
     QTest::mousePress(w.toolbar, Qt::LeftButton, Qt::NoModifier, onSecond);
     w.cursor = QPoint(100, 60);
-    w.toolbar->tick();
+    w.toolbar->ToolbarTick();
     QTest::mouseRelease(w.toolbar, Qt::LeftButton, Qt::NoModifier, QPoint(100, 60));
     QCOMPARE(clicked.size(), 1);
     QCOMPARE(w.toolbar->pressedButton(), 0);
@@ -123,18 +124,18 @@ void tst_Toolbar::tipTimerPhases()
     w.cursor = QPoint(30, 10);
     QTest::mouseMove(w.toolbar, w.cursor);
     QVERIFY(timer->isActive());
-    w.toolbar->tick(); // the timer fires
+    w.toolbar->ToolbarTick(); // the timer fires
     QCOMPARE(w.toolbar->tipButton(), 2);
     QVERIFY(w.toolbar->balloon()->isVisible());
     QCOMPARE(w.toolbar->balloon()->text(), u"Tip number 2"_s);
     QCOMPARE(w.toolbar->balloon()->y(), 24 + 6);
     QCOMPARE(timer->interval(), 100); // moving between buttons follows quickly
     w.cursor = QPoint(110, 10);
-    w.toolbar->tick();
+    w.toolbar->ToolbarTick();
     QCOMPARE(w.toolbar->tipButton(), 5);
     QVERIFY(w.toolbar->balloon()->geometry().right() <= w.window.width() - 5);
     w.cursor = QPoint(100, 80); // leaves the toolbar
-    w.toolbar->tick();
+    w.toolbar->ToolbarTick();
     QVERIFY(!w.toolbar->balloon()->isVisible());
     QVERIFY(!timer->isActive());
     QCOMPARE(timer->interval(), 1000); // later first tips wait longer
@@ -152,6 +153,19 @@ void tst_Toolbar::buttonThatCannotBePressed()
     QTest::mouseClick(w.toolbar, Qt::LeftButton, Qt::NoModifier, w.cursor);
     QCOMPARE(clicked.size(), 0);
     QCOMPARE(w.toolbar->tipButton(), 1);
+}
+
+void tst_Toolbar::screenMetrics()
+{
+    ComputeScreenMetrics(QApplication::font(), 2);
+    const ScreenMetrics &m = Metrics();
+    QCOMPARE(m.ToolbarHeight, (2 * 2 + 22) * 15);
+    QVERIFY(m.CharWidth > 0);
+    QCOMPARE(m.RowHeight % (2 * m.TwipsPerPixelY), 0); // whole pairs of pixels
+    QVERIFY(m.RowHeight <= m.CharHeight + m.TwipsPerPixelY);
+    QCOMPARE(m.WidthFactor, 4.0 / 15);
+    QCOMPARE(m.TipDelay, 1000);
+    QCOMPARE(m.TipPoll, 100);
 }
 
 QTEST_MAIN(tst_Toolbar)

@@ -4,6 +4,7 @@
 
 #include "about/frmabout.h"
 #include "core/ui/frmmessage.h"
+#include "core/ui/frmprint.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
@@ -104,7 +105,7 @@ void toolbar()
     bar->setGeometry(0, 0, 260, 24);
     bar->setCursorSource([bar] { return bar->mapToGlobal(QPoint(bar->buttons().at(6).X + 4, 8)); });
     window.show();
-    bar->tick();
+    bar->ToolbarTick();
     save(window, u"Toolbar"_s);
 }
 
@@ -125,6 +126,8 @@ int main(int argc, char **argv)
     messages();
     properties();
     toolbar();
+    frmPrinterDialog printerDialog(true, false);
+    save(printerDialog, u"frmPrinterDialog"_s);
     frmAbout about(u"Version 1.0.0"_s);
     save(about, u"frmAbout"_s);
     HelpViewer help;
