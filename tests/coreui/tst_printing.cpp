@@ -104,6 +104,10 @@ void tst_Printing::wrapping_data()
         << QStringList{u"a"_s.repeated(55) + u","_s, u"bbbbbbbbbb"_s};
     QTest::newRow("a word longer than the width is cut")
         << (sixty + u"yyy"_s) << QStringList{sixty, u"yyy"_s};
+    const QString deep = u" "_s.repeated(40);
+    QTest::newRow("a deep indentation before a long word still makes progress")
+        << (deep + u"x"_s.repeated(40))
+        << QStringList{deep + u"x"_s.repeated(20), deep + u"x"_s.repeated(20)};
     QTest::newRow("tabs indent the continuation") // a tab prints as four blanks
         << (u"\t"_s + u"ab "_s.repeated(25))
         << QStringList{u"    "_s + u"ab "_s.repeated(18), u"    "_s + u"ab "_s.repeated(7)};
