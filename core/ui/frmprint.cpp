@@ -24,6 +24,8 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -41,10 +43,15 @@ public:
     {
         if (!choice.printer.isEmpty())
             m_printer.setPrinterName(choice.printer);
-        m_painter.begin(&m_printer);
+        if (!m_painter.begin(&m_printer))
+            throw std::runtime_error("The printer could not be opened.");
         m_surface = std::make_unique<PainterSurface>(m_printer, m_painter);
     }
-    ~PrinterJob() override { m_painter.end(); }
+    ~PrinterJob() override
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+    }
     PrintSurface &surface() override { return *m_surface; }
 
 private:
