@@ -58,6 +58,7 @@ private Q_SLOTS:
     void selectionOnly();
     void dialogStartsFromTheSettings();
     void verifyFileName();
+    void printerErrorIsShown();
 };
 
 void tst_FrmPrint::printToFile_data()
@@ -181,6 +182,21 @@ void tst_FrmPrint::verifyFileName()
     };
     QVERIFY(!print.VerifyFileName(name));
     QCOMPARE(name, u"/tmp/chosen.bas"_s);
+}
+
+void tst_FrmPrint::printerErrorIsShown()
+{
+    PrivateConfigHome home;
+    ScriptedMessages messages;
+    frmPrint print;
+    print.runDialog = [](frmPrinterDialog &) { return true; };
+    print.startJob = [](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
+        throw std::runtime_error("The printer could not be opened.");
+    };
+    print.PrintText(u"text"_s, QString(), QFont(), u"T"_s);
+    QCOMPARE(messages.asked.size(), 1);
+    QCOMPARE(messages.asked[0].text,
+             u"Error occured while printing:\r\nThe printer could not be opened."_s);
 }
 
 QTEST_MAIN(tst_FrmPrint)
