@@ -7,7 +7,11 @@ using namespace Qt::StringLiterals;
 
 PrintOptions PrintOptions::read()
 {
-    const QHash<QString, QString> section = GetAllSettings(AppKey(), u"Wizard"_s);
+    return fromSection(GetAllSettings(AppKey(), u"Wizard"_s));
+}
+
+PrintOptions PrintOptions::fromSection(const QHash<QString, QString> &section)
+{
     auto integer = [&](const QString &key, int defaultValue) {
         qint64 value = defaultValue;
         return SettingToInt(section.value(key.toLower(), QString::number(defaultValue)), value)

@@ -14,7 +14,7 @@ EngineSettings EngineSettings::read()
     if (SettingToInt(section.value(u"tabwidth"_s, u"4"_s), tabWidth))
         s.tabWidth = int(tabWidth);
     s.dateFormat = section.value(u"dateformat"_s, u"mm/dd/yyyy"_s);
-    PrintOptions::current() = PrintOptions::read();
+    PrintOptions::current() = PrintOptions::fromSection(section);
     return s;
 }
 
