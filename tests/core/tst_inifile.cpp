@@ -1,4 +1,5 @@
 #include "core/inifile.h"
+#include "core/printoptions.h"
 #include "core/settings.h"
 #include "support/testcatalog.h"
 
@@ -53,6 +54,7 @@ private Q_SLOTS:
     void unreadableFileIsNotReplaced();
     void settingsStoreTextForms();
     void concurrentWritersLoseNothing();
+    void printOptionsFromTheSettings();
 };
 
 void tst_IniFile::readsWithDefault()
@@ -205,6 +207,23 @@ void tst_IniFile::concurrentWritersLoseNothing()
                      QString::number(i));
         }
     }
+}
+
+void tst_IniFile::printOptionsFromTheSettings()
+{
+    PrivateConfigHome home;
+    const PrintOptions defaults = PrintOptions::read();
+    QCOMPARE(defaults.printHeader, 1);
+    QCOMPARE(defaults.printFooter, 1);
+    QCOMPARE(defaults.portraitMargins[0], 0.0);
+    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"PrintFooter"_s, 0));
+    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"wizard"_s, u"portraitmargin2"_s, 0.5));
+    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"LandScapeMargin3"_s, u"oops"_s));
+    const PrintOptions read = PrintOptions::read();
+    QCOMPARE(read.printFooter, 0);
+    QCOMPARE(read.printHeader, 1);
+    QCOMPARE(read.portraitMargins[2], 0.5);
+    QCOMPARE(read.landscapeMargins[3], 0.0); // unreadable: the default
 }
 
 int main(int argc, char **argv)
