@@ -175,6 +175,19 @@ void tst_Generation::datePatterns()
 
 void tst_Generation::dateFormatSetting()
 {
+    // The text before DATE and the date itself stay text, delimiters and all.
+    {
+        TestCatalog catalog;
+        EngineRun run;
+        run.text = u"<DTF>yyyy<mm\nx << y <DATE>!\n"_s;
+        const QString year = QString::number(QDate::currentDate().year());
+        const QString month = QDate::currentDate().toString(u"MM"_s);
+        const QJsonObject report = run.run();
+        QVERIFY2(report.value(u"returnCode"_s).toBool(),
+                 qPrintable(report.value(u"msg"_s).toString()));
+        QCOMPARE(report.value(u"result"_s).toString(),
+                 u"x < y "_s + year + u"<"_s + month + u"!\r\n"_s);
+    }
     TestCatalog catalog;
     QVERIFY(SaveSetting(AppKey(), u"wizard"_s, u"dateformat"_s, u"yyyy!"_s));
     EngineRun run;

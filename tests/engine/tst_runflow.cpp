@@ -98,6 +98,9 @@ void tst_RunFlow::flows_data()
         u"\ta\n\tb\\c\n"_s, {u"N"_s});
     row("an immediate prompt", u"<PRN> FB,N,\"n?\",\"d\"\nText\n<N>\n"_s, u"next v\n"_s,
         u"Text\nv\n"_s, {u"N"_s});
+    row("back keeps the text before a doubled delimiter",
+        u"<PROMPT> FB,X,\"x?\",\"d\"\na << b <X>\n"_s, u"next 1\nback\nnext 2\n"_s, u"a < b 2\n"_s,
+        {u"X"_s, u"X"_s});
     row("a DEFINE asks what it needs",
         u"<PROMPT> FB,N,\"n?\",\"Id\"\n<DEF> F = \"m_<N>\"\nx\n<F>\n"_s, u"next Key\n"_s,
         u"x\nm_Key\n"_s, {u"N"_s});
