@@ -95,6 +95,8 @@ void tst_Printing::wrapping_data()
     const QString sixty = u"x"_s.repeated(60);
     QTest::newRow("lines that fit")
         << u"first line\r\nsecond"_s << QStringList{u"first line"_s, u"second"_s};
+    QTest::newRow("lone line feeds break lines too")
+        << u"one\ntwo"_s << QStringList{u"one"_s, u"two"_s};
     QTest::newRow("an empty line") << u"a\r\n\r\nb"_s << QStringList{u"a"_s, u"b"_s};
     QTest::newRow("cut after the last blank that fits")
         << (u"    "_s + u"word "_s.repeated(13))

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void textModeRun();
     void jsonReport();
     void failedRun();
+    void relativePaths();
     void usageErrors_data();
     void usageErrors();
     void catalogIsMetAtTheLogin();
@@ -61,8 +62,8 @@ void tst_Kvrnrun::textModeRun()
 {
     TestCatalog catalog;
     QTemporaryDir dir;
-    const QString wizard
-        = writeFile(dir, u"w.txt"_s, "\xEF\xBB\xBF<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
+    const QString wizard = writeFile(
+        dir, u"w.txt"_s, "\xEF\xBB\xBF<PROMPT> FB,N,\"Who?\",\"World\"\nHello <N>!\nBye\r\n");
     const QString answers = writeFile(dir, u"a.txt"_s, "next Linux\n");
     const Outcome o
         = kvrnrun({u"--catalog"_s, catalog.path(), u"--answers"_s, answers, u"--text"_s, wizard});
@@ -100,6 +101,25 @@ void tst_Kvrnrun::jsonReport()
     const QJsonObject results = json.value(u"results"_s).toArray().at(0).toObject();
     QCOMPARE(results.value(u"text"_s).toString(), u"A\r\n"_s);
     QCOMPARE(results.value(u"allowBack"_s).toBool(), true);
+}
+
+void tst_Kvrnrun::relativePaths()
+{
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    writeFile(dir, u"w.txt"_s, "<A>\n<PROMPT> FB,Z,\"z\",\"zz\"\n");
+    writeFile(dir, u"a.txt"_s, "next\n");
+    QFile::copy(catalog.path(), dir.filePath(u"c.mdb"_s));
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(QStringLiteral(KVRN_PROGRAM_DIR) + u"/kvrnrun"_s,
+            {u"--catalog"_s, u"c.mdb"_s, u"--answers"_s, u"a.txt"_s, u"--text"_s, u"w.txt"_s});
+    QVERIFY(p.waitForFinished(60000));
+    // The catalog was found (the message is the code block's, not the login's).
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(QString::fromUtf8(p.readAllStandardError())
+                 .contains(u"Unable to find definition for 'A'"_s),
+             "relative paths are read from the caller's folder");
 }
 
 void tst_Kvrnrun::failedRun()
