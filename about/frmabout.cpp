@@ -59,7 +59,7 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
                            ? style()->standardIcon(QStyle::SP_ComputerIcon)
                            : QApplication::windowIcon();
     image->setPixmap(icon.pixmap(32, 32));
-    image->setGeometry(TwipsToPixels(240), TwipsToPixels(600), 32, 32);
+    image->setGeometry(TwipsRect(240, 600, 480, 480));
 
     QLabel *title
         = label(this, u"Label1"_s, u"Quorvane Tesselo 97"_s, 13.5, QRect(960, 600, 4320, 495));
@@ -73,7 +73,6 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
     auto *ok = new QPushButton(u"OK"_s, this);
     ok->setObjectName(u"Command1"_s);
     ok->setDefault(true);
-    ok->setGeometry(TwipsToPixels(2160), TwipsToPixels(3240), TwipsToPixels(1215),
-                    TwipsToPixels(375));
+    ok->setGeometry(TwipsRect(2160, 3240, 1215, 375));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -25,41 +25,40 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BLOCK = 10  # lines per conditional block
 
 
-def wizard(lines):
-    out = ['<PROMPT> FB,Alpha,"First name?","alpha"',
-           '<PROMPT> FB,Beta,"Second name?","beta"',
-           '<DEFINE> Gamma = "gamma"',
-           '<PROMPT> YN,Flag,"Include the blocks?",Yes']
+def template(lines, header, line, opening, closing):
+    """Header lines, then `lines` lines in conditional blocks of BLOCK lines."""
+    out = list(header)
     for i in range(lines):
         if i % BLOCK == 0:
-            out.append('<IF> Flag THEN')
-        out.append(f'Line {i}: <Alpha> and <Beta> with <Gamma>;')
+            out.append(opening)
+        out.append(line.format(i=i))
         if i % BLOCK == BLOCK - 1 or i == lines - 1:
-            out += ['<ELSE>', 'skipped', '<ENDIF>']
+            out += closing
     return '\r\n'.join(out) + '\r\n'
+
+
+def wizard(lines):
+    return template(lines,
+                    ['<PROMPT> FB,Alpha,"First name?","alpha"',
+                     '<PROMPT> FB,Beta,"Second name?","beta"',
+                     '<DEFINE> Gamma = "gamma"',
+                     '<PROMPT> YN,Flag,"Include the blocks?",Yes'],
+                    'Line {i}: <Alpha> and <Beta> with <Gamma>;',
+                    '<IF> Flag THEN', ['<ELSE>', 'skipped', '<ENDIF>'])
 
 
 def jinja(lines):
-    out = ["{% set gamma = 'gamma' %}"]
-    for i in range(lines):
-        if i % BLOCK == 0:
-            out.append('{% if flag %}')
-        out.append(f'Line {i}: {{{{ alpha }}}} and {{{{ beta }}}} with {{{{ gamma }}}};')
-        if i % BLOCK == BLOCK - 1 or i == lines - 1:
-            out += ['{% else %}', 'skipped', '{% endif %}']
-    return '\r\n'.join(out) + '\r\n'
+    return template(lines, ["{% set gamma = 'gamma' %}"],
+                    'Line {i}: {{{{ alpha }}}} and {{{{ beta }}}} with {{{{ gamma }}}};',
+                    '{% if flag %}', ['{% else %}', 'skipped', '{% endif %}'])
 
 
 def m4(lines):
-    out = ["define(`Alpha',`alpha')define(`Beta',`beta')define(`Gamma',`gamma')"
-           "define(`Flag',`1')dnl"]
-    for i in range(lines):
-        if i % BLOCK == 0:
-            out.append("ifelse(Flag,`1',`dnl")
-        out.append(f'Line {i}: Alpha and Beta with Gamma;')
-        if i % BLOCK == BLOCK - 1 or i == lines - 1:
-            out.append("',`skipped')dnl")
-    return '\r\n'.join(out) + '\r\n'
+    return template(lines,
+                    ["define(`Alpha',`alpha')define(`Beta',`beta')define(`Gamma',`gamma')"
+                     "define(`Flag',`1')dnl"],
+                    'Line {i}: Alpha and Beta with Gamma;',
+                    "ifelse(Flag,`1',`dnl", ["',`skipped')dnl"])
 
 
 def best(fn, repeat):

@@ -50,6 +50,14 @@ QString LeftTrimBlanksTabs(const QString &text)
     return trimmed(text, isBlankOrTab, true, false);
 }
 
+qsizetype LeadingBlanksTabs(QStringView text)
+{
+    qsizetype n = 0;
+    while (n < text.size() && isBlankOrTab(text.at(n)))
+        ++n;
+    return n;
+}
+
 bool IsBlankOrTabs(QStringView text)
 {
     for (QChar c : text) {

@@ -8,6 +8,8 @@ QString TrimBlanks(const QString &text);
 // Blanks and tabs removed from both ends, or from the start only.
 QString TrimBlanksTabs(const QString &text);
 QString LeftTrimBlanksTabs(const QString &text);
+// How many blanks and tabs a text starts with.
+qsizetype LeadingBlanksTabs(QStringView text);
 // Whether a text holds nothing but blanks and tabs (or nothing).
 bool IsBlankOrTabs(QStringView text);
 // Blanks removed from the end only.

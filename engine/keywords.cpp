@@ -83,27 +83,12 @@ const QHash<QString, KeywordInfo> &table()
 
 bool KeywordLookup(const QString &itemText, KeywordInfo &info)
 {
-    const QString trimmed = TrimBlanks(itemText);
-    // Upper-cased into a buffer that keeps its storage: most items are names, looked up
-    // many times.
-    static constexpr qsizetype LongestKeyword = 11; // ISDIRECTORY
-    if (trimmed.size() <= LongestKeyword) {
-        static QString key;
-        key.resize(trimmed.size());
-        QChar *out = key.data();
-        for (QChar c : trimmed) {
-            const char16_t u = c.unicode();
-            *out++ = u < 0x80 ? QChar(u >= u'a' && u <= u'z' ? u - 32 : u) : c.toUpper();
-        }
-        if (const auto it = table().constFind(key); it != table().constEnd()) {
-            info = *it;
-            return true;
-        }
+    const QString key = TrimBlanks(itemText).toUpper();
+    if (const auto it = table().constFind(key); it != table().constEnd()) {
+        info = *it;
+        return true;
     }
-    const QChar first = trimmed.isEmpty() ? QChar() : trimmed.front();
-    const bool mayBeNumber = first.isDigit() || first == u'+' || first == u'-' || first == u'.'
-                             || first == u' ' || first == u'\t';
-    if (mayBeNumber && IsNumericText(trimmed)) {
+    if (IsNumericText(key)) {
         info = KeywordInfo{Keyword::Number, 0};
         return true;
     }

@@ -41,15 +41,6 @@ qsizetype lineBreakAt(const QString &text, qsizetype from)
     return -1;
 }
 
-// How many blanks and tabs a text starts with.
-qsizetype leadingBlanksAndTabs(QStringView text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && (text.at(n) == u' ' || text.at(n) == u'\t'))
-        ++n;
-    return n;
-}
-
 } // namespace
 
 RunDriver::Outcome RunDriver::parse(qint16 &scrollAction)
@@ -129,7 +120,7 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             if (m_ctx.itemKind == Item::Unmatched)
                 return fail(u"Unmatched Delimiter"_s);
             if (m_ctx.flag(Flag::AtSourceLineStart)) {
-                const qsizetype blanks = leadingBlanksAndTabs(m_ctx.textBefore.view());
+                const qsizetype blanks = LeadingBlanksTabs(m_ctx.textBefore.view());
                 if (!m_ctx.flag(Flag::FixedIndent))
                     m_ctx.state.slot(Slot::LineIndent)
                         = m_ctx.textBefore.view().left(blanks).toString();

@@ -7,17 +7,7 @@ QString TokenTable::key(const QString &name)
 
 int TokenTable::indexOf(const QString &name) const
 {
-    // Names are looked up for every item: fold ASCII names into a buffer that keeps its
-    // storage, others the full way.
-    static QString folded;
-    folded.resize(name.size());
-    QChar *out = folded.data();
-    for (QChar c : name) {
-        if (c.unicode() >= 0x80)
-            return m_index.value(key(name), -1);
-        *out++ = c.unicode() >= u'A' && c.unicode() <= u'Z' ? QChar(c.unicode() + 32) : c;
-    }
-    return m_index.value(folded, -1);
+    return m_index.value(key(name), -1);
 }
 
 int TokenTable::add(const QString &name)

@@ -25,12 +25,6 @@ int textWidth(const QFontMetrics &metrics, const QString &text)
     return PixelsToTwips(widest);
 }
 
-QRect twipsRect(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
-
 } // namespace
 
 frmMessage::frmMessage(QWidget *parent)
@@ -46,7 +40,7 @@ frmMessage::frmMessage(QWidget *parent)
     const int size = TwipsToPixels(PictureSize);
     m_picture->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size));
-    m_picture->setGeometry(twipsRect(PictureLeft, PictureTop, PictureSize, PictureSize));
+    m_picture->setGeometry(TwipsRect(PictureLeft, PictureTop, PictureSize, PictureSize));
     m_prompt_label->setObjectName(u"lPrompt"_s);
     m_prompt_label->setWordWrap(true);
     m_prompt_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -89,11 +83,11 @@ void frmMessage::arrange()
                                Qt::TextWordWrap | Qt::AlignLeft, shown);
     LayoutMessageHeight(m_layout, PixelsToTwips(wrapped.height()));
 
-    m_prompt_label->setGeometry(twipsRect(m_layout.labelLeft, m_layout.labelTop,
+    m_prompt_label->setGeometry(TwipsRect(m_layout.labelLeft, m_layout.labelTop,
                                           m_layout.labelWidth,
                                           m_layout.buttonTop - m_layout.labelTop));
     for (int i = 0; i < m_actions.size(); ++i) {
-        m_actions[i]->setGeometry(twipsRect(m_layout.buttonLefts.value(i), m_layout.buttonTop,
+        m_actions[i]->setGeometry(TwipsRect(m_layout.buttonLefts.value(i), m_layout.buttonTop,
                                             ButtonWidth, ButtonHeight));
         m_actions[i]->show();
     }

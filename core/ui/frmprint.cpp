@@ -63,7 +63,7 @@ private:
 template<typename Box>
 QString selectedText(Box *box)
 {
-    return ToStoredText(box->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    return ToStoredText(SelectedWidgetText(box->textCursor()));
 }
 
 } // namespace

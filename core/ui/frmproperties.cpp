@@ -21,12 +21,6 @@ namespace {
 
 constexpr int MaxHelpLength = 64000;
 
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
-}
-
 template<typename W>
 W *place(W *widget, const QString &name, QRect where)
 {
@@ -63,36 +57,37 @@ frmProperties::frmProperties(QWidget *parent)
     setModal(true);
     setFixedSize(TwipsToPixels(7245), TwipsToPixels(4395));
 
-    m_grpDelimiter
-        = place(new QGroupBox(u"Delimiter"_s, this), u"grpDelimiter"_s, twips(120, 60, 3375, 900));
-    auto *left
-        = place(new QLabel(u"&Left"_s, m_grpDelimiter), u"Label1(1)"_s, twips(240, 420, 600, 255));
+    m_grpDelimiter = place(new QGroupBox(u"Delimiter"_s, this), u"grpDelimiter"_s,
+                           TwipsRect(120, 60, 3375, 900));
+    auto *left = place(new QLabel(u"&Left"_s, m_grpDelimiter), u"Label1(1)"_s,
+                       TwipsRect(240, 420, 600, 255));
     auto *right = place(new QLabel(u"&Right"_s, m_grpDelimiter), u"Label1(2)"_s,
-                        twips(1740, 420, 600, 255));
+                        TwipsRect(1740, 420, 600, 255));
     for (int i = 0; i < 2; ++i) {
         m_delimiter[i] = place(new QLineEdit(m_grpDelimiter), u"txtDelimiter(%1)"_s.arg(i),
-                               twips(i == 0 ? 900 : 2400, 360, 700, 375));
+                               TwipsRect(i == 0 ? 900 : 2400, 360, 700, 375));
         m_delimiter[i]->setMaxLength(2);
     }
     left->setBuddy(m_delimiter[0]);
     right->setBuddy(m_delimiter[1]);
 
     m_grpAddIn
-        = place(new QGroupBox(u"Favorites"_s, this), u"grpAddIn"_s, twips(3600, 60, 3525, 900));
+        = place(new QGroupBox(u"Favorites"_s, this), u"grpAddIn"_s, TwipsRect(3600, 60, 3525, 900));
     m_addIn[0] = place(new QCheckBox(u"Add to &16 bit menu"_s, m_grpAddIn), u"chkAddIn(0)"_s,
-                       twips(240, 270, 3165, 285));
+                       TwipsRect(240, 270, 3165, 285));
     m_addIn[1] = place(new QCheckBox(u"Add to &32 bit menu"_s, m_grpAddIn), u"chkAddIn(1)"_s,
-                       twips(240, 570, 3165, 285));
+                       TwipsRect(240, 570, 3165, 285));
 
     m_descriptionLabel = place(new QLabel(u"&Short Description:"_s, this), u"Label1(0)"_s,
-                               twips(120, 1080, 3000, 255));
-    m_description = place(new QLineEdit(this), u"txtDescription"_s, twips(120, 1320, 7005, 375));
+                               TwipsRect(120, 1080, 3000, 255));
+    m_description
+        = place(new QLineEdit(this), u"txtDescription"_s, TwipsRect(120, 1320, 7005, 375));
     m_description->setMaxLength(255);
     m_descriptionLabel->setBuddy(m_description);
 
     m_helpLabel
-        = place(new QLabel(u"&Usage Notes:"_s, this), u"Label2"_s, twips(120, 1770, 3000, 255));
-    m_help = place(new QPlainTextEdit(this), u"txtHelp"_s, twips(120, 2010, 7005, 1740));
+        = place(new QLabel(u"&Usage Notes:"_s, this), u"Label2"_s, TwipsRect(120, 1770, 3000, 255));
+    m_help = place(new QPlainTextEdit(this), u"txtHelp"_s, TwipsRect(120, 2010, 7005, 1740));
     m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_helpLabel->setBuddy(m_help);
     connect(m_help, &QPlainTextEdit::textChanged, this, [this] {
@@ -105,13 +100,13 @@ frmProperties::frmProperties(QWidget *parent)
         }
     });
 
-    m_insOvr = place(new QLabel(this), u"lblInsOvr"_s, twips(120, 3930, 600, 285));
+    m_insOvr = place(new QLabel(this), u"lblInsOvr"_s, TwipsRect(120, 3930, 600, 285));
     m_insOvr->setFrameShape(QFrame::Panel);
     m_insOvr->setAlignment(Qt::AlignCenter);
-    m_action[0]
-        = place(new QPushButton(u"OK"_s, this), u"cmdAction(0)"_s, twips(4560, 3870, 1215, 405));
+    m_action[0] = place(new QPushButton(u"OK"_s, this), u"cmdAction(0)"_s,
+                        TwipsRect(4560, 3870, 1215, 405));
     m_action[1] = place(new QPushButton(u"Cancel"_s, this), u"cmdAction(1)"_s,
-                        twips(5910, 3870, 1215, 405));
+                        TwipsRect(5910, 3870, 1215, 405));
     m_action[0]->setDefault(true);
     connect(m_action[0], &QPushButton::clicked, this, &frmProperties::ok);
     connect(m_action[1], &QPushButton::clicked, this, &frmProperties::cancel);

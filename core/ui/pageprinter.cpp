@@ -1,6 +1,7 @@
 #include "pageprinter.h"
 
 #include "core/datepattern.h"
+#include "core/textutil.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -152,14 +153,6 @@ bool isBreak(QChar c)
            || c == u'\r' || c == u'\n';
 }
 
-QString leadingBlanks(const QString &text)
-{
-    qsizetype n = 0;
-    while (n < text.size() && (text.at(n) == u' ' || text.at(n) == u'\t'))
-        ++n;
-    return text.left(n);
-}
-
 // How much of `text` the next printed line takes. A cut always lies past the repeated
 // indentation (`keep` characters), so every line makes progress.
 qsizetype pieceLength(const QString &text, double width, const PagePrinter &printer, qsizetype keep)
@@ -208,7 +201,7 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
         } else {
             printer.print(piece, false);
             if (atLineStart) {
-                indent = leadingBlanks(piece);
+                indent = piece.left(LeadingBlanksTabs(piece));
                 if (printer.textWidth(indent) > 0.75 * layout.Width)
                     indent.clear();
                 atLineStart = false;

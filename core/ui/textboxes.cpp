@@ -104,6 +104,11 @@ void editKeyPress(Box *box, int &keyAscii)
 
 } // namespace
 
+QString SelectedWidgetText(const QTextCursor &cursor)
+{
+    return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
 int LastShift()
 {
     return g_lastShift;
@@ -135,8 +140,7 @@ void EditKeyPress(QTextCursor &cursor, int &keyAscii)
     if (cursor.hasSelection() && keyAscii == Keys::Tab) {
         if (g_lastShift != Keys::Shift && g_lastShift != 0)
             return;
-        QString selected = cursor.selectedText();
-        selected.replace(QChar::ParagraphSeparator, u'\n');
+        const QString selected = SelectedWidgetText(cursor);
         const QString changed
             = g_lastShift == Keys::Shift ? outdented(selected) : indented(selected);
         const int start = cursor.selectionStart();

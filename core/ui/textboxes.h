@@ -12,6 +12,9 @@ class QTextCursor;
 class QTextEdit;
 class QWidget;
 
+// The selection of a text cursor as widget text (LF line breaks).
+QString SelectedWidgetText(const QTextCursor &cursor);
+
 // Key codes and shift states as the routines below take them.
 namespace Keys {
 constexpr int Insert = 45;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 // The system's geometry is in twips: 1440 to the inch, 15 to a device-independent pixel at
 // 96 dpi. Layout rules work in twips and convert at the end.
 constexpr int TwipsPerPixel = 15;
@@ -12,4 +14,11 @@ constexpr int TwipsToPixels(int twips)
 constexpr int PixelsToTwips(int pixels)
 {
     return pixels * TwipsPerPixel;
+}
+
+// A rectangle given in twips, in pixels.
+inline QRect TwipsRect(int left, int top, int width, int height)
+{
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
 }
