@@ -8,6 +8,7 @@ using namespace Qt::StringLiterals;
 
 void PromptDialogModel::load(const QString &wizardName, const QString &usageNotes)
 {
+    m_wizardName = wizardName;
     m_caption = u"Executing '"_s + TrimBlanks(wizardName) + u'\'';
     m_usageNotes = usageNotes;
     m_notesVisible = !TrimBlanks(usageNotes).isEmpty();

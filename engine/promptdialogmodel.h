@@ -21,6 +21,7 @@ public:
     // A dialog for one run: the caption and the Notes button come from the wizard.
     void load(const QString &wizardName, const QString &usageNotes);
     QString caption() const { return m_caption; }
+    QString wizardName() const { return m_wizardName; }
     bool notesVisible() const { return m_notesVisible; }
     QString usageNotes() const { return m_usageNotes; }
 
@@ -57,6 +58,7 @@ private:
     bool listInUse() const { return m_input == Input::List || m_input == Input::MultiList; }
 
     QString m_caption;
+    QString m_wizardName;
     QString m_usageNotes;
     bool m_notesVisible = false;
     bool m_shown = false;

@@ -1,5 +1,7 @@
 #include "frmprint.h"
 
+#include "core/textfile.h"
+
 #include "textboxes.h"
 
 #include "core/appinit.h"
@@ -178,20 +180,9 @@ void frmPrint::PrintText(const QString &text, const QString &selection, const QF
 bool WritePrintFile(const QString &path, const QString &title, const QString &results, bool append,
                     QString &errorText)
 {
-    QFile file(path);
-    const QIODevice::OpenMode mode
-        = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode)) {
-        errorText = file.errorString();
-        return false;
-    }
     const QString lines
         = u"Name: "_s + title + u"\r\n"_s + u"Wizard Text: "_s + u"\r\n"_s + results + u"\r\n"_s;
-    if (file.write(lines.toUtf8()) < 0 || !file.flush()) {
-        errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteTextFile(path, lines, append, errorText);
 }
 
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)

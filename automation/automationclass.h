@@ -1,0 +1,244 @@
+#pragma once
+
+#include "objectref.h"
+
+#include <QDBusArgument>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+class AutomationServer;
+
+// What a member's code knows of the call it serves, and how it reports a failure.
+class AutomationCall
+{
+public:
+    AutomationCall(AutomationServer &server, const QString &sender)
+        : server(server)
+        , sender(sender)
+    {}
+
+    AutomationServer &server;
+    const QString sender; // the caller's unique bus name
+
+    // The call fails with a D-Bus error; by default a failed automation call.
+    void fail(const QString &text, const QString &errorName = QString());
+    bool failed() const { return !m_errorText.isEmpty(); }
+    QString errorName() const { return m_errorName; }
+    QString errorText() const { return m_errorText; }
+
+private:
+    QString m_errorName;
+    QString m_errorText;
+};
+
+// D-Bus error names of automation calls.
+namespace AutomationError {
+inline const QString Failed = QStringLiteral("org.freedesktop.DBus.Error.Failed");
+inline const QString InvalidArgs = QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs");
+inline const QString UnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+inline const QString UnknownObject = QStringLiteral("org.freedesktop.DBus.Error.UnknownObject");
+inline const QString UnknownProperty = QStringLiteral("org.freedesktop.DBus.Error.UnknownProperty");
+inline const QString PropertyReadOnly
+    = QStringLiteral("org.freedesktop.DBus.Error.PropertyReadOnly");
+inline const QString AccessDenied = QStringLiteral("org.freedesktop.DBus.Error.AccessDenied");
+} // namespace AutomationError
+
+// One member of a class's interface: a property (with a get, a set, or both) or a method.
+struct AutomationMember
+{
+    enum class Kind { Property, Method };
+    QString name;
+    Kind kind = Kind::Property;
+    QString signature;       // the property's type, or the method's arguments
+    QString resultSignature; // a method's result; empty for none
+    QStringList argumentNames;
+    QString help; // the member's one-line help string
+    std::function<QVariant(QObject &)> get;
+    std::function<void(QObject &, const QVariant &, AutomationCall &)> set;
+    std::function<QVariant(QObject &, const QVariantList &, AutomationCall &)> call;
+};
+
+// A class's automation interface: its name (which is also its bus name and interface name)
+// and its members in interface order, which the introspection data keeps.
+class AutomationClass
+{
+public:
+    AutomationClass(const QString &name, const QString &description);
+
+    QString name() const { return m_name; }
+    QString description() const { return m_description; }
+    const QList<AutomationMember> &members() const { return m_members; }
+    const AutomationMember *member(const QString &name) const;
+    QString introspection() const;
+
+    void add(AutomationMember member) { m_members.append(std::move(member)); }
+
+private:
+    QString m_name;
+    QString m_description;
+    QList<AutomationMember> m_members;
+};
+
+// The D-Bus form of the value types automation members use.
+template<typename T>
+struct AutomationType;
+template<>
+struct AutomationType<qint32>
+{
+    static QString signature() { return QStringLiteral("i"); }
+};
+template<>
+struct AutomationType<qint16>
+{
+    static QString signature() { return QStringLiteral("n"); }
+};
+template<>
+struct AutomationType<bool>
+{
+    static QString signature() { return QStringLiteral("b"); }
+};
+template<>
+struct AutomationType<QString>
+{
+    static QString signature() { return QStringLiteral("s"); }
+};
+template<>
+struct AutomationType<ObjectRef>
+{
+    static QString signature() { return QStringLiteral("(so)"); }
+};
+
+template<typename T>
+T FromAutomationValue(const QVariant &value)
+{
+    if constexpr (std::is_same_v<T, ObjectRef>)
+        return qdbus_cast<ObjectRef>(value);
+    else
+        return value.value<T>();
+}
+
+template<typename T>
+QVariant ToAutomationValue(const T &value)
+{
+    return QVariant::fromValue(value);
+}
+
+// Writes a class's member table with the C++ types of its values, in interface order:
+//   AutomationClassBuilder<WizardClass>(cls)
+//       .readWrite<qint32>("UserAction", "...", getter, setter)
+//       .method<bool, qint16>("WizardParse", "...", {"ScrollAction"}, function);
+template<typename T>
+class AutomationClassBuilder
+{
+public:
+    explicit AutomationClassBuilder(AutomationClass &cls)
+        : m_class(cls)
+    {}
+
+    template<typename V>
+    using Getter = std::function<V(T &)>;
+    template<typename V>
+    using Setter = std::function<void(T &, const V &, AutomationCall &)>;
+
+    template<typename V>
+    AutomationClassBuilder &readWrite(const QString &name, const QString &help, Getter<V> get,
+                                      Setter<V> set)
+    {
+        AutomationMember m = property<V>(name, help);
+        m.get = wrapGet<V>(std::move(get));
+        m.set = wrapSet<V>(std::move(set));
+        m_class.add(std::move(m));
+        return *this;
+    }
+
+    template<typename V>
+    AutomationClassBuilder &readOnly(const QString &name, const QString &help, Getter<V> get)
+    {
+        AutomationMember m = property<V>(name, help);
+        m.get = wrapGet<V>(std::move(get));
+        m_class.add(std::move(m));
+        return *this;
+    }
+
+    template<typename V>
+    AutomationClassBuilder &writeOnly(const QString &name, const QString &help, Setter<V> set)
+    {
+        AutomationMember m = property<V>(name, help);
+        m.set = wrapSet<V>(std::move(set));
+        m_class.add(std::move(m));
+        return *this;
+    }
+
+    // A method with arguments of types Args and a result of type R (void for none).
+    template<typename R, typename... Args>
+    AutomationClassBuilder &
+    method(const QString &name, const QString &help, const QStringList &argumentNames,
+           std::type_identity_t<std::function<R(T &, AutomationCall &, Args...)>> function)
+    {
+        AutomationMember m;
+        m.name = name;
+        m.kind = AutomationMember::Kind::Method;
+        m.signature = (QString() + ... + AutomationType<std::decay_t<Args>>::signature());
+        if constexpr (!std::is_void_v<R>)
+            m.resultSignature = AutomationType<R>::signature();
+        m.argumentNames = argumentNames;
+        m.help = help;
+        m.call = [function = std::move(function)](QObject &object, const QVariantList &args,
+                                                  AutomationCall &call) -> QVariant {
+            return invoke<R, Args...>(function, static_cast<T &>(object), call, args,
+                                      std::index_sequence_for<Args...>());
+        };
+        m_class.add(std::move(m));
+        return *this;
+    }
+
+private:
+    template<typename V>
+    static AutomationMember property(const QString &name, const QString &help)
+    {
+        AutomationMember m;
+        m.name = name;
+        m.signature = AutomationType<V>::signature();
+        m.help = help;
+        return m;
+    }
+
+    template<typename V>
+    static std::function<QVariant(QObject &)> wrapGet(Getter<V> get)
+    {
+        return [get = std::move(get)](QObject &object) {
+            return ToAutomationValue<V>(get(static_cast<T &>(object)));
+        };
+    }
+
+    template<typename V>
+    static std::function<void(QObject &, const QVariant &, AutomationCall &)> wrapSet(Setter<V> set)
+    {
+        return
+            [set = std::move(set)](QObject &object, const QVariant &value, AutomationCall &call) {
+                set(static_cast<T &>(object), FromAutomationValue<V>(value), call);
+            };
+    }
+
+    template<typename R, typename... Args, std::size_t... I>
+    static QVariant invoke(const std::function<R(T &, AutomationCall &, Args...)> &function,
+                           T &object, AutomationCall &call, const QVariantList &args,
+                           std::index_sequence<I...>)
+    {
+        if constexpr (std::is_void_v<R>) {
+            function(object, call, FromAutomationValue<std::decay_t<Args>>(args.at(I))...);
+            return QVariant();
+        } else {
+            return ToAutomationValue<R>(
+                function(object, call, FromAutomationValue<std::decay_t<Args>>(args.at(I))...));
+        }
+    }
+
+    AutomationClass &m_class;
+};

@@ -1,0 +1,143 @@
+#include "automationclient.h"
+
+#include "automationserver.h"
+
+#include <QDBusMessage>
+#include <QDBusVariant>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString PropertiesInterface = u"org.freedesktop.DBus.Properties"_s;
+}
+
+AutomationObject::AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held)
+    : m_ref(std::move(ref))
+    , m_interface(std::move(interface))
+    , m_bus(std::move(bus))
+    , m_held(held)
+{}
+
+AutomationObject::AutomationObject(AutomationObject &&other) noexcept
+    : m_ref(std::exchange(other.m_ref, {}))
+    , m_interface(std::move(other.m_interface))
+    , m_bus(other.m_bus)
+    , m_held(std::exchange(other.m_held, false))
+{}
+
+AutomationObject &AutomationObject::operator=(AutomationObject &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_ref = std::exchange(other.m_ref, {});
+        m_interface = std::move(other.m_interface);
+        m_bus = other.m_bus;
+        m_held = std::exchange(other.m_held, false);
+    }
+    return *this;
+}
+
+AutomationObject::~AutomationObject()
+{
+    release();
+}
+
+bool AutomationObject::create(const QString &className, AutomationObject &object,
+                              QString &errorText, const QDBusConnection &bus)
+{
+    RegisterAutomationTypes();
+    if (!bus.isConnected()) {
+        errorText = u"Unable to create '"_s + className + u"': not connected to the session bus."_s;
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(className, Automation::FactoryPath,
+                                                       Automation::Interface, u"CreateObject"_s);
+    QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
+    // A program that was ending as the call reached it leaves it unanswered; the bus then
+    // starts a new one.
+    if (reply.errorName() == u"org.freedesktop.DBus.Error.NoReply"_s
+        || reply.errorName() == u"org.freedesktop.DBus.Error.UnknownObject"_s)
+        reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        errorText = u"Unable to create '"_s + className + u"': "_s + reply.errorMessage();
+        return false;
+    }
+    const ObjectRef ref{reply.service(), reply.arguments().at(0).value<QDBusObjectPath>()};
+    object = AutomationObject(ref, className, bus, true);
+    return true;
+}
+
+AutomationObject AutomationObject::attach(const ObjectRef &ref, const QString &interface,
+                                          const QDBusConnection &bus)
+{
+    RegisterAutomationTypes();
+    return AutomationObject(ref, interface, bus, false);
+}
+
+QDBusMessage AutomationObject::send(const QDBusMessage &message, QString &errorText) const
+{
+    if (isNothing()) {
+        errorText = u"Object variable not set."_s;
+        return message.createErrorReply(AutomationError::UnknownObject, errorText);
+    }
+    const QDBusMessage reply = m_bus.call(message, QDBus::BlockWithGui, CallTimeout);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        errorText = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return reply;
+}
+
+bool AutomationObject::get(const QString &name, QVariant &value, QString &errorText) const
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(),
+                                                          PropertiesInterface, u"Get"_s);
+    message << m_interface << name;
+    const QDBusMessage reply = send(message, errorText);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return false;
+    value = reply.arguments().at(0).value<QDBusVariant>().variant();
+    return true;
+}
+
+bool AutomationObject::set(const QString &name, const QVariant &value, QString &errorText) const
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(),
+                                                          PropertiesInterface, u"Set"_s);
+    message << m_interface << name << QVariant::fromValue(QDBusVariant(value));
+    return send(message, errorText).type() == QDBusMessage::ReplyMessage;
+}
+
+bool AutomationObject::call(const QString &method, const QVariantList &args, QVariant *result,
+                            QString &errorText) const
+{
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(), m_interface, method);
+    message.setArguments(args);
+    const QDBusMessage reply = send(message, errorText);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return false;
+    if (result)
+        *result = reply.arguments().value(0);
+    return true;
+}
+
+void AutomationObject::post(const QString &method, const QVariantList &args) const
+{
+    if (isNothing())
+        return;
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(), m_interface, method);
+    message.setArguments(args);
+    m_bus.send(message);
+}
+
+void AutomationObject::release()
+{
+    if (!std::exchange(m_held, false) || isNothing())
+        return;
+    // A release needs no answer; a program that has gone away has released everything.
+    QDBusMessage message = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(),
+                                                          Automation::Interface, u"Release"_s);
+    m_bus.send(message);
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "automationclass.h"
+#include "objectref.h"
+
+#include <QDBusConnection>
+#include <QString>
+#include <QVariant>
+
+#include <limits>
+
+// A client's reference to an automation object of another program. Calls wait for their
+// reply while the program's own events (and calls coming back from the called program) go
+// on; they wait as long as the called program takes, since it may be showing a window, and
+// end with an error when it leaves the bus.
+class AutomationObject
+{
+public:
+    static constexpr int CallTimeout = std::numeric_limits<int>::max();
+
+    AutomationObject() = default;
+    AutomationObject(const AutomationObject &) = delete;
+    AutomationObject &operator=(const AutomationObject &) = delete;
+    AutomationObject(AutomationObject &&other) noexcept;
+    AutomationObject &operator=(AutomationObject &&other) noexcept;
+    ~AutomationObject(); // releases a hold
+
+    // Creates an object of a class by its name; the bus starts its program when needed. The
+    // new object is held until release().
+    static bool create(const QString &className, AutomationObject &object, QString &errorText,
+                       const QDBusConnection &bus = QDBusConnection::sessionBus());
+    // An object another program handed over; `interface` is the name of its class.
+    static AutomationObject attach(const ObjectRef &ref, const QString &interface,
+                                   const QDBusConnection &bus = QDBusConnection::sessionBus());
+
+    bool isNothing() const { return m_ref.isNothing(); }
+    ObjectRef ref() const { return m_ref; }
+    QString interface() const { return m_interface; }
+
+    bool get(const QString &name, QVariant &value, QString &errorText) const;
+    template<typename T>
+    bool get(const QString &name, T &value, QString &errorText) const
+    {
+        QVariant v;
+        if (!get(name, v, errorText))
+            return false;
+        value = FromAutomationValue<T>(v);
+        return true;
+    }
+    // The value's type is its D-Bus type: qint16 travels as "n", ObjectRef as "(so)".
+    bool set(const QString &name, const QVariant &value, QString &errorText) const;
+    bool call(const QString &method, const QVariantList &args, QVariant *result,
+              QString &errorText) const;
+    // An event: sent without waiting for a reply.
+    void post(const QString &method, const QVariantList &args) const;
+
+    // Drops the hold that create() made.
+    void release();
+
+private:
+    AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held);
+    QDBusMessage send(const QDBusMessage &message, QString &errorText) const;
+
+    ObjectRef m_ref;
+    QString m_interface;
+    QDBusConnection m_bus = QDBusConnection(QString());
+    bool m_held = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "objectref.h"
+
+#include "core/devenvironment.h"
+
+#include <QDBusConnection>
+
+// The interfaces of the development environment's object model on the bus, as far as the
+// suite calls it:
+//   Application  ActiveProject (so), read; an error when no project is open
+//   Project      FileName s, read;  SelectedComponents (so), read;  AddFile(s path)
+//   Components   Item(i index) -> (so)
+//   Component    Name s, read;  InsertFile(s path)
+namespace DevEnv {
+inline const QString Application = QStringLiteral("QuorvaneTesseloDevEnv.Application");
+inline const QString Project = QStringLiteral("QuorvaneTesseloDevEnv.Project");
+inline const QString Components = QStringLiteral("QuorvaneTesseloDevEnv.Components");
+inline const QString Component = QStringLiteral("QuorvaneTesseloDevEnv.Component");
+} // namespace DevEnv
+
+// The environment object handed over as VBInstance, called over the bus.
+class DevEnvironmentProxy : public DevEnvironment
+{
+public:
+    explicit DevEnvironmentProxy(const ObjectRef &ref,
+                                 const QDBusConnection &bus = QDBusConnection::sessionBus());
+
+    // The proxy of a reference; Nothing gives none.
+    static DevEnvironmentRef fromRef(const ObjectRef &ref,
+                                     const QDBusConnection &bus = QDBusConnection::sessionBus());
+    // The reference behind an environment object (Nothing when it is not a proxy).
+    static ObjectRef refOf(const DevEnvironmentRef &environment);
+
+    ObjectRef ref() const { return m_ref; }
+
+    bool activeProjectFileName(QString &fileName, QString &errorText) override;
+    bool insertFile(const QString &path, QString &componentName, QString &errorText) override;
+    bool addFile(const QString &path, QString &errorText) override;
+
+private:
+    bool activeProject(ObjectRef &project, QString &errorText) const;
+
+    ObjectRef m_ref;
+    QDBusConnection m_bus;
+};

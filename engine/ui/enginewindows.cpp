@@ -1,0 +1,109 @@
+#include "enginewindows.h"
+
+#include "frmexecute.h"
+#include "frmresults.h"
+
+#include "core/crlf.h"
+#include "engine/wizardclass.h"
+
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+EngineWindows::EngineWindows(WizardClass &engine)
+    : QObject(&engine)
+    , m_engine(engine)
+{
+    engine.setHost(this);
+}
+
+EngineWindows::~EngineWindows()
+{
+    m_engine.setHost(nullptr);
+    delete m_prompt.data();
+    if (m_results) {
+        // The engine goes first: the window has no run left to finish.
+        m_results->Parent = nullptr;
+        delete m_results.data();
+    }
+}
+
+frmExecute *EngineWindows::prompt() const
+{
+    return m_prompt;
+}
+
+frmResults *EngineWindows::results() const
+{
+    return m_results;
+}
+
+bool EngineWindows::windowsOpen() const
+{
+    return (m_prompt && m_prompt->isVisible()) || (m_results && m_results->isVisible());
+}
+
+void EngineWindows::promptShown(WizardClass &engine)
+{
+    if (!m_prompt)
+        m_prompt = new frmExecute(&engine);
+    m_prompt->Parent = &engine;
+    m_prompt->present();
+    m_active = m_prompt.data();
+}
+
+void EngineWindows::promptUnloaded(WizardClass &engine)
+{
+    Q_UNUSED(engine);
+    if (!m_prompt)
+        return;
+    m_prompt->unload();
+    m_prompt->Parent = nullptr;
+    // Its button may still be on the stack.
+    m_prompt->deleteLater();
+    m_prompt = nullptr;
+}
+
+void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &results)
+{
+    auto *window = new frmResults;
+    window->Parent = &engine;
+    window->UsageNotes = results.usageNotes;
+    window->WizardName = results.wizardName;
+    if (results.hasEnvironment) {
+        window->VBInstance = engine.VBInstance();
+        window->VBVersion = results.vbVersion;
+    }
+    window->AllowEdit = results.allowEdit;
+    window->ID = results.id;
+    window->AllowBack = results.allowBack;
+    window->txtWizard()->setPlainText(ToWidgetText(results.text));
+    window->ResultModified = false;
+    window->setWindowTitle(results.caption);
+    window->FileName = results.fileName;
+    window->OutputMode = results.outputMode;
+    connect(window, &QObject::destroyed, this, [this] {
+        if (!windowsOpen())
+            Q_EMIT windowsClosed();
+    });
+    m_results = window;
+    window->show();
+    m_active = window;
+}
+
+void EngineWindows::activate(WizardClass &engine)
+{
+    Q_UNUSED(engine);
+    QWidget *window = m_active;
+    if (!window)
+        return;
+    if (window->isVisible()) {
+        if (window->isMinimized())
+            window->showNormal();
+        else
+            window->show();
+    }
+    window->activateWindow();
+    window->raise();
+    window->setFocus();
+}

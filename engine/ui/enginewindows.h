@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/enginehost.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+class frmExecute;
+class frmResults;
+
+// The windows of one engine object's run: the prompt dialog, made when the first question is
+// asked and reused, and the results window. Owned by the engine object.
+class EngineWindows : public QObject, public EngineHost
+{
+    Q_OBJECT
+public:
+    explicit EngineWindows(WizardClass &engine);
+    ~EngineWindows() override;
+
+    frmExecute *prompt() const;
+    frmResults *results() const;
+    // A window of the run is shown.
+    bool windowsOpen() const;
+
+    void promptShown(WizardClass &engine) override;
+    void promptUnloaded(WizardClass &engine) override;
+    void resultsOpened(WizardClass &engine, const ResultsHandoff &results) override;
+    void activate(WizardClass &engine) override;
+
+Q_SIGNALS:
+    // The run's windows have all closed.
+    void windowsClosed();
+
+private:
+    WizardClass &m_engine;
+    QPointer<frmExecute> m_prompt;
+    QPointer<frmResults> m_results;
+    QPointer<QWidget> m_active; // the window shown last
+};

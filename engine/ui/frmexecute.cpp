@@ -1,0 +1,339 @@
+#include "frmexecute.h"
+
+#include "promptlayout.h"
+
+#include "core/crlf.h"
+#include "core/mousepointer.h"
+#include "core/ui/frmproperties.h"
+#include "core/ui/textboxes.h"
+#include "core/ui/twips.h"
+#include "engine/promptdialogmodel.h"
+#include "engine/tokenclass.h"
+#include "engine/wizardclass.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+using Input = PromptDialogModel::Input;
+
+namespace {
+
+// Where the last prompt dialog of the process was when it closed.
+struct Place
+{
+    bool known = false;
+    QPoint topLeft;
+};
+Place g_place;
+
+template<typename W>
+W *named(W *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+void frmExecute::forgetPlace()
+{
+    g_place = Place();
+}
+
+frmExecute::frmExecute(WizardClass *parent)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , Parent(parent)
+{
+    setObjectName(u"frmExecute"_s);
+    QFont windowFont(u"MS Sans Serif"_s);
+    windowFont.setPointSizeF(9.75);
+    setFont(windowFont);
+    QFont controlFont(windowFont);
+    controlFont.setPointSizeF(8.25);
+    setFixedSize(TwipsToPixels(PromptLayout::Width), TwipsToPixels(PromptLayout::Height));
+
+    m_label = named(new QLabel(this), u"MyLabel"_s);
+    m_label->setGeometry(
+        TwipsRect(PromptLayout::LabelLeft, 0, PromptLayout::LabelWidth, PromptLayout::LabelHeight));
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_text = named(new QLineEdit(this), u"MyText"_s);
+    m_text->setGeometry(TwipsRect(30, 1020, 6600, 360));
+    m_mlText = named(new QPlainTextEdit(this), u"MyMLText"_s);
+    m_mlText->setGeometry(TwipsRect(30, 1050, 6600, 1365));
+    m_mlText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_mlText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_mlText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list = named(new QListWidget(this), u"MyList"_s);
+    m_list->setGeometry(TwipsRect(30, 1050, 6600, 1260));
+    m_msList = named(new QListWidget(this), u"MyMSList"_s);
+    m_msList->setGeometry(TwipsRect(30, 1050, 6600, 1260));
+    m_msList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (int i = 1; i <= PromptDialogModel::MaxButtons; ++i) {
+        m_option[i] = named(new QRadioButton(this), u"MyOption(%1)"_s.arg(i));
+        m_check[i] = named(new QCheckBox(this), u"MyCheck(%1)"_s.arg(i));
+    }
+    for (QWidget *w : findChildren<QWidget *>())
+        w->setFont(controlFont);
+
+    static const QString captions[]
+        = {u"Cancel"_s, u"< &Back"_s, u"&Next >"_s, u"&Done >>"_s, u"No&tes"_s, u"<< &Start"_s};
+    for (int i = 0; i < 6; ++i) {
+        QPushButton *button = named(new QPushButton(captions[i], this), u"MyCommand(%1)"_s.arg(i));
+        button->setFont(controlFont);
+        button->setGeometry(TwipsRect(PromptLayout::ButtonLeft(i), PromptLayout::ButtonTop,
+                                      PromptLayout::ButtonWidth, PromptLayout::ButtonHeight));
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
+        m_command[i] = button;
+    }
+    m_command[Next]->setDefault(true);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { click(Next); });
+
+    // Load: the place of the last dialog, the caption, the Notes button.
+    if (g_place.known)
+        move(g_place.topLeft);
+    else
+        CenterForm(nullptr, this);
+    const PromptDialogModel *model = Parent ? &Parent->promptDialog() : nullptr;
+    setWindowTitle(model ? model->caption() : QString());
+    SetMousePointer(MousePointer::Default);
+    m_command[Notes]->setVisible(model && model->notesVisible());
+}
+
+int frmExecute::textWidth(const QString &text) const
+{
+    return PixelsToTwips(fontMetrics().horizontalAdvance(text));
+}
+
+void frmExecute::LightsOut(int wizardScrollCount)
+{
+    for (QWidget *w : {static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_mlText),
+                       static_cast<QWidget *>(m_list), static_cast<QWidget *>(m_msList)})
+        w->hide();
+    for (int i = 1; i <= PromptDialogModel::MaxButtons; ++i) {
+        m_option[i]->hide();
+        m_check[i]->hide();
+    }
+    m_command[Back]->setEnabled(wizardScrollCount > 0);
+    m_command[Start]->setEnabled(wizardScrollCount > 0);
+    if (isHidden())
+        show();
+}
+
+void frmExecute::placeChoices(int count, bool checks)
+{
+    const PromptDialogModel &model = Parent->promptDialog();
+    const QStringList choices = model.choices();
+    int widest = 0;
+    for (int i = 0; i < count; ++i)
+        widest = std::max(widest, textWidth(choices.value(i)));
+    const int left = model.input() == Input::YesNo ? PromptLayout::YesNoLeft(textWidth(u"Yes"_s))
+                                                   : PromptLayout::ChoiceLeft(widest);
+    const int height = PromptLayout::ChoiceHeight;
+    const QList<int> tops
+        = model.input() == Input::YesNo
+              ? PromptLayout::YesNoTops(PromptLayout::LabelHeight, height)
+              : PromptLayout::ChoiceTops(count, PromptLayout::LabelHeight, height);
+    for (int i = 1; i <= count; ++i) {
+        QAbstractButton *control = checks ? static_cast<QAbstractButton *>(m_check[i])
+                                          : static_cast<QAbstractButton *>(m_option[i]);
+        control->setText(choices.value(i - 1));
+        control->setGeometry(TwipsRect(left, tops.value(i - 1), PromptLayout::ChoiceWidth, height));
+        control->show();
+    }
+}
+
+void frmExecute::present()
+{
+    if (!Parent)
+        return;
+    const PromptDialogModel &model = Parent->promptDialog();
+    LightsOut(Parent->historyDepth());
+    m_formType = model.formType();
+    m_label->setText(PromptLayout::LabelText(model.question(), textWidth(model.question())));
+    const int count = model.choiceButtonCount();
+    QWidget *focus = nullptr;
+    switch (model.input()) {
+    case Input::YesNo:
+    case Input::Options:
+        placeChoices(count, false);
+        for (int i = 1; i <= PromptDialogModel::MaxButtons; ++i) {
+            // Option buttons exclude each other, which would keep one of them chosen.
+            m_option[i]->setAutoExclusive(false);
+            m_option[i]->setChecked(i <= count && model.isChosen(i));
+            m_option[i]->setAutoExclusive(true);
+        }
+        if (model.focusItem() >= 1 && model.focusItem() <= count)
+            focus = m_option[model.focusItem()];
+        break;
+    case Input::Checks:
+        placeChoices(count, true);
+        for (int i = 1; i <= count; ++i)
+            m_check[i]->setChecked(model.isChosen(i));
+        focus = count > 0 ? m_check[1] : nullptr;
+        break;
+    case Input::List:
+    case Input::MultiList: {
+        QListWidget *list = model.input() == Input::List ? m_list : m_msList;
+        list->clear();
+        list->addItems(model.choices());
+        QListWidgetItem *current = nullptr;
+        for (int i = 1; i <= list->count(); ++i) {
+            if (model.isChosen(i))
+                current = list->item(i - 1);
+        }
+        if (model.input() == Input::List && current) {
+            list->setCurrentItem(current);
+        } else if (current) {
+            list->setCurrentItem(current, QItemSelectionModel::NoUpdate);
+            for (int i = 1; i <= list->count(); ++i)
+                list->item(i - 1)->setSelected(model.isChosen(i));
+        }
+        list->show();
+        focus = list;
+        break;
+    }
+    case Input::Line:
+        m_text->setText(model.text());
+        m_text->selectAll();
+        m_text->show();
+        focus = m_text;
+        break;
+    case Input::MultiLine:
+        m_mlText->setPlainText(ToWidgetText(model.text()));
+        m_mlText->selectAll();
+        m_mlText->show();
+        focus = m_mlText;
+        break;
+    case Input::None:
+        break;
+    }
+    if (focus)
+        focus->setFocus();
+    else
+        m_command[Next]->setFocus();
+}
+
+void frmExecute::storeAnswer()
+{
+    PromptDialogModel &model = Parent->promptDialog();
+    const int count = model.choiceButtonCount();
+    switch (model.input()) {
+    case Input::YesNo:
+    case Input::Options: {
+        int chosen = 0;
+        for (int i = 1; i <= count; ++i)
+            chosen = m_option[i]->isChecked() ? i : chosen;
+        model.choose(chosen);
+        break;
+    }
+    case Input::Checks:
+        for (int i = 1; i <= count; ++i)
+            model.setChecked(i, m_check[i]->isChecked());
+        break;
+    case Input::List: {
+        const QList<QListWidgetItem *> selected = m_list->selectedItems();
+        model.choose(selected.isEmpty() ? 0 : m_list->row(selected.first()) + 1);
+        break;
+    }
+    case Input::MultiList:
+        for (int i = 1; i <= m_msList->count(); ++i)
+            model.setChecked(i, m_msList->item(i - 1)->isSelected());
+        break;
+    case Input::Line:
+        model.setText(m_text->text());
+        break;
+    case Input::MultiLine:
+        model.setText(ToStoredText(m_mlText->toPlainText()));
+        break;
+    case Input::None:
+        break;
+    }
+}
+
+void frmExecute::showNotes()
+{
+    const PromptDialogModel &model = Parent->promptDialog();
+    frmProperties notes(this);
+    notes.ReadOnly = true;
+    notes.Help = model.usageNotes();
+    notes.setWindowTitle(u"'"_s + model.wizardName() + u"' - Notes"_s);
+    CenterForm(this, &notes);
+    notes.exec();
+}
+
+void frmExecute::click(Button button)
+{
+    if (m_busy || !Parent || !isVisible())
+        return;
+    m_busy = true;
+    const QPointer<frmExecute> self(this);
+    const QPointer<WizardClass> parent = Parent;
+    setCursor(Qt::WaitCursor);
+    if (button == Notes) {
+        showNotes();
+        if (self) {
+            unsetCursor();
+            m_busy = false;
+        }
+        return;
+    }
+    storeAnswer();
+    static const qint32 actions[] = {1, 5, 4, 3, 0, 19};
+    parent->setUserAction(actions[button]);
+    if (button == Cancel)
+        unload();
+    qint16 scrollAction = 12;
+    switch (m_formType) {
+    case Decision::YesNo:
+        scrollAction = 9;
+        break;
+    case Decision::SingleSelect:
+        scrollAction = 10;
+        break;
+    case Decision::MultipleSelect:
+        scrollAction = 11;
+        break;
+    default:
+        break;
+    }
+    const bool finished = parent && parent->WizardParse(scrollAction);
+    if (!self)
+        return;
+    if (finished) {
+        Parent = nullptr;
+        unload();
+    }
+    unsetCursor();
+    m_busy = false;
+}
+
+void frmExecute::unload()
+{
+    if (isHidden())
+        return;
+    g_place = {true, pos()};
+    m_unloading = true;
+    hide();
+    m_unloading = false;
+}
+
+void frmExecute::reject()
+{
+    // The user leaves the dialog through its buttons only.
+}
+
+void frmExecute::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloading)
+        event->ignore();
+}

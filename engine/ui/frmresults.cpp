@@ -1,0 +1,449 @@
+#include "frmresults.h"
+
+#include "automation/automationclient.h"
+#include "automation/devenvironmentproxy.h"
+#include "core/appinit.h"
+#include "core/crlf.h"
+#include "core/messagebox.h"
+#include "core/mousepointer.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "core/textutil.h"
+#include "core/ui/frmproperties.h"
+#include "core/ui/helpviewer.h"
+#include "core/ui/textboxes.h"
+#include "core/ui/twips.h"
+#include "engine/enginesettings.h"
+#include "engine/wizardclass.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTemporaryFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int DesignWidth = 7665;
+constexpr int DesignHeight = 4080;
+constexpr int TextTop = 15;
+constexpr int TextWidth = 7605;
+constexpr int TextHeight = 3795;
+constexpr int LabelHeight = 255;
+constexpr int InsOvrWidth = 480;
+
+const QString EditorClassName = u"QuorvaneTesseloEditor.EditorClass"_s;
+
+// The last normal size and place of a results window in this process, in twips.
+struct KeptPlace
+{
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+};
+KeptPlace g_kept;
+
+QString setting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    return GetSetting(AppKey(), section, key, defaultValue);
+}
+
+int intSetting(const QString &section, const QString &key, int defaultValue)
+{
+    qint64 value = 0;
+    return SettingToInt(setting(section, key, QString::number(defaultValue)), value)
+               ? int(std::clamp<qint64>(value, -1000000, 1000000))
+               : defaultValue;
+}
+
+// Window states as the settings store keeps them.
+constexpr int StateNormal = 0;
+constexpr int StateMinimised = 1;
+constexpr int StateMaximised = 2;
+
+} // namespace
+
+void frmResults::forgetKeptPlace()
+{
+    g_kept = KeptPlace();
+}
+
+frmResults::frmResults(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(u"frmResults"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(u"'"_s + WizardName + u"' - Results"_s);
+    auto *central = new QWidget(this);
+    central->setObjectName(u"ResultsArea"_s);
+    central->setAutoFillBackground(true);
+    QPalette grey = central->palette();
+    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    central->setPalette(grey);
+    setCentralWidget(central);
+    central->installEventFilter(this);
+
+    m_text = new QPlainTextEdit(central);
+    m_text->setObjectName(u"txtWizard"_s);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_insOvr = new QLabel(u"INS"_s, central);
+    m_insOvr->setObjectName(u"lblInsOvr"_s);
+    m_insOvr->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_insOvr->setAlignment(Qt::AlignCenter);
+    m_status = new QLabel(u" For Help, Press F1"_s, central);
+    m_status->setObjectName(u"StatusBar"_s);
+    m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
+
+    static const QString captions[]
+        = {u"<&Back"_s, u"<<&Start"_s, u"&Sou&rce"_s, u"&Notes"_s, u"&Print"_s,
+           u"&Copy"_s,  u"&Insert"_s,  u"Close"_s,    u"&Help"_s};
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(u"MainMenu"_s);
+    for (int i = 0; i < 9; ++i) {
+        const int index = Back + i;
+        auto *item = new QAction(captions[i], this);
+        item->setObjectName(u"MainMenu(%1)"_s.arg(index));
+        connect(item, &QAction::triggered, this, [this, index] { MenuClick(index); });
+        bar->addAction(item);
+        m_menu[i] = item;
+    }
+    m_menu[Help - Back]->setShortcut(QKeySequence(Qt::Key_F1));
+    addAction(m_menu[Help - Back]);
+
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] { ResultModified = true; });
+    AttachEditKeys(m_text, m_insOvr);
+}
+
+frmResults::~frmResults()
+{
+    if (fProperties)
+        delete fProperties.data();
+}
+
+QPlainTextEdit *frmResults::txtWizard()
+{
+    if (!m_loaded)
+        load();
+    return m_text;
+}
+
+QAction *frmResults::menuItem(int index) const
+{
+    return index >= Back && index <= Help ? m_menu[index - Back] : nullptr;
+}
+
+void frmResults::load()
+{
+    m_loaded = true;
+    const QString wizard = u"Wizard"_s;
+    QFont font = m_text->font();
+    font.setFamily(setting(wizard, u"FontName"_s, font.family()));
+    double size = 0;
+    if (SettingToReal(setting(wizard, u"FontSize"_s, SettingText(font.pointSizeF())), size)
+        && size > 0 && size < 200)
+        font.setPointSizeF(size);
+    bool flag = false;
+    if (SettingToBool(setting(wizard, u"FontBold"_s, SettingText(font.bold())), flag))
+        font.setBold(flag);
+    if (SettingToBool(setting(wizard, u"FontItalic"_s, SettingText(font.italic())), flag))
+        font.setItalic(flag);
+    m_text->setFont(font);
+
+    // The design size, then the kept size and place.
+    resize(TwipsToPixels(DesignWidth),
+           TwipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
+    const QString result = u"Result"_s;
+    const int width = intSetting(result, u"FormWidth"_s, PixelsToTwips(this->width()));
+    const int height = intSetting(result, u"FormHeight"_s, PixelsToTwips(this->height()));
+    const int left = intSetting(result, u"FormLeft"_s, PixelsToTwips(x()));
+    const int top = intSetting(result, u"FormTop"_s, PixelsToTwips(y()));
+    g_kept = {width, height, left, top};
+
+    m_text->setTabStopDistance(EngineSettings::current().tabWidth
+                               * QFontMetricsF(font).averageCharWidth());
+    DeltaWidth = DesignWidth - TextWidth;
+    DeltaHeight = DesignHeight - TextHeight;
+
+    if (g_kept.width > 0 && g_kept.height > 0)
+        resize(TwipsToPixels(g_kept.width), TwipsToPixels(g_kept.height));
+    move(TwipsToPixels(g_kept.left), TwipsToPixels(g_kept.top));
+    const int state = intSetting(result, u"FormWindowState"_s, StateNormal);
+    if (state == StateMaximised)
+        setWindowState(Qt::WindowMaximized);
+    else if (state == StateMinimised)
+        setWindowState(Qt::WindowMinimized);
+
+    if (!AllowBack) {
+        m_menu[Back - Back]->setVisible(false);
+        m_menu[Start - Back]->setVisible(false);
+    }
+    if (TrimBlanks(UsageNotes).isEmpty())
+        m_menu[Notes - Back]->setVisible(false);
+    setWindowTitle(u"'"_s + WizardName + u"' - Results"_s);
+    LoadedOK = true;
+    SetMousePointer(MousePointer::Default);
+    arrange();
+}
+
+void frmResults::activate()
+{
+    ShowInsOvr(m_insOvr);
+    QAction *insert = m_menu[Insert - Back];
+    if (!VBInstance && OutputMode == 2)
+        OutputMode = 3; // without an environment a module can only be saved
+    insert->setVisible(OutputMode == 2 || OutputMode == 3 || (OutputMode == 1 && VBInstance));
+    insert->setText(OutputMode == 3 ? u"Sa&ve"_s : u"&Insert"_s);
+}
+
+void frmResults::showEvent(QShowEvent *event)
+{
+    if (!m_loaded)
+        load();
+    QMainWindow::showEvent(event);
+    activate();
+}
+
+void frmResults::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+}
+
+bool frmResults::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        arrange();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmResults::arrange()
+{
+    if (!LoadedOK || isMinimized())
+        return;
+    // The area below the menu bar plays the window: the text box keeps the design's margins
+    // to it, the two labels stand under the text box.
+    const QSize area = centralWidget()->size();
+    const int width = std::max(0, area.width() - TwipsToPixels(DeltaWidth));
+    const int height = std::max(0, area.height() - TwipsToPixels(DeltaHeight));
+    const int top = TwipsToPixels(TextTop);
+    m_text->setGeometry(0, top, width, height);
+    const int labelTop = top + height;
+    const int insOvrWidth = TwipsToPixels(InsOvrWidth);
+    const int insOvrLeft = std::max(0, width - insOvrWidth);
+    m_insOvr->setGeometry(insOvrLeft, labelTop, insOvrWidth, TwipsToPixels(LabelHeight));
+    m_status->setGeometry(0, labelTop, insOvrLeft, TwipsToPixels(LabelHeight));
+}
+
+void frmResults::SaveINISettings()
+{
+    const QString result = u"Result"_s;
+    if (!isMinimized()) {
+        SaveSetting(AppKey(), result, u"FormWindowState"_s,
+                    isMaximized() ? StateMaximised : StateNormal);
+    }
+    if (!isMinimized() && !isMaximized() && !isFullScreen()) {
+        g_kept = {PixelsToTwips(width()), PixelsToTwips(height()), PixelsToTwips(x()),
+                  PixelsToTwips(y())};
+    }
+    if (g_kept.width != 0) {
+        SaveSetting(AppKey(), result, u"FormWidth"_s, g_kept.width);
+        SaveSetting(AppKey(), result, u"FormHeight"_s, g_kept.height);
+        SaveSetting(AppKey(), result, u"FormLeft"_s, g_kept.left);
+        SaveSetting(AppKey(), result, u"FormTop"_s, g_kept.top);
+    }
+}
+
+void frmResults::closeEvent(QCloseEvent *event)
+{
+    SaveINISettings();
+    if (fProperties)
+        fProperties->close();
+    finishRun();
+    QMainWindow::closeEvent(event);
+}
+
+void frmResults::finishRun()
+{
+    const QPointer<WizardClass> parent = std::exchange(Parent, nullptr);
+    if (parent) {
+        parent->setUserAction(1);
+        parent->WizardParse(13);
+    }
+}
+
+QString frmResults::commandText() const
+{
+    const QString selected = SelectedWidgetText(m_text->textCursor());
+    return ToStoredText(selected.isEmpty() ? m_text->toPlainText() : selected);
+}
+
+void frmResults::MenuClick(int index)
+{
+    if (m_busy)
+        return;
+    m_busy = true;
+    const QPointer<frmResults> self(this);
+    QString message;
+    {
+        HourglassGuard hourglass;
+        switch (index) {
+        case Back:
+        case Start:
+            message = goBack(index == Back ? 5 : 19);
+            break;
+        case Source:
+            message = openSource();
+            break;
+        case Notes:
+            showNotes();
+            break;
+        case Print:
+            m_print.PrintTextBox(m_text, windowTitle());
+            break;
+        case Copy:
+            message = copy();
+            break;
+        case Insert:
+            message = OutputMode == 1 ? insert() : OutputMode >= 2 ? save() : QString();
+            break;
+        case Close:
+            finishRun();
+            close();
+            break;
+        case Help:
+            ShowHelp(HelpContext);
+            break;
+        default:
+            break;
+        }
+    }
+    SetMousePointer(MousePointer::Default);
+    if (!message.isEmpty())
+        ShowMessage(message);
+    if (self)
+        m_busy = false;
+}
+
+QString frmResults::goBack(qint32 action)
+{
+    if (ResultModified) {
+        const int answer
+            = ShowMessage(u"Going back will undo any changes that you have made to "
+                          "the wizard result. Is this OK?"_s,
+                          MessageButtons::YesNoCancel | MessageButtons::DefaultButton2);
+        if (answer != MessageResponse::Yes)
+            return QString();
+    }
+    const QPointer<WizardClass> parent = std::exchange(Parent, nullptr);
+    if (parent) {
+        parent->setUserAction(action);
+        parent->WizardParse(13);
+    }
+    close();
+    return QString();
+}
+
+QString frmResults::openSource()
+{
+    QString message;
+    if (AllowEdit) {
+        AutomationObject editor;
+        QString error;
+        if (!AutomationObject::create(EditorClassName, editor, error)) {
+            message = u"The wizard editor could not be started. "_s + error;
+        } else {
+            editor.set(u"ID"_s, QVariant::fromValue(ID), error);
+            const ObjectRef environment = DevEnvironmentProxy::refOf(VBInstance);
+            QString ignored;
+            if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environment), ignored)
+                || !editor.set(u"VBVersion"_s, QVariant::fromValue(VBVersion), ignored)) {
+                editor.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
+                editor.set(u"VBVersion"_s, QVariant::fromValue(qint16(0)), ignored);
+                VBInstance.reset();
+                VBVersion = 0;
+            }
+            if (!editor.call(u"Execute"_s, {QVariant::fromValue(editor.ref())}, nullptr, error))
+                message = u"The wizard editor could not be started. "_s + error;
+            editor.release();
+        }
+    }
+    finishRun();
+    close();
+    return message;
+}
+
+void frmResults::showNotes()
+{
+    if (fProperties)
+        delete fProperties.data();
+    auto *notes = new frmProperties(this);
+    notes->setAttribute(Qt::WA_DeleteOnClose);
+    notes->setWindowFlag(Qt::Window);
+    notes->ReadOnly = true;
+    notes->Help = UsageNotes;
+    notes->setWindowTitle(u"'"_s + WizardName + u"' - Notes"_s);
+    CenterForm(this, notes);
+    notes->show();
+    fProperties = notes;
+}
+
+QString frmResults::copy()
+{
+    QApplication::clipboard()->setText(ToWidgetText(commandText()));
+    return QString();
+}
+
+QString frmResults::insert()
+{
+    if (!VBInstance)
+        return QString();
+    // A private file in the system's temporary folder, removed when the command ends.
+    QTemporaryFile file(QDir::tempPath() + u"/kvrn-insert-XXXXXX.txt"_s);
+    if (!file.open() || file.write((commandText() + u"\r\n"_s).toUtf8()) < 0 || !file.flush()) {
+        return u"Unable to write a temporary file: "_s + file.errorString();
+    }
+    file.close();
+    QString component;
+    QString error;
+    if (!VBInstance->insertFile(file.fileName(), component, error))
+        return u"Unable to insert file into project."_s;
+    return u"Code block has been inserted into '"_s + component + u'\'';
+}
+
+QString frmResults::save()
+{
+    QString path = FileName;
+    if (!m_print.VerifyFileName(path))
+        return QString();
+    bool append = false;
+    if (QFileInfo::exists(path)) {
+        const int answer
+            = ShowMessage(u"File '"_s + path
+                              + u" 'already exists. Would you like to overwrite "
+                                "this file or append to it."_s,
+                          MessageButtons::ReplaceAppendCancel | MessageButtons::DefaultButton3);
+        if (answer != MessageResponse::Replace && answer != MessageResponse::Append)
+            return QString();
+        append = answer == MessageResponse::Append;
+    }
+    QString error;
+    if (!WriteTextFile(path, commandText() + u"\r\n"_s, append, error))
+        return u"Unable to write '"_s + path + u"': "_s + error;
+    if (OutputMode == 3)
+        return u"'"_s + path + u" '  save completed."_s;
+    if (!VBInstance || !VBInstance->addFile(path, error))
+        return u"Unable to insert '"_s + path + u"' into project."_s;
+    return u"Insertion complete."_s;
+}

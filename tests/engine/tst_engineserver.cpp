@@ -1,0 +1,625 @@
+// The engine program over a real session bus: kvrneng started by activation, and the engine
+// served by this process with its windows driven here while a client in another process
+// drives the run.
+
+#include "support/privatebus.h"
+#include "support/testcatalog.h"
+#include "support/testenvironment.h"
+
+#include "automation/automationclient.h"
+#include "automation/automationserver.h"
+#include "automation/serverstart.h"
+#include "core/appinit.h"
+#include "core/settings.h"
+#include "engine/server/engineprogram.h"
+#include "engine/server/wizardclassautomation.h"
+#include "engine/ui/frmexecute.h"
+#include "engine/ui/frmresults.h"
+#include "engine/wizardclass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString EngineClass = u"QuorvaneTesseloEngine.WizardClass"_s;
+
+QString crlf(QString text)
+{
+    return text.replace(u"\n"_s, u"\r\n"_s);
+}
+
+// ---- The client in another process ----------------------------------------------------
+
+// Runs a wizard the way the editor does, by the spec in a JSON file: sets the text-mode
+// properties, an environment of its own when asked, executes, polls Processing and prints
+// what it read as JSON. "vanish" leaves the bus right after Execute, without a release.
+int runClient(const QJsonObject &spec)
+{
+    RegisterAutomationTypes();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    AutomationServer own(bus);
+    std::unique_ptr<TestEnvironment> environment;
+    QString error;
+    if (spec.value(u"environment"_s).toBool()) {
+        if (!own.start(error))
+            return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
+        environment = std::make_unique<TestEnvironment>(own);
+    }
+    AutomationObject engine;
+    if (!AutomationObject::create(EngineClass, engine, error))
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
+    engine.set(u"LeftDelimiter"_s, u"<"_s, error);
+    engine.set(u"RightDelimiter"_s, u">"_s, error);
+    engine.set(u"Text"_s, spec.value(u"text"_s).toString(), error);
+    engine.set(u"Name"_s, spec.value(u"name"_s).toString(), error);
+    engine.set(u"UsageNotes"_s, spec.value(u"notes"_s).toString(), error);
+    if (environment) {
+        engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error);
+        engine.set(u"VBInstance"_s, QVariant::fromValue(environment->ref()), error);
+    }
+    const int executions = spec.value(u"executions"_s).toInt(1);
+    for (int i = 0; i < executions; ++i) {
+        if (!engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error))
+            return std::fprintf(stderr, "client: Execute: %s\n", qPrintable(error)), 3;
+    }
+    if (spec.value(u"vanish"_s).toBool()) {
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    bool processing = true;
+    QElapsedTimer waited;
+    waited.start();
+    while (processing && waited.elapsed() < 120000) {
+        if (!engine.get(u"Processing"_s, processing, error))
+            return std::fprintf(stderr, "client: Processing: %s\n", qPrintable(error)), 3;
+        QTest::qWait(20);
+    }
+    QJsonObject report;
+    for (const QString &name : {u"ReturnCode"_s, u"Msg"_s, u"ErrorOffset"_s, u"ErrorLength"_s,
+                                u"Result"_s, u"Processing"_s}) {
+        QVariant value;
+        engine.get(name, value, error);
+        report.insert(name, QJsonValue::fromVariant(value));
+    }
+    if (environment) {
+        QJsonArray inserted;
+        for (const auto &insertion : environment->inserted)
+            inserted.append(insertion.text);
+        report.insert(u"inserted"_s, inserted);
+        report.insert(u"added"_s, QJsonArray::fromStringList(environment->added));
+    }
+    engine.release();
+    std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
+
+// Holds a new engine object until its standard input closes, then leaves without a release.
+int holdClient()
+{
+    AutomationObject engine;
+    QString error;
+    if (!AutomationObject::create(EngineClass, engine, error))
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
+    std::printf("created\n");
+    std::fflush(stdout);
+    QFile in;
+    in.open(stdin, QIODevice::ReadOnly);
+    in.readAll();
+    std::_Exit(0);
+}
+
+} // namespace
+
+class tst_EngineServer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void compileOverActivation_data();
+    void compileOverActivation();
+    void memberOrderInIntrospection();
+    void wrongCallsGetErrors_data();
+    void wrongCallsGetErrors();
+    void clientLeavingDropsItsHold();
+    void serverEndsWithItsBus();
+
+    void runDrivenThroughWindows();
+    void insertsIntoTheClientsEnvironment();
+    void savesModuleResult();
+    void clientVanishingLeavesWindowsWorking();
+    void secondExecuteIsIgnored();
+
+private:
+    qint64 serverPid(const QString &service) const;
+    qint64 startEngine(AutomationObject &engine);
+    QProcess *startClient(const QJsonObject &spec);
+    QJsonObject clientReport(QProcess *client);
+    void serveInProcess();
+    frmExecute *shownPrompt() const;
+    frmResults *shownResults() const;
+    void clickPrompt(frmExecute::Button button);
+
+    std::unique_ptr<TestCatalog> m_catalog;
+    std::unique_ptr<PrivateSessionBus> m_bus;
+    std::unique_ptr<AutomationServer> m_server;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    QTemporaryDir m_scratch;
+    QList<qint64> m_serverPids;
+};
+
+void tst_EngineServer::initTestCase()
+{
+    m_catalog = std::make_unique<TestCatalog>();
+    QVERIFY(m_catalog->isValid());
+    SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, m_catalog->path());
+    m_bus = std::make_unique<PrivateSessionBus>();
+    QVERIFY(m_bus->isValid());
+    QVERIFY(QDBusConnection::sessionBus().isConnected());
+    RegisterAutomationTypes();
+    // Registration, as setup does it.
+    QProcess reg;
+    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
+    QVERIFY(reg.waitForFinished(30000));
+    QCOMPARE(reg.exitCode(), 0);
+    QVERIFY(QFile::exists(ActivationFilePath(EngineClass)));
+    m_messages = std::make_unique<ScriptedMessages>();
+}
+
+void tst_EngineServer::cleanupTestCase()
+{
+    m_server.reset();
+    m_bus.reset();
+    // Every engine started by activation has ended with the bus or before.
+    for (qint64 pid : std::as_const(m_serverPids))
+        QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+}
+
+void tst_EngineServer::cleanup()
+{
+    // A failed case leaves no window or client behind for the next one.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *prompt = qobject_cast<frmExecute *>(w); prompt && prompt->isVisible())
+            prompt->click(frmExecute::Cancel);
+        else
+            w->close();
+    }
+    for (QProcess *client : findChildren<QProcess *>()) {
+        client->kill();
+        client->waitForFinished(10000);
+        delete client;
+    }
+    if (m_server)
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->createdObjectCount(), 0, 10000);
+    else // the next case starts a new engine program
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDBusConnection::sessionBus().interface()->isServiceRegistered(EngineClass).value(),
+            10000);
+}
+
+qint64 tst_EngineServer::serverPid(const QString &service) const
+{
+    return QDBusConnection::sessionBus().interface()->servicePid(service).value();
+}
+
+qint64 tst_EngineServer::startEngine(AutomationObject &engine)
+{
+    QString error;
+    if (!AutomationObject::create(EngineClass, engine, error)) {
+        qWarning("%s", qPrintable(error));
+        return 0;
+    }
+    const qint64 pid = serverPid(engine.ref().service);
+    m_serverPids.append(pid);
+    return pid;
+}
+
+void tst_EngineServer::compileOverActivation_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("msg");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("length");
+    const QString open = crlf(u"<PROMPT> YN,A,\"A?\",Yes\nline\n<IF> A THEN\n"_s);
+    QTest::newRow("if without endif")
+        << open << u"'If' without 'Endif'."_s << int(open.size()) + 1 << 0;
+    QTest::newRow("unmatched delimiter")
+        << crlf(u"one\ntwo <Name\n"_s) << u"Unmatched Delimiter"_s << 10 << 5;
+}
+
+void tst_EngineServer::compileOverActivation()
+{
+    QFETCH(QString, text);
+    AutomationObject engine;
+    const qint64 pid = startEngine(engine);
+    QVERIFY(pid > 0);
+    QString error;
+    for (const auto &[name, value] : {std::pair{u"LeftDelimiter"_s, QVariant(u"<"_s)},
+                                      {u"RightDelimiter"_s, QVariant(u">"_s)},
+                                      {u"Text"_s, QVariant(text)},
+                                      {u"Name"_s, QVariant(u"Faulty"_s)},
+                                      {u"UsageNotes"_s, QVariant(QString())},
+                                      {u"CompileOnly"_s, QVariant(true)}})
+        QVERIFY2(engine.set(name, value, error), qPrintable(error));
+    QVERIFY2(engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error),
+             qPrintable(error));
+    bool processing = true;
+    QTRY_VERIFY(engine.get(u"Processing"_s, processing, error) && !processing);
+    bool returnCode = true;
+    QString msg;
+    qint32 offset = 0;
+    qint32 length = -1;
+    QVERIFY(engine.get(u"ReturnCode"_s, returnCode, error));
+    QVERIFY(engine.get(u"Msg"_s, msg, error));
+    QVERIFY(engine.get(u"ErrorOffset"_s, offset, error));
+    QVERIFY(engine.get(u"ErrorLength"_s, length, error));
+    QVERIFY(!returnCode);
+    QTEST(msg, "msg");
+    QTEST(int(offset), "offset");
+    QTEST(int(length), "length");
+    // Released, the object goes, and the program with it.
+    engine.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+}
+
+void tst_EngineServer::memberOrderInIntrospection()
+{
+    AutomationObject engine;
+    QVERIFY(startEngine(engine) > 0);
+    QDBusMessage introspect
+        = QDBusMessage::createMethodCall(engine.ref().service, engine.ref().path.path(),
+                                         u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(introspect);
+    const QString xml = reply.arguments().value(0).toString();
+    const QStringList order = {u"UserAction"_s,  u"VBInstance"_s,    u"VBVersion"_s,
+                               u"ID"_s,          u"CompileOnly"_s,   u"Name"_s,
+                               u"Msg"_s,         u"Processing"_s,    u"ReturnCode"_s,
+                               u"ErrorOffset"_s, u"ErrorLength"_s,   u"Result"_s,
+                               u"Text"_s,        u"LeftDelimiter"_s, u"RightDelimiter"_s,
+                               u"UsageNotes"_s,  u"Execute"_s,       u"WizardParse"_s,
+                               u"ActivateApp"_s, u"Release"_s};
+    qsizetype at = 0;
+    for (const QString &member : order) {
+        const qsizetype found = xml.indexOf(u"name=\""_s + member + u'"', at);
+        QVERIFY2(found > at, qPrintable(member));
+        at = found;
+    }
+    QVERIFY(xml.contains(u"<property name=\"ID\" type=\"i\" access=\"write\">"_s));
+    QVERIFY(xml.contains(u"<arg name=\"MyClass\" type=\"(so)\" direction=\"in\"/>"_s));
+}
+
+void tst_EngineServer::wrongCallsGetErrors_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QVariantList>("args");
+    QTest::addColumn<QString>("errorName");
+    const QString props = u"org.freedesktop.DBus.Properties"_s;
+    auto set = [&](const QString &name, const QVariant &value) {
+        return QVariantList{EngineClass, name, QVariant::fromValue(QDBusVariant(value))};
+    };
+    QTest::newRow("ID set with a text")
+        << props + u".Set"_s << set(u"ID"_s, u"12"_s) << AutomationError::InvalidArgs;
+    QTest::newRow("VBVersion set with a 32-bit number")
+        << props + u".Set"_s << set(u"VBVersion"_s, qint32(32)) << AutomationError::InvalidArgs;
+    QTest::newRow("VBInstance set with a text")
+        << props + u".Set"_s << set(u"VBInstance"_s, u"x"_s) << AutomationError::InvalidArgs;
+    QTest::newRow("Msg is read-only")
+        << props + u".Set"_s << set(u"Msg"_s, u"x"_s) << AutomationError::PropertyReadOnly;
+    QTest::newRow("Text is write-only") << props + u".Get"_s << QVariantList{EngineClass, u"Text"_s}
+                                        << AutomationError::AccessDenied;
+    QTest::newRow("no such property") << props + u".Get"_s << QVariantList{EngineClass, u"Colour"_s}
+                                      << AutomationError::UnknownProperty;
+    QTest::newRow("Execute with a text")
+        << EngineClass + u".Execute"_s << QVariantList{u"me"_s} << AutomationError::InvalidArgs;
+    QTest::newRow("WizardParse without its argument")
+        << EngineClass + u".WizardParse"_s << QVariantList{} << AutomationError::InvalidArgs;
+    QTest::newRow("WizardParse with a 32-bit number")
+        << EngineClass + u".WizardParse"_s << QVariantList{qint32(4)}
+        << AutomationError::InvalidArgs;
+    QTest::newRow("no such method")
+        << EngineClass + u".Explode"_s << QVariantList{} << AutomationError::UnknownMethod;
+}
+
+void tst_EngineServer::wrongCallsGetErrors()
+{
+    QFETCH(QString, member);
+    QFETCH(QVariantList, args);
+    AutomationObject engine;
+    const qint64 pid = startEngine(engine);
+    QVERIFY(pid > 0);
+    const QString interface = member.section(u'.', 0, -2);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        engine.ref().service, engine.ref().path.path(), interface, member.section(u'.', -1));
+    call.setArguments(args);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QTEST(reply.errorName(), "errorName");
+    QVERIFY(!reply.errorMessage().isEmpty());
+    // The object still answers.
+    QString error;
+    bool returnCode = false;
+    QVERIFY2(engine.get(u"ReturnCode"_s, returnCode, error), qPrintable(error));
+    QVERIFY(returnCode);
+    QVERIFY(ProcessAlive(pid));
+}
+
+void tst_EngineServer::clientLeavingDropsItsHold()
+{
+    AutomationObject mine;
+    const qint64 pid = startEngine(mine);
+    QVERIFY(pid > 0);
+    QProcess client;
+    client.start(QCoreApplication::applicationFilePath(), {u"--client"_s, u"hold"_s});
+    QVERIFY(client.waitForReadyRead(30000));
+    QCOMPARE(client.readLine().trimmed(), QByteArray("created"));
+    mine.release();
+    // The other client's object keeps the program.
+    QTest::qWait(2500);
+    QVERIFY(ProcessAlive(pid));
+    client.closeWriteChannel();
+    QVERIFY(client.waitForFinished(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+}
+
+void tst_EngineServer::serverEndsWithItsBus()
+{
+    PrivateSessionBus other(false);
+    QVERIFY(other.isValid());
+    QProcess reg;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, other.dataHome());
+    reg.setProcessEnvironment(env);
+    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
+    QVERIFY(reg.waitForFinished(30000));
+    qint64 pid = 0;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(other.address(), u"other"_s);
+        QVERIFY(bus.isConnected());
+        AutomationObject engine;
+        QString error;
+        QVERIFY2(AutomationObject::create(EngineClass, engine, error, bus), qPrintable(error));
+        pid = bus.interface()->servicePid(engine.ref().service).value();
+        QVERIFY(ProcessAlive(pid));
+        other.stop();
+    }
+    QDBusConnection::disconnectFromBus(u"other"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+}
+
+// ---- The engine served here, a client in another process --------------------------------
+
+void tst_EngineServer::serveInProcess()
+{
+    if (m_server)
+        return;
+    m_server = std::make_unique<AutomationServer>(QDBusConnection::sessionBus());
+    QString error;
+    QVERIFY2(m_server->serveClass(
+                 WizardClassAutomation(), [this] { return CreateServedWizard(*m_server); }, error),
+             qPrintable(error));
+}
+
+QProcess *tst_EngineServer::startClient(const QJsonObject &spec)
+{
+    auto *client = new QProcess(this);
+    client->setProcessChannelMode(QProcess::SeparateChannels);
+    client->setReadChannel(QProcess::StandardOutput);
+    client->start(QCoreApplication::applicationFilePath(),
+                  {u"--client"_s, u"run"_s, QString::fromUtf8(QJsonDocument(spec).toJson())});
+    return client;
+}
+
+QJsonObject tst_EngineServer::clientReport(QProcess *client)
+{
+    // The client waits on this process's engine: keep serving while it finishes.
+    QDeadlineTimer deadline(60000);
+    while (client->state() != QProcess::NotRunning && !deadline.hasExpired())
+        QTest::qWait(20);
+    const QByteArray out = client->readAllStandardOutput();
+    const QByteArray err = client->readAllStandardError();
+    if (!err.isEmpty())
+        qWarning("client: %s", err.constData());
+    return QJsonDocument::fromJson(out).object();
+}
+
+frmExecute *tst_EngineServer::shownPrompt() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *prompt = qobject_cast<frmExecute *>(w); prompt && prompt->isVisible())
+            return prompt;
+    }
+    return nullptr;
+}
+
+frmResults *tst_EngineServer::shownResults() const
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *results = qobject_cast<frmResults *>(w); results && results->isVisible())
+            return results;
+    }
+    return nullptr;
+}
+
+void tst_EngineServer::clickPrompt(frmExecute::Button button)
+{
+    frmExecute *prompt = shownPrompt();
+    QVERIFY(prompt);
+    auto *command = prompt->findChild<QPushButton *>(u"MyCommand(%1)"_s.arg(int(button)));
+    QVERIFY(command && command->isEnabled());
+    QTest::mouseClick(command, Qt::LeftButton);
+}
+
+namespace {
+const QString ThreeQuestions = crlf(u"<PROCEDURE>\n"
+                                    "<PROMPT> FB,Name,\"Name of the procedure?\",\"DoIt\"\n"
+                                    "<PROMPT> YN,Public,\"Public?\",Yes\n"
+                                    "<PROMPT> SS,Kind,\"Kind?\",\"Sub\",\"Function\",1\n"
+                                    "<IF> Public THEN\nPublic <Kind> <Name>()\n<ELSE>\n"
+                                    "Private <Kind> <Name>()\n<ENDIF>\nEnd <Kind>\n"_s);
+}
+
+void tst_EngineServer::runDrivenThroughWindows()
+{
+    serveInProcess();
+    QProcess *client = startClient({{u"text"_s, ThreeQuestions}, {u"name"_s, u"Proc"_s}});
+    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
+    auto backOf = [this] {
+        return shownPrompt()->findChild<QPushButton *>(u"MyCommand(1)"_s)->isEnabled();
+    };
+    // The names are asked as the text needs them: Public, Kind, Name.
+    QCOMPARE(shownPrompt()->FormType(), qint16(42));
+    QVERIFY(!backOf());
+    clickPrompt(frmExecute::Next);
+    QTRY_VERIFY(shownPrompt() && backOf());
+    QCOMPARE(shownPrompt()->FormType(), qint16(36));
+    clickPrompt(frmExecute::Back);
+    QTRY_VERIFY(shownPrompt() && !backOf());
+    QCOMPARE(shownPrompt()->FormType(), qint16(42));
+    clickPrompt(frmExecute::Next);
+    QTRY_VERIFY(shownPrompt() && backOf());
+    clickPrompt(frmExecute::Done);
+    QTRY_VERIFY(shownResults());
+    QVERIFY(!shownPrompt());
+    frmResults *results = shownResults();
+    QCOMPARE(results->txtWizard()->toPlainText(), u"Public Sub DoIt()\nEnd Sub\n"_s);
+    // Back from the results, then Done again and Close: the client sees the run end.
+    results->menuItem(frmResults::Back)->trigger();
+    QTRY_VERIFY(shownPrompt() && !shownResults());
+    clickPrompt(frmExecute::Done);
+    QTRY_VERIFY(shownResults());
+    shownResults()->menuItem(frmResults::Close)->trigger();
+    const QJsonObject report = clientReport(client);
+    QCOMPARE(report.value(u"Processing"_s).toBool(true), false);
+    QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
+    QCOMPARE(report.value(u"Result"_s).toString(), crlf(u"Public Sub DoIt()\nEnd Sub\n"_s));
+    QTRY_COMPARE(m_server->createdObjectCount(), 0);
+}
+
+void tst_EngineServer::insertsIntoTheClientsEnvironment()
+{
+    serveInProcess();
+    QProcess *client = startClient(
+        {{u"text"_s, ThreeQuestions}, {u"name"_s, u"Proc"_s}, {u"environment"_s, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
+    clickPrompt(frmExecute::Done);
+    QTRY_VERIFY(shownResults());
+    frmResults *results = shownResults();
+    QAction *insert = results->menuItem(frmResults::Insert);
+    QVERIFY(insert->isVisible());
+    QCOMPARE(insert->text(), u"&Insert"_s);
+    // Only the selected first line goes in.
+    QTextCursor cursor = results->txtWizard()->textCursor();
+    cursor.setPosition(0);
+    cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    results->txtWizard()->setTextCursor(cursor);
+    m_messages->asked.clear();
+    insert->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, u"Code block has been inserted into 'Form1'"_s);
+    results->menuItem(frmResults::Close)->trigger();
+    const QJsonObject report = clientReport(client);
+    QCOMPARE(report.value(u"inserted"_s).toArray(), QJsonArray({u"Public Sub DoIt()\r\n"_s}));
+}
+
+void tst_EngineServer::savesModuleResult()
+{
+    serveInProcess();
+    const QString file = m_scratch.filePath(u"modUtility.bas"_s);
+    QProcess *client = startClient(
+        {{u"text"_s, crlf(u"<MODULE> %1\nAttribute VB_Name = \"modUtility\"\n"_s.arg(file))},
+         {u"name"_s, u"Module"_s},
+         {u"environment"_s, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(shownResults(), 30000);
+    frmResults *results = shownResults();
+    QCOMPARE(results->FileName, file);
+    QCOMPARE(results->menuItem(frmResults::Insert)->text(), u"&Insert"_s);
+    results->printing().chooseFile = [](const QString &, const QString &proposed) {
+        return proposed;
+    };
+    m_messages->asked.clear();
+    results->menuItem(frmResults::Insert)->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, u"Insertion complete."_s);
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), QByteArray("Attribute VB_Name = \"modUtility\"\r\n\r\n"));
+    results->menuItem(frmResults::Close)->trigger();
+    const QJsonObject report = clientReport(client);
+    QCOMPARE(report.value(u"added"_s).toArray(), QJsonArray({file}));
+}
+
+void tst_EngineServer::clientVanishingLeavesWindowsWorking()
+{
+    serveInProcess();
+    QProcess *client
+        = startClient({{u"text"_s, ThreeQuestions}, {u"name"_s, u"Proc"_s}, {u"vanish"_s, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(client->state() == QProcess::NotRunning, 30000);
+    QSignalSpy idle(m_server.get(), &AutomationServer::idle);
+    // The client's hold is gone; the run's windows keep the object.
+    QTest::qWait(500);
+    QCOMPARE(m_server->createdObjectCount(), 1);
+    clickPrompt(frmExecute::Next);
+    QTRY_VERIFY(shownPrompt() && shownPrompt()->FormType() == 36);
+    clickPrompt(frmExecute::Done);
+    QTRY_VERIFY(shownResults());
+    QVERIFY(idle.isEmpty());
+    shownResults()->menuItem(frmResults::Close)->trigger();
+    // Nothing held and no window: the program would end now.
+    QTRY_COMPARE(idle.size(), 1);
+    QCOMPARE(m_server->createdObjectCount(), 0);
+}
+
+void tst_EngineServer::secondExecuteIsIgnored()
+{
+    serveInProcess();
+    QProcess *client
+        = startClient({{u"text"_s, ThreeQuestions}, {u"name"_s, u"Proc"_s}, {u"executions"_s, 2}});
+    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
+    QTest::qWait(300);
+    // One dialog, still at the first question.
+    int dialogs = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        dialogs += qobject_cast<frmExecute *>(w) && w->isVisible() ? 1 : 0;
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(shownPrompt()->FormType(), qint16(42));
+    clickPrompt(frmExecute::Cancel);
+    const QJsonObject report = clientReport(client);
+    QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
+    QCOMPARE(report.value(u"Result"_s).toString(), QString());
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 2 && qstrcmp(argv[1], "--client") == 0) {
+        QCoreApplication app(argc, argv);
+        if (qstrcmp(argv[2], "hold") == 0)
+            return holdClient();
+        return runClient(QJsonDocument::fromJson(QByteArray(argc > 3 ? argv[3] : "{}")).object());
+    }
+    QApplication app(argc, argv);
+    tst_EngineServer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_engineserver.moc"

@@ -1,0 +1,73 @@
+#include "privatebus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+using namespace Qt::StringLiterals;
+
+PrivateSessionBus::PrivateSessionBus(bool makeCurrent)
+{
+    const QString socket = m_dir.filePath(u"bus"_s);
+    m_address = u"unix:path="_s + socket;
+    QDir().mkpath(dataHome() + u"/dbus-1/services"_s);
+    const QString config = m_dir.filePath(u"session.conf"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(QStringLiteral(
+                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                   "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig>\n  <type>session</type>\n  <keep_umask/>\n"
+                   "  <listen>unix:path=%1</listen>\n  <servicedir>%2</servicedir>\n"
+                   "  <policy context=\"default\">\n"
+                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                   "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
+                   "  </policy>\n</busconfig>\n")
+                   .arg(socket, dataHome() + u"/dbus-1/services"_s)
+                   .toUtf8());
+    file.close();
+
+    // The servers the daemon starts inherit its environment: this bus, this data folder.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_address);
+    env.insert(u"XDG_DATA_HOME"_s, dataHome());
+    m_daemon.setProcessEnvironment(env);
+    m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_daemon.start(u"dbus-daemon"_s,
+                   {u"--config-file="_s + config, u"--nofork"_s, u"--print-address=1"_s});
+    if (!m_daemon.waitForStarted(10000) || !m_daemon.waitForReadyRead(10000))
+        return;
+    m_valid = QFile::exists(socket);
+    if (m_valid && makeCurrent) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
+    }
+}
+
+PrivateSessionBus::~PrivateSessionBus()
+{
+    stop();
+}
+
+void PrivateSessionBus::stop()
+{
+    if (m_daemon.state() == QProcess::NotRunning)
+        return;
+    m_daemon.terminate();
+    if (!m_daemon.waitForFinished(10000)) {
+        m_daemon.kill();
+        m_daemon.waitForFinished(10000);
+    }
+}
+
+bool ProcessAlive(qint64 pid)
+{
+    QFile status(u"/proc/%1/stat"_s.arg(pid));
+    if (pid <= 0 || !status.open(QIODevice::ReadOnly))
+        return false;
+    // The state follows the command name in parentheses: Z for a zombie.
+    const QByteArray stat = status.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    return close < 0 || stat.mid(close + 2, 1) != "Z";
+}
