@@ -1,0 +1,327 @@
+// The prompt dialog on the offscreen platform: its placement rules, its start-up state and
+// its buttons, over real runs of the engine.
+
+#include "support/enginerun.h"
+#include "support/testcatalog.h"
+
+#include "core/ui/twips.h"
+#include "engine/promptdialogmodel.h"
+#include "engine/tokenclass.h"
+#include "engine/ui/enginewindows.h"
+#include "engine/ui/frmexecute.h"
+#include "engine/ui/frmresults.h"
+#include "engine/ui/promptlayout.h"
+#include "engine/wizardclass.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An engine with its windows, running a text-mode wizard.
+struct Run
+{
+    WizardClass engine;
+    EngineWindows *windows = new EngineWindows(engine);
+
+    explicit Run(const QString &text, const QString &notes = QString())
+    {
+        SetTextWizard(engine, text);
+        engine.setName(u"Test"_s);
+        engine.setUsageNotes(notes);
+        engine.Execute(&engine);
+    }
+    frmExecute *prompt() const { return windows->prompt(); }
+    template<typename T>
+    T *child(const QString &name) const
+    {
+        return prompt() ? prompt()->findChild<T *>(name) : nullptr;
+    }
+    QPushButton *button(frmExecute::Button b) const
+    {
+        return child<QPushButton>(u"MyCommand(%1)"_s.arg(int(b)));
+    }
+    void click(frmExecute::Button b) const { QTest::mouseClick(button(b), Qt::LeftButton); }
+};
+
+QString choices(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list.append(u"\"Choice number %1\""_s.arg(i));
+    return list.join(u',');
+}
+
+} // namespace
+
+class tst_FrmExecute : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { frmExecute::forgetPlace(); }
+
+    void choicePlacement_data();
+    void choicePlacement();
+    void sixChoicesUseTheList_data();
+    void sixChoicesUseTheList();
+    void yesNoDefault_data();
+    void yesNoDefault();
+    void shortQuestionStartsOnTheSecondLine();
+    void backAndStartFromTheSecondQuestion();
+    void notesButtonOnlyWithUsageNotes();
+    void enterInTheTextBoxActsAsNext();
+    void multiLineDefaultOpensTheMultiLineBox();
+    void doubleClickInTheListActsAsNext();
+    void answersReachTheResult();
+    void cancelEndsTheRun();
+    void nextDialogOpensWhereTheLastOneClosed();
+
+private:
+    TestCatalog m_catalog;
+};
+
+void tst_FrmExecute::choicePlacement_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("firstTop"); // twips
+    QTest::addColumn<int>("step");
+    const int L = PromptLayout::LabelHeight;
+    const int h = PromptLayout::ChoiceHeight;
+    for (const QString &type : {u"SS"_s, u"MS"_s}) {
+        const auto row = [&](int count) -> QTestData & {
+            return QTest::addRow("%s with %d", qPrintable(type), count) << type << count;
+        };
+        row(1) << L + h + 45 << 0;
+        row(2) << L + h + 45 << h + 90;
+        row(3) << L + h / 2 + 30 << h + 90;
+        row(4) << L + 30 << h + 90;
+        row(5) << L + 30 << h + 15;
+    }
+}
+
+void tst_FrmExecute::choicePlacement()
+{
+    QFETCH(QString, type);
+    QFETCH(int, count);
+    QFETCH(int, firstTop);
+    QFETCH(int, step);
+    Run run(u"<PROMPT> %1,X,\"Which?\",%2,%3\n<X>\n"_s.arg(type, choices(count))
+                .arg(count >= 2 ? 2 : 0));
+    QVERIFY(run.prompt() && run.prompt()->isVisible());
+    const bool checks = type == u"MS"_s;
+    const QString kind = checks ? u"MyCheck(%1)"_s : u"MyOption(%1)"_s;
+    const int widest = PixelsToTwips(
+        run.prompt()->fontMetrics().horizontalAdvance(u"Choice number %1"_s.arg(count)));
+    for (int i = 1; i <= PromptDialogModel::MaxButtons; ++i) {
+        QAbstractButton *control = run.child<QAbstractButton>(kind.arg(i));
+        QVERIFY(control);
+        QCOMPARE(control->isVisible(), i <= count);
+        if (i > count)
+            continue;
+        QCOMPARE(control->text(), u"Choice number %1"_s.arg(i));
+        QCOMPARE(control->y(), TwipsToPixels(firstTop + (i - 1) * step));
+        QCOMPARE(control->x(),
+                 TwipsToPixels(std::max(30, qRound((PromptLayout::Width - widest) / 2.0))));
+        QCOMPARE(control->isChecked(), i == 2);
+        // The other kind stays hidden.
+        const QString other = checks ? u"MyOption(%1)"_s : u"MyCheck(%1)"_s;
+        QVERIFY(!run.child<QAbstractButton>(other.arg(i))->isVisible());
+    }
+    QVERIFY(!run.child<QListWidget>(u"MyList"_s)->isVisible());
+    QVERIFY(!run.child<QListWidget>(u"MyMSList"_s)->isVisible());
+    QWidget *focus = run.child<QWidget>(kind.arg(checks || count < 2 ? 1 : 2));
+    QCOMPARE(QApplication::focusWidget() == focus || !run.prompt()->isActiveWindow(), true);
+}
+
+void tst_FrmExecute::sixChoicesUseTheList_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::newRow("single select") << u"SS"_s << u"MyList"_s << QList<int>{3};
+    QTest::newRow("multiple select") << u"MS"_s << u"MyMSList"_s << QList<int>{2, 5};
+}
+
+void tst_FrmExecute::sixChoicesUseTheList()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, list);
+    QFETCH(QList<int>, selected);
+    QStringList numbers;
+    for (int n : selected)
+        numbers.append(QString::number(n));
+    Run run(u"<PROMPT> %1,X,\"Which?\",%2,%3\n<X>\n"_s.arg(type, choices(6), numbers.join(u',')));
+    auto *box = run.child<QListWidget>(list);
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->count(), 6);
+    for (int i = 1; i <= 6; ++i)
+        QCOMPARE(box->item(i - 1)->isSelected(), selected.contains(i));
+    QCOMPARE(box->currentRow(), selected.last() - 1);
+    for (int i = 1; i <= 5; ++i) {
+        QVERIFY(!run.child<QRadioButton>(u"MyOption(%1)"_s.arg(i))->isVisible());
+        QVERIFY(!run.child<QCheckBox>(u"MyCheck(%1)"_s.arg(i))->isVisible());
+    }
+}
+
+void tst_FrmExecute::yesNoDefault_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << u"No"_s << false;
+    QTest::newRow("Yes") << u"Yes"_s << true;
+}
+
+void tst_FrmExecute::yesNoDefault()
+{
+    QFETCH(QString, declared);
+    QFETCH(bool, yes);
+    Run run(u"<PROMPT> YN,X,\"Really?\",%1\n<IF> X THEN\nyes\n<ENDIF>\n"_s.arg(declared));
+    auto *optYes = run.child<QRadioButton>(u"MyOption(1)"_s);
+    auto *optNo = run.child<QRadioButton>(u"MyOption(2)"_s);
+    QCOMPARE(optYes->text(), u"Yes"_s);
+    QCOMPARE(optNo->text(), u"No"_s);
+    QCOMPARE(optYes->isChecked(), yes);
+    QCOMPARE(optNo->isChecked(), !yes);
+    const int yesWidth = PixelsToTwips(run.prompt()->fontMetrics().horizontalAdvance(u"Yes"_s));
+    const QList<int> tops = PromptLayout::YesNoTops();
+    QCOMPARE(tops, (QList<int>{1005 + 270 + 45, 1005 + 270 + 45 + 270 + 90}));
+    QCOMPARE(optYes->y(), TwipsToPixels(tops[0]));
+    QCOMPARE(optNo->y(), TwipsToPixels(tops[1]));
+    QCOMPARE(optYes->x(), TwipsToPixels(qRound((PromptLayout::Width - yesWidth) / 2.0)));
+    QCOMPARE(optNo->x(), optYes->x());
+    QVERIFY(!run.child<QRadioButton>(u"MyOption(3)"_s)->isVisible());
+}
+
+void tst_FrmExecute::shortQuestionStartsOnTheSecondLine()
+{
+    Run run(u"<PROMPT> FB,X,\"Name?\",\"a\"\n<X>\n"_s);
+    QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nName?"_s);
+    const QString longQuestion = u"word "_s.repeated(400).trimmed();
+    QCOMPARE(PromptLayout::LabelText(longQuestion, 2 * PromptLayout::Width + 1), longQuestion);
+    QCOMPARE(PromptLayout::LabelText(u"q"_s, 2 * PromptLayout::Width - 1), u"\nq"_s);
+}
+
+void tst_FrmExecute::backAndStartFromTheSecondQuestion()
+{
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<PROMPT> FB,B,\"Second?\",\"b\"\n<A><B>\n"_s);
+    QVERIFY(!run.button(frmExecute::Back)->isEnabled());
+    QVERIFY(!run.button(frmExecute::Start)->isEnabled());
+    run.click(frmExecute::Next);
+    QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nSecond?"_s);
+    QVERIFY(run.button(frmExecute::Back)->isEnabled());
+    QVERIFY(run.button(frmExecute::Start)->isEnabled());
+    run.click(frmExecute::Start);
+    QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nFirst?"_s);
+    QVERIFY(!run.button(frmExecute::Back)->isEnabled());
+}
+
+void tst_FrmExecute::notesButtonOnlyWithUsageNotes()
+{
+    const QString text = u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s;
+    {
+        Run run(text, u"   "_s);
+        QVERIFY(run.button(frmExecute::Notes)->isHidden());
+        QCOMPARE(run.prompt()->windowTitle(), u"Executing 'Test'"_s);
+    }
+    Run run(text, u"Read me"_s);
+    QVERIFY(!run.button(frmExecute::Notes)->isHidden());
+}
+
+void tst_FrmExecute::enterInTheTextBoxActsAsNext()
+{
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<PROMPT> FB,B,\"Second?\",\"b\"\n<A>-<B>\n"_s);
+    auto *line = run.child<QLineEdit>(u"MyText"_s);
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->selectedText(), u"a"_s);
+    QVERIFY(run.button(frmExecute::Next)->isDefault());
+    line->setFocus();
+    QTest::keyClicks(line, u"typed"_s);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nSecond?"_s);
+    run.click(frmExecute::Done);
+    QCOMPARE(run.engine.Result(), u"typed-b\r\n"_s);
+}
+
+void tst_FrmExecute::multiLineDefaultOpensTheMultiLineBox()
+{
+    WizardClass engine;
+    SetTextWizard(engine, QString());
+    PromptDialogModel &model = engine.promptDialog();
+    model.load(u"Test"_s, QString());
+    model.lightsOut(0);
+    model.present(Decision::Text, u"Lines?"_s, {}, u"one\r\ntwo"_s);
+    frmExecute dialog(&engine);
+    dialog.present();
+    auto *box = dialog.findChild<QPlainTextEdit *>(u"MyMLText"_s);
+    QVERIFY(box->isVisible());
+    QVERIFY(!dialog.findChild<QLineEdit *>(u"MyText"_s)->isVisible());
+    QCOMPARE(box->toPlainText(), u"one\ntwo"_s);
+    QCOMPARE(box->textCursor().selectedText().size(), 7);
+}
+
+void tst_FrmExecute::doubleClickInTheListActsAsNext()
+{
+    Run run(u"<PROMPT> SS,X,\"Which?\",%1,1\n<X>\n"_s.arg(choices(7)));
+    auto *list = run.child<QListWidget>(u"MyList"_s);
+    const QRect item = list->visualItemRect(list->item(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(run.windows->results());
+    QCOMPARE(run.engine.Result(), u"Choice number 4\r\n"_s);
+}
+
+void tst_FrmExecute::answersReachTheResult()
+{
+    Run run(u"<PROMPT> YN,Y,\"Y?\",Yes\n<PROMPT> SS,S,\"S?\",\"a\",\"b\",\"c\",1\n"
+            "<PROMPT> MS,M,\"M?\",\"x\",\"y\",\"z\",1\n"
+            "<IF> Y THEN\n<S>\n<ENDIF>\n<IF> M = \"y\" THEN\ny chosen\n<ENDIF>\n"_s);
+    run.child<QRadioButton>(u"MyOption(2)"_s)->click(); // No
+    run.click(frmExecute::Next);
+    QCOMPARE(run.prompt()->FormType(), Decision::MultipleSelect);
+    run.child<QCheckBox>(u"MyCheck(1)"_s)->click();
+    run.child<QCheckBox>(u"MyCheck(2)"_s)->click();
+    run.click(frmExecute::Done);
+    QVERIFY(run.windows->results());
+    QCOMPARE(run.engine.Result(), u"y chosen\r\n"_s);
+}
+
+void tst_FrmExecute::cancelEndsTheRun()
+{
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s);
+    QPointer<frmExecute> prompt = run.prompt();
+    run.click(frmExecute::Cancel);
+    QVERIFY(!run.engine.Processing());
+    QVERIFY(run.engine.ReturnCode());
+    QVERIFY(!prompt || !prompt->isVisible());
+    QVERIFY(!run.windows->results());
+}
+
+void tst_FrmExecute::nextDialogOpensWhereTheLastOneClosed()
+{
+    const QString text = u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s;
+    QPoint place;
+    {
+        Run run(text);
+        run.prompt()->move(123, 77);
+        place = run.prompt()->pos();
+        run.click(frmExecute::Cancel);
+    }
+    Run again(text);
+    QCOMPARE(again.prompt()->pos(), place);
+}
+
+QTEST_MAIN(tst_FrmExecute)
+#include "tst_frmexecute.moc"
