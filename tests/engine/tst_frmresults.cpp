@@ -1,0 +1,366 @@
+// The results window on the offscreen platform: its commands by output kind and environment,
+// going back, saving, inserting into a development environment served on a bus of the test's
+// own, and its remembered place.
+
+#include "support/enginerun.h"
+#include "support/privatebus.h"
+#include "support/testcatalog.h"
+#include "support/testenvironment.h"
+
+#include "automation/automationserver.h"
+#include "automation/devenvironmentproxy.h"
+#include "core/messagebox.h"
+#include "core/ui/frmproperties.h"
+#include "core/wizardrecord.h"
+#include "engine/ui/enginewindows.h"
+#include "engine/ui/frmexecute.h"
+#include "engine/ui/frmresults.h"
+#include "engine/wizardclass.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class tst_FrmResults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void insertItemByOutputKind_data();
+    void insertItemByOutputKind();
+    void backAndStartOnlyAfterQuestions();
+    void backAfterAnEditAsksFirst();
+    void insertPutsTheSelectionIntoTheProject();
+    void insertFailureIsReported();
+    void saveToAnExistingFile_data();
+    void saveToAnExistingFile();
+    void moduleJoinsTheProject_data();
+    void moduleJoinsTheProject();
+    void sourceCommand();
+    void closeBoxFinishesTheRun();
+    void copyTakesTheSelectionOrAll();
+    void reopensAtTheLastSizeAndPlace();
+
+private:
+    frmResults *run(const QString &text, bool environment, const QString &notes = QString());
+    frmResults *runById(qint32 id);
+
+    std::unique_ptr<PrivateSessionBus> m_bus;
+    std::unique_ptr<TestCatalog> m_catalog;
+    std::unique_ptr<AutomationServer> m_server;
+    std::unique_ptr<TestEnvironment> m_environment;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<WizardClass> m_engine;
+    QTemporaryDir m_scratch;
+};
+
+void tst_FrmResults::initTestCase()
+{
+    m_bus = std::make_unique<PrivateSessionBus>();
+    QVERIFY(m_bus->isValid());
+    m_server = std::make_unique<AutomationServer>(QDBusConnection::sessionBus());
+    QString error;
+    QVERIFY2(m_server->start(error), qPrintable(error));
+}
+
+void tst_FrmResults::init()
+{
+    m_catalog = std::make_unique<TestCatalog>();
+    m_environment = std::make_unique<TestEnvironment>(*m_server);
+    m_messages = std::make_unique<ScriptedMessages>();
+    frmResults::forgetKeptPlace();
+}
+
+void tst_FrmResults::cleanup()
+{
+    m_engine.reset();
+    m_messages.reset();
+    m_environment.reset();
+    m_catalog.reset();
+}
+
+frmResults *tst_FrmResults::run(const QString &text, bool environment, const QString &notes)
+{
+    m_engine = std::make_unique<WizardClass>();
+    auto *windows = new EngineWindows(*m_engine);
+    SetTextWizard(*m_engine, text);
+    m_engine->setName(u"Test"_s);
+    m_engine->setUsageNotes(notes);
+    if (environment) {
+        m_engine->setVBVersion(32);
+        m_engine->setVBInstance(DevEnvironmentProxy::fromRef(m_environment->ref()));
+    }
+    m_engine->Execute(m_engine.get());
+    if (windows->prompt())
+        windows->prompt()->click(frmExecute::Done);
+    return windows->results();
+}
+
+frmResults *tst_FrmResults::runById(qint32 id)
+{
+    m_engine = std::make_unique<WizardClass>();
+    auto *windows = new EngineWindows(*m_engine);
+    m_engine->setID(id);
+    m_engine->Execute(m_engine.get());
+    return windows->results();
+}
+
+void tst_FrmResults::insertItemByOutputKind_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("environment");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("outputMode");
+    QTest::newRow("text only") << QString() << true << false << u"&Insert"_s << 0;
+    QTest::newRow("procedure without environment")
+        << u"<PROCEDURE>\n"_s << false << false << u"&Insert"_s << 1;
+    QTest::newRow("procedure") << u"<PROCEDURE>\n"_s << true << true << u"&Insert"_s << 1;
+    QTest::newRow("module without environment: saved")
+        << u"<MODULE> m.bas\n"_s << false << true << u"Sa&ve"_s << 3;
+    QTest::newRow("module") << u"<MODULE> m.bas\n"_s << true << true << u"&Insert"_s << 2;
+    QTest::newRow("file") << u"<FILE> f.txt\n"_s << true << true << u"Sa&ve"_s << 3;
+}
+
+void tst_FrmResults::insertItemByOutputKind()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, environment);
+    frmResults *results = run(keyword + u"Some text\n"_s, environment);
+    QVERIFY(results && results->isVisible());
+    QAction *insert = results->menuItem(frmResults::Insert);
+    QTEST(insert->isVisible(), "visible");
+    QTEST(insert->text(), "caption");
+    QTEST(int(results->OutputMode), "outputMode");
+    QCOMPARE(results->windowTitle(), u"'Test' - Results"_s);
+    QCOMPARE(results->findChild<QLabel *>(u"lblInsOvr"_s)->text(), u"INS"_s);
+}
+
+void tst_FrmResults::backAndStartOnlyAfterQuestions()
+{
+    frmResults *plain = run(u"No questions\n"_s, false);
+    QVERIFY(!plain->menuItem(frmResults::Back)->isVisible());
+    QVERIFY(!plain->menuItem(frmResults::Start)->isVisible());
+    QVERIFY(!plain->menuItem(frmResults::Notes)->isVisible());
+    frmResults *asked = run(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s, false, u"Notes"_s);
+    QVERIFY(asked->menuItem(frmResults::Back)->isVisible());
+    QVERIFY(asked->menuItem(frmResults::Start)->isVisible());
+    QVERIFY(asked->menuItem(frmResults::Notes)->isVisible());
+    asked->menuItem(frmResults::Notes)->trigger();
+    QVERIFY(asked->fProperties && asked->fProperties->isVisible());
+    QCOMPARE(asked->fProperties->windowTitle(), u"'Test' - Notes"_s);
+}
+
+void tst_FrmResults::backAfterAnEditAsksFirst()
+{
+    QPointer<frmResults> results = run(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s, false);
+    QVERIFY(!results->ResultModified);
+    QTest::keyClicks(results->txtWizard(), u"edited "_s);
+    QVERIFY(results->ResultModified);
+    m_messages->answers = {MessageResponse::No};
+    results->menuItem(frmResults::Back)->trigger();
+    QCOMPARE(m_messages->asked.size(), 1);
+    QCOMPARE(m_messages->asked[0].text, u"Going back will undo any changes that you have made "
+                                        "to the wizard result. Is this OK?"_s);
+    QCOMPARE(m_messages->asked[0].buttons,
+             MessageButtons::YesNoCancel | MessageButtons::DefaultButton2);
+    QVERIFY(results && results->isVisible());
+    QVERIFY(results->txtWizard()->toPlainText().startsWith(u"edited "_s));
+    QVERIFY(m_engine->Processing());
+
+    m_messages->answers = {MessageResponse::Yes};
+    results->menuItem(frmResults::Back)->trigger();
+    QVERIFY(!results || !results->isVisible());
+    QCOMPARE(m_engine->waiting(), WizardClass::Waiting::Prompt);
+    QVERIFY(m_engine->Processing());
+}
+
+void tst_FrmResults::insertPutsTheSelectionIntoTheProject()
+{
+    frmResults *results = run(u"<PROCEDURE>\nSub One()\nEnd Sub\n"_s, true);
+    QTextCursor cursor = results->txtWizard()->textCursor();
+    cursor.setPosition(10);
+    cursor.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
+    results->txtWizard()->setTextCursor(cursor);
+    results->menuItem(frmResults::Insert)->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, u"Code block has been inserted into 'Form1'"_s);
+    QCOMPARE(m_environment->inserted.size(), 1);
+    QCOMPARE(m_environment->inserted[0].text, u"End Sub\r\n"_s);
+    // A private temporary file, gone once inserted.
+    const QString path = m_environment->inserted[0].path;
+    QVERIFY(path.startsWith(QDir::tempPath() + u'/'));
+    QVERIFY(!QFile::exists(path));
+    // Without a selection, the whole text.
+    results->txtWizard()->moveCursor(QTextCursor::Start);
+    results->menuItem(frmResults::Insert)->trigger();
+    QCOMPARE(m_environment->inserted.value(1).text, u"Sub One()\r\nEnd Sub\r\n\r\n"_s);
+}
+
+void tst_FrmResults::insertFailureIsReported()
+{
+    m_environment->failInsert = true;
+    frmResults *results = run(u"<PROCEDURE>\nSub One()\n"_s, true);
+    results->menuItem(frmResults::Insert)->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, u"Unable to insert file into project."_s);
+    QVERIFY(results->isVisible());
+}
+
+void tst_FrmResults::saveToAnExistingFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("replace") << MessageResponse::Replace << QByteArray("new\r\n\r\n") << true;
+    QTest::newRow("append") << MessageResponse::Append << QByteArray("old\r\nnew\r\n\r\n") << true;
+    QTest::newRow("cancel") << MessageResponse::Cancel << QByteArray("old\r\n") << false;
+}
+
+void tst_FrmResults::saveToAnExistingFile()
+{
+    QFETCH(int, answer);
+    const QString path = m_scratch.filePath(u"out.txt"_s);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old\r\n");
+    old.close();
+    frmResults *results = run(u"<FILE> %1\nnew\n"_s.arg(path), false);
+    QString proposed;
+    results->printing().chooseFile = [&](const QString &, const QString &name) {
+        proposed = name;
+        return name;
+    };
+    m_messages->answers = {answer};
+    results->menuItem(frmResults::Insert)->trigger();
+    QCOMPARE(proposed, path);
+    QCOMPARE(m_messages->asked.value(0).text,
+             u"File '"_s + path
+                 + u" 'already exists. Would you like to overwrite this file or append to it."_s);
+    QCOMPARE(m_messages->asked.value(0).buttons,
+             MessageButtons::ReplaceAppendCancel | MessageButtons::DefaultButton3);
+    QFETCH(bool, saved);
+    QCOMPARE(m_messages->asked.size(), saved ? 2 : 1);
+    if (saved)
+        QCOMPARE(m_messages->asked[1].text, u"'"_s + path + u" '  save completed."_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QTEST(file.readAll(), "content");
+}
+
+void tst_FrmResults::moduleJoinsTheProject_data()
+{
+    QTest::addColumn<bool>("fail");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("added") << false << u"Insertion complete."_s;
+    QTest::newRow("refused") << true << u"Unable to insert '%1' into project."_s;
+}
+
+void tst_FrmResults::moduleJoinsTheProject()
+{
+    QFETCH(bool, fail);
+    QFETCH(QString, message);
+    m_environment->failAdd = fail;
+    const QString path = m_scratch.filePath(u"mod.bas"_s);
+    QFile::remove(path);
+    frmResults *results = run(u"<MODULE> %1\nAttribute VB_Name = \"mod\"\n"_s.arg(path), true);
+    results->printing().chooseFile = [](const QString &, const QString &name) {
+        return name;
+    };
+    results->menuItem(frmResults::Insert)->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, QString(message).replace(u"%1"_s, path));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(m_environment->added, fail ? QStringList() : QStringList{path});
+    // A cancelled file question saves nothing.
+    m_messages->asked.clear();
+    results->printing().chooseFile = [](const QString &, const QString &) {
+        return QString();
+    };
+    results->menuItem(frmResults::Insert)->trigger();
+    QVERIFY(m_messages->asked.isEmpty());
+}
+
+void tst_FrmResults::sourceCommand()
+{
+    // A text-mode run from the editor only closes the window.
+    QPointer<frmResults> results = run(u"text\n"_s, false);
+    QVERIFY(!results->AllowEdit);
+    results->menuItem(frmResults::Source)->trigger();
+    QVERIFY(m_messages->asked.isEmpty());
+    QVERIFY(!results || !results->isVisible());
+    QVERIFY(!m_engine->Processing());
+
+    // A catalog run opens the editor, which this bus does not have.
+    WizardRecord wizard;
+    wizard.Name = u"Stored"_s;
+    wizard.Text = u"stored\r\n"_s;
+    wizard.LeftDelimiter = u"<"_s;
+    wizard.RightDelimiter = u">"_s;
+    bool cancelled = false;
+    QString error;
+    QVERIFY2(WizardSave(wizard, 0, cancelled, error), qPrintable(error));
+    results = runById(wizard.ID);
+    QVERIFY(results && results->AllowEdit);
+    QCOMPARE(results->ID, wizard.ID);
+    results->menuItem(frmResults::Source)->trigger();
+    QVERIFY(
+        m_messages->asked.value(0).text.startsWith(u"The wizard editor could not be started."_s));
+    QVERIFY(!results || !results->isVisible());
+    QVERIFY(!m_engine->Processing());
+}
+
+void tst_FrmResults::closeBoxFinishesTheRun()
+{
+    frmResults *results = run(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s, false);
+    QSignalSpy processing(m_engine.get(), &WizardClass::processingChanged);
+    QVERIFY(results->close());
+    QCOMPARE(processing.size(), 1);
+    QVERIFY(!m_engine->Processing());
+    QVERIFY(m_engine->ReturnCode());
+}
+
+void tst_FrmResults::copyTakesTheSelectionOrAll()
+{
+    frmResults *results = run(u"one\ntwo\n"_s, false);
+    results->menuItem(frmResults::Copy)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), u"one\ntwo\n"_s);
+    QTextCursor cursor = results->txtWizard()->textCursor();
+    cursor.setPosition(4);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    results->txtWizard()->setTextCursor(cursor);
+    results->menuItem(frmResults::Copy)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), u"two"_s);
+}
+
+void tst_FrmResults::reopensAtTheLastSizeAndPlace()
+{
+    frmResults *first = run(u"text\n"_s, false);
+    first->resize(600, 400);
+    first->move(40, 60);
+    const QRect place(first->pos(), first->size());
+    first->menuItem(frmResults::Close)->trigger();
+    frmResults::forgetKeptPlace();
+    frmResults *second = run(u"text\n"_s, false);
+    QCOMPARE(QRect(second->pos(), second->size()), place);
+    // The text box and the labels follow the window.
+    auto *box = second->txtWizard();
+    auto *status = second->findChild<QLabel *>(u"StatusBar"_s);
+    auto *insOvr = second->findChild<QLabel *>(u"lblInsOvr"_s);
+    QCOMPARE(status->y(), box->y() + box->height());
+    QCOMPARE(insOvr->x() + insOvr->width(), box->width());
+    QCOMPARE(status->width(), insOvr->x());
+}
+
+QTEST_MAIN(tst_FrmResults)
+#include "tst_frmresults.moc"
