@@ -43,7 +43,9 @@ int serve(QApplication &app)
     return app.exec();
 }
 
-int standAlone(const QStringList &arguments)
+} // namespace
+
+int StandAloneStart(const QStringList &arguments)
 {
     SetMousePointer(MousePointer::Hourglass);
     const QString path = arguments.join(u' ');
@@ -63,8 +65,6 @@ int standAlone(const QStringList &arguments)
     delete engine;
     return 0;
 }
-
-} // namespace
 
 WizardClass *CreateServedWizard(AutomationServer &server)
 {
@@ -101,7 +101,7 @@ int RunEngineProgram(int argc, char **argv)
         status = serve(app);
         break;
     case ServerStart::StandAlone:
-        status = standAlone(arguments.mid(1));
+        status = StandAloneStart(arguments.mid(1));
         break;
     }
     SetMessagePresenter(nullptr);
