@@ -1,0 +1,291 @@
+// The automation layer over a bus of the test's own: a server on the session bus connection
+// and a client on a second connection, so that every call goes through the bus daemon.
+
+#include "support/privatebus.h"
+
+#include "automation/automationclass.h"
+#include "automation/automationclient.h"
+#include "automation/automationserver.h"
+#include "automation/serverstart.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QFile>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CounterClass = u"QuorvaneTesseloTest.CounterClass"_s;
+
+class Counter : public QObject
+{
+public:
+    qint32 value = 0;
+    QString secret;
+    ObjectRef held;
+};
+
+const AutomationClass &counterClass()
+{
+    static const AutomationClass cls = [] {
+        AutomationClass c(CounterClass, u"A counter"_s);
+        using Call = AutomationCall;
+        AutomationClassBuilder<Counter>(c)
+            .readWrite<qint32>(
+                u"Value"_s, u"The count."_s, [](Counter &o) { return o.value; },
+                [](Counter &o, const qint32 &v, Call &call) {
+                    if (v < 0)
+                        return call.fail(u"Negative counts are not allowed."_s);
+                    o.value = v;
+                })
+            .readOnly<QString>(u"Label"_s, {},
+                               [](Counter &o) { return u"#"_s + QString::number(o.value); })
+            .writeOnly<QString>(u"Secret"_s, {},
+                                [](Counter &o, const QString &v, Call &) { o.secret = v; })
+            .method<qint32, qint32, qint16>(
+                u"Add"_s, {}, {u"A"_s, u"B"_s},
+                [](Counter &o, Call &, qint32 a, qint16 b) { return o.value += a + b; })
+            .method<ObjectRef, ObjectRef>(
+                u"Keep"_s, {}, {u"Ref"_s},
+                [](Counter &o, Call &, ObjectRef ref) { return std::exchange(o.held, ref); });
+        return c;
+    }();
+    return cls;
+}
+
+} // namespace
+
+class tst_Automation : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startArguments_data();
+    void startArguments();
+    void activationFile();
+    void membersOverTheBus();
+    void objectReferencesTravel();
+    void releaseDropsOnlyTheCallersHold();
+    void leavingTheBusDropsHolds();
+    void busyObjectOutlivesItsHolds();
+    void exportedObjectsStay();
+    void lifetimeEndsAfterGivingUpTheName();
+
+private:
+    QDBusConnection client() const { return QDBusConnection(u"client"_s); }
+
+    std::unique_ptr<PrivateSessionBus> m_bus;
+    std::unique_ptr<AutomationServer> m_server;
+    QList<QPointer<Counter>> m_made;
+};
+
+void tst_Automation::initTestCase()
+{
+    m_bus = std::make_unique<PrivateSessionBus>();
+    QVERIFY(m_bus->isValid());
+    RegisterAutomationTypes();
+}
+
+void tst_Automation::init()
+{
+    QVERIFY(QDBusConnection::connectToBus(m_bus->address(), u"client"_s).isConnected());
+    m_server = std::make_unique<AutomationServer>(QDBusConnection::sessionBus());
+    QString error;
+    QVERIFY2(m_server->serveClass(
+                 counterClass(),
+                 [this]() -> QObject * {
+                     auto *counter = new Counter;
+                     m_made.append(counter);
+                     return counter;
+                 },
+                 error),
+             qPrintable(error));
+}
+
+void tst_Automation::cleanup()
+{
+    m_server.reset();
+    QDBusConnection::disconnectFromBus(u"client"_s);
+    m_made.clear();
+}
+
+void tst_Automation::startArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("by activation") << QStringList{u"p"_s, u"-Embedding"_s}
+                                   << int(ServerStart::Embedding) << QStringList{u"p"_s};
+    QTest::newRow("registration, any case") << QStringList{u"p"_s, u"/regserver"_s}
+                                            << int(ServerStart::Register) << QStringList{u"p"_s};
+    QTest::newRow("a catalog path")
+        << QStringList{u"p"_s, u"CATALOG\\Forms\\About"_s} << int(ServerStart::StandAlone)
+        << QStringList{u"p"_s, u"CATALOG\\Forms\\About"_s};
+    QTest::newRow("nothing") << QStringList{u"p"_s} << int(ServerStart::StandAlone)
+                             << QStringList{u"p"_s};
+}
+
+void tst_Automation::startArguments()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(int(ServerStartFromArguments(arguments)), "start");
+    QTEST(arguments, "left");
+}
+
+void tst_Automation::activationFile()
+{
+    QString error;
+    QVERIFY2(RegisterServer(CounterClass, u"/opt/odd 'name'/prog"_s, error), qPrintable(error));
+    QFile file(ActivationFilePath(CounterClass));
+    QVERIFY(file.fileName().startsWith(m_bus->dataHome() + u"/dbus-1/services/"_s));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()),
+             u"[D-BUS Service]\nName=QuorvaneTesseloTest.CounterClass\n"
+             "Exec='/opt/odd '\\''name'\\''/prog' -Embedding\n"_s);
+}
+
+void tst_Automation::membersOverTheBus()
+{
+    AutomationObject counter;
+    QString error;
+    QVERIFY2(AutomationObject::create(CounterClass, counter, error, client()), qPrintable(error));
+    QCOMPARE(counter.ref().service, QDBusConnection::sessionBus().baseService());
+    QVERIFY(counter.set(u"Value"_s, qint32(5), error));
+    QVariant result;
+    QVERIFY2(counter.call(u"Add"_s, {qint32(2), QVariant::fromValue(qint16(3))}, &result, error),
+             qPrintable(error));
+    QCOMPARE(result.toInt(), 10);
+    QString label;
+    QVERIFY(counter.get(u"Label"_s, label, error));
+    QCOMPARE(label, u"#10"_s);
+    QVERIFY(counter.set(u"Secret"_s, u"s"_s, error));
+    QCOMPARE(m_made.value(0)->secret, u"s"_s);
+    // A failing set, and the wrong calls, answer with an error and change nothing.
+    QVERIFY(!counter.set(u"Value"_s, qint32(-1), error));
+    QCOMPARE(error, u"Negative counts are not allowed."_s);
+    QVERIFY(!counter.call(u"Add"_s, {qint32(2), qint32(3)}, &result, error));
+    QVERIFY(error.contains(u"expected 'in'"_s));
+    QVERIFY(!counter.get(u"Secret"_s, label, error));
+    QVERIFY(!counter.set(u"Label"_s, u"x"_s, error));
+    QCOMPARE(m_made.value(0)->value, 10);
+
+    QDBusMessage getAll
+        = QDBusMessage::createMethodCall(counter.ref().service, counter.ref().path.path(),
+                                         u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s);
+    getAll << CounterClass;
+    const QDBusMessage all = client().call(getAll, QDBus::BlockWithGui);
+    QVERIFY2(all.type() == QDBusMessage::ReplyMessage, qPrintable(all.errorMessage()));
+    const QVariantMap values = qdbus_cast<QVariantMap>(all.arguments().value(0));
+    QCOMPARE(values.keys(), (QStringList{u"Label"_s, u"Value"_s}));
+}
+
+void tst_Automation::objectReferencesTravel()
+{
+    AutomationObject counter;
+    QString error;
+    QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
+    QVariant previous;
+    QVERIFY2(counter.call(u"Keep"_s, {QVariant::fromValue(counter.ref())}, &previous, error),
+             qPrintable(error));
+    QVERIFY(FromAutomationValue<ObjectRef>(previous).isNothing());
+    QCOMPARE(m_made.value(0)->held, counter.ref());
+    QCOMPARE(m_server->localObject(m_made.value(0)->held), m_made.value(0).data());
+    QVERIFY(counter.call(u"Keep"_s, {QVariant::fromValue(ObjectRef())}, &previous, error));
+    QCOMPARE(FromAutomationValue<ObjectRef>(previous), counter.ref());
+    QVERIFY(m_made.value(0)->held.isNothing());
+    QVERIFY(!m_server->localObject(ObjectRef()));
+}
+
+void tst_Automation::releaseDropsOnlyTheCallersHold()
+{
+    AutomationObject counter;
+    QString error;
+    QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
+    QSignalSpy idle(m_server.get(), &AutomationServer::idle);
+    // Someone else's Release leaves the hold.
+    AutomationObject::attach(counter.ref(), CounterClass, QDBusConnection::sessionBus())
+        .call(u"Release"_s, {}, nullptr, error);
+    QTest::qWait(100);
+    QCOMPARE(m_server->createdObjectCount(), 1);
+    counter.release();
+    QTRY_COMPARE(idle.size(), 1);
+    QTRY_VERIFY(!m_made.value(0));
+}
+
+void tst_Automation::leavingTheBusDropsHolds()
+{
+    // Two objects made without client objects, which would keep the connection open.
+    for (int i = 0; i < 2; ++i) {
+        const QDBusMessage made = client().call(
+            QDBusMessage::createMethodCall(CounterClass, Automation::FactoryPath,
+                                           Automation::Interface, u"CreateObject"_s),
+            QDBus::BlockWithGui);
+        QCOMPARE(made.type(), QDBusMessage::ReplyMessage);
+    }
+    QCOMPARE(m_server->createdObjectCount(), 2);
+    QDBusConnection::disconnectFromBus(u"client"_s);
+    QTRY_COMPARE(m_server->createdObjectCount(), 0);
+    QTRY_VERIFY(!m_made.value(0) && !m_made.value(1));
+}
+
+void tst_Automation::busyObjectOutlivesItsHolds()
+{
+    AutomationObject counter;
+    QString error;
+    QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
+    m_server->setBusy(m_made.value(0), true);
+    counter.release();
+    QTest::qWait(200);
+    QVERIFY(m_made.value(0));
+    m_server->setBusy(m_made.value(0), false);
+    QTRY_VERIFY(!m_made.value(0));
+}
+
+void tst_Automation::exportedObjectsStay()
+{
+    Counter own;
+    const ObjectRef ref = m_server->exportObject(&own, counterClass());
+    QCOMPARE(m_server->exportObject(&own, counterClass()), ref);
+    AutomationObject other = AutomationObject::attach(ref, CounterClass, client());
+    QString error;
+    QVERIFY(other.set(u"Value"_s, qint32(7), error));
+    QCOMPARE(own.value, 7);
+    other.call(u"Release"_s, {}, nullptr, error);
+    QTest::qWait(100);
+    QCOMPARE(m_server->reference(&own), ref);
+    QCOMPARE(m_server->createdObjectCount(), 0);
+    // An object that is gone answers with an error.
+    AutomationObject gone = AutomationObject::attach(
+        {ref.service, QDBusObjectPath(u"/CounterClass/999"_s)}, CounterClass, client());
+    QVERIFY(!gone.get(u"Value"_s, own.value, error));
+    QVERIFY(error.contains(u"No automation object"_s));
+}
+
+void tst_Automation::lifetimeEndsAfterGivingUpTheName()
+{
+    bool windowShown = false;
+    ServerLifetime lifetime(*m_server, true, [&] { return windowShown; });
+    QSignalSpy ended(&lifetime, &ServerLifetime::ended);
+    AutomationObject counter;
+    QString error;
+    QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
+    windowShown = true;
+    counter.release();
+    QTest::qWait(1500);
+    QVERIFY(ended.isEmpty());
+    QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(CounterClass));
+    windowShown = false;
+    QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(CounterClass));
+}
+
+QTEST_GUILESS_MAIN(tst_Automation)
+#include "tst_automation.moc"
