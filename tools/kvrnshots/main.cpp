@@ -3,14 +3,23 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/kvrnshots OUTPUT-FOLDER
 
 #include "about/frmabout.h"
+#include "core/appinit.h"
+#include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmprint.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
+#include "engine/promptdialogmodel.h"
+#include "engine/tokenclass.h"
+#include "engine/ui/enginewindows.h"
+#include "engine/ui/frmexecute.h"
+#include "engine/ui/frmresults.h"
+#include "engine/wizardclass.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -109,6 +118,73 @@ void toolbar()
     save(window, u"Toolbar"_s);
 }
 
+// A text-mode run of `text` (line feeds become CR LF) with its windows.
+struct EngineRun
+{
+    WizardClass engine;
+    EngineWindows *windows = new EngineWindows(engine);
+
+    explicit EngineRun(QString text)
+    {
+        engine.setLeftDelimiter(u"<"_s);
+        engine.setRightDelimiter(u">"_s);
+        engine.setText(text.replace(u"\n"_s, u"\r\n"_s));
+        engine.setName(u"Property Procedures"_s);
+        engine.setUsageNotes(u"Generates a member variable and its property procedures."_s);
+        engine.Execute(&engine);
+    }
+};
+
+void engineWindows()
+{
+    const QString choices = u"\"String\",\"Integer\",\"Long\",\"Boolean\",\"Double\",\"Variant\","
+                            "\"Object\",\"Currency\""_s;
+    const struct
+    {
+        const char *name;
+        QString text;
+    } prompts[] = {
+        {"frmExecute-yesno",
+         u"<PROMPT> YN,ReadOnly,\"Read-only (no Property Let)?\",No\n<IF> ReadOnly THEN\n<ENDIF>\n"_s},
+        {"frmExecute-options",
+         u"<PROMPT> SS,Scope,\"Who may use the property?\",\"Public\",\"Private\",\"Friend\",1\n"
+         "<Scope>\n"_s},
+        {"frmExecute-checks",
+         u"<PROMPT> MS,Parts,\"Which procedures?\",\"Property Get\",\"Property Let\","
+         "\"Property Set\",\"A member variable\",1,2,4\n<Parts>\n"_s},
+        {"frmExecute-list",
+         u"<PROMPT> SS,PropType,\"Type of the property?\",%1,1\n<PropType>\n"_s.arg(choices)},
+        {"frmExecute-multilist",
+         u"<PROMPT> MS,Types,\"Types to convert?\",%1,2,3\n<Types>\n"_s.arg(choices)},
+        {"frmExecute-text",
+         u"<PROMPT> FB,PropName,\"Name of the property?\",\"Caption\"\n<PropName>\n"_s},
+    };
+    for (const auto &p : prompts) {
+        EngineRun run(p.text);
+        if (frmExecute *prompt = run.windows->prompt())
+            save(*prompt, QString::fromLatin1(p.name));
+    }
+    {
+        WizardClass engine;
+        PromptDialogModel &model = engine.promptDialog();
+        model.load(u"Property Procedures"_s, QString());
+        model.lightsOut(1);
+        model.present(Decision::Text, u"Comment above the procedures?"_s, {},
+                      u"' Reads and writes the caption.\r\n' Raises no events."_s);
+        frmExecute prompt(&engine);
+        prompt.present();
+        save(prompt, u"frmExecute-multiline"_s);
+    }
+    EngineRun results(u"<PROCEDURE>\n<PROMPT> FB,PropName,\"Name?\",\"Caption\"\n"
+                      "Private m_<PropName> As String\n\n"
+                      "Public Property Get <PropName>() As String\n    <PropName> = m_<PropName>\n"
+                      "End Property\n"_s);
+    if (frmExecute *prompt = results.windows->prompt())
+        prompt->click(frmExecute::Done);
+    if (frmResults *window = results.windows->results())
+        save(*window, u"frmResults"_s);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -122,6 +198,10 @@ int main(int argc, char **argv)
     QDir().mkpath(g_folder);
     QTemporaryDir config; // the windows read settings; keep the user's untouched
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    // The engine's runs use a copy of the starter catalog.
+    const QString catalog = config.filePath(u"KVRN97.MDB"_s);
+    QFile::copy(QCoreApplication::applicationDirPath() + u"/KVRN97.MDB"_s, catalog);
+    SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, catalog);
 
     messages();
     properties();
@@ -133,5 +213,6 @@ int main(int argc, char **argv)
     HelpViewer help;
     help.showTopic(119);
     save(help, u"HelpViewer"_s);
+    engineWindows();
     return 0;
 }
