@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the suite and runs its benchmarks: catalog saves and loads beside bare SQLite, and
-# the engine's output throughput beside Jinja2 and GNU m4 (installed when missing).
+# the time from creating an engine object to its first question, and the engine's output
+# throughput beside Jinja2 and GNU m4 (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -18,4 +19,5 @@ if ((${#missing[@]})); then
 fi
 
 build/bench/bench_wizardrecord
+build/bench/bench_enginestart
 /usr/bin/python3 bench/engine_throughput.py

@@ -38,5 +38,27 @@ export XDG_CONFIG_HOME="$scratch/config"
 export XDG_DATA_HOME="$scratch/data"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 export QT_QPA_PLATFORM=offscreen
+status=0
 dbus-run-session --config-file="$scratch/session.conf" -- \
-    ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" || status=$?
+
+# Every engine program the tests started has ended with its bus.
+engines_left() {
+    local proc cmd
+    for proc in /proc/[0-9]*; do
+        cmd=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+        case "$cmd" in "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"*) echo "${proc#/proc/} $cmd" ;; esac
+    done
+}
+left=""
+for _ in $(seq 1 50); do
+    left=$(engines_left)
+    [ -z "$left" ] && break
+    sleep 0.1
+done
+if [ -n "$left" ]; then
+    echo "Engine processes left after the tests:" >&2
+    echo "$left" >&2
+    exit 1
+fi
+exit "$status"
