@@ -77,33 +77,29 @@ WizardClass *CreateServedWizard(AutomationServer &server)
 
 int RunEngineProgram(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    QStringList arguments = app.arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     const ServerStart start = ServerStartFromArguments(arguments);
-    MessageBoxPresenter messages;
-    SetMessagePresenter(&messages);
-    CursorPointerDisplay pointer;
-    SetPointerDisplay(&pointer);
-
-    int status = 0;
-    switch (start) {
-    case ServerStart::Register: {
+    if (start == ServerStart::Register) {
+        // Registration needs no display.
+        QCoreApplication app(argc, argv);
         QString error;
         if (!RegisterServer(WizardClassAutomation().name(), QCoreApplication::applicationFilePath(),
                             error)) {
             std::fprintf(stderr, "kvrneng: %s\n", qPrintable(error));
-            status = 1;
+            return 1;
         }
-        break;
+        return 0;
     }
-    case ServerStart::Embedding:
-        status = serve(app);
-        break;
-    case ServerStart::StandAlone:
-        status = StandAloneStart(arguments.mid(1));
-        break;
-    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    MessageBoxPresenter messages;
+    SetMessagePresenter(&messages);
+    CursorPointerDisplay pointer;
+    SetPointerDisplay(&pointer);
+    const int status
+        = start == ServerStart::Embedding ? serve(app) : StandAloneStart(arguments.mid(1));
     SetMessagePresenter(nullptr);
     SetPointerDisplay(nullptr);
     return status;
