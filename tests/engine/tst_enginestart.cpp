@@ -1,8 +1,8 @@
 // The engine program started by a user with a catalog path.
 
+#include "support/enginerun.h"
 #include "support/testcatalog.h"
 
-#include "core/wizardrecord.h"
 #include "engine/server/engineprogram.h"
 #include "engine/ui/frmresults.h"
 
@@ -38,14 +38,7 @@ void tst_EngineStart::withoutPathAsksForOne()
 
 void tst_EngineStart::runsTheWizardInItsWindows()
 {
-    WizardRecord wizard;
-    wizard.Name = u"Hello There"_s;
-    wizard.Text = u"Hello\r\n"_s;
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    QVERIFY2(WizardSave(wizard, 0, cancelled, error), qPrintable(error));
+    QVERIFY(SaveWizard(u"Hello There"_s, u"Hello\n"_s) > 0);
     ScriptedMessages messages;
     QString shown;
     // The path comes split at its blanks, as a shell hands it over.

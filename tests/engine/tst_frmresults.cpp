@@ -11,7 +11,6 @@
 #include "automation/devenvironmentproxy.h"
 #include "core/messagebox.h"
 #include "core/ui/frmproperties.h"
-#include "core/wizardrecord.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
@@ -302,17 +301,10 @@ void tst_FrmResults::sourceCommand()
     QVERIFY(!m_engine->Processing());
 
     // A catalog run opens the editor, which this bus does not have.
-    WizardRecord wizard;
-    wizard.Name = u"Stored"_s;
-    wizard.Text = u"stored\r\n"_s;
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    QVERIFY2(WizardSave(wizard, 0, cancelled, error), qPrintable(error));
-    results = runById(wizard.ID);
+    const qint32 id = SaveWizard(u"Stored"_s, u"stored\n"_s);
+    results = runById(id);
     QVERIFY(results && results->AllowEdit);
-    QCOMPARE(results->ID, wizard.ID);
+    QCOMPARE(results->ID, id);
     results->menuItem(frmResults::Source)->trigger();
     QVERIFY(
         m_messages->asked.value(0).text.startsWith(u"The wizard editor could not be started."_s));

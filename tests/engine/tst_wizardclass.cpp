@@ -39,21 +39,6 @@ private:
     QString m_file;
 };
 
-qint32 saveWizard(const QString &name, const QString &text, const QString &left = u"<"_s)
-{
-    WizardRecord w;
-    w.Name = name;
-    w.Text = CrLf(text);
-    w.LeftDelimiter = left;
-    w.RightDelimiter = left.isEmpty() ? QString() : u">"_s;
-    w.Help = u"Notes of "_s + name;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(w, 0, cancelled, error))
-        qWarning("%s", qPrintable(error));
-    return w.ID;
-}
-
 // Records what the engine hands to its windows.
 struct RecordingHost : EngineHost
 {
@@ -92,7 +77,7 @@ private Q_SLOTS:
 void tst_WizardClass::firstAssignmentFixesTheMode()
 {
     TestCatalog catalog;
-    saveWizard(u"Cat"_s, u"from the catalog\n"_s);
+    SaveWizard(u"Cat"_s, u"from the catalog\n"_s);
     WizardClass byPath;
     byPath.setName(u"Cat"_s);
     byPath.setText(u"from the text\r\n"_s);
@@ -112,7 +97,7 @@ void tst_WizardClass::firstAssignmentFixesTheMode()
 void tst_WizardClass::catalogRunByIdAndByPath()
 {
     TestCatalog catalog;
-    const qint32 id = saveWizard(u"Hello"_s, u"<PROMPT> FB,N,\"n?\",\"World\"\nHello <N>\n"_s);
+    const qint32 id = SaveWizard(u"Hello"_s, u"<PROMPT> FB,N,\"n?\",\"World\"\nHello <N>\n"_s);
     for (bool byId : {true, false}) {
         WizardClass engine;
         if (byId)
@@ -163,7 +148,7 @@ void tst_WizardClass::loadFailures()
 void tst_WizardClass::catalogRunsShowTheirErrorsWhenAutomated()
 {
     TestCatalog catalog;
-    saveWizard(u"Broken"_s, u"x <Name\n"_s);
+    SaveWizard(u"Broken"_s, u"x <Name\n"_s);
     ScriptedMessages messages;
     WizardClass::setStartedByAutomation(true);
     {

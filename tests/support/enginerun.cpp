@@ -2,6 +2,7 @@
 
 #include "core/catalogdb.h"
 #include "core/codeblock.h"
+#include "core/wizardrecord.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
@@ -56,4 +57,19 @@ void SetTextWizard(WizardClass &engine, const QString &text)
     engine.setLeftDelimiter(u"<"_s);
     engine.setRightDelimiter(u">"_s);
     engine.setText(CrLf(text));
+}
+
+qint32 SaveWizard(const QString &name, const QString &text, const QString &left)
+{
+    WizardRecord w;
+    w.Name = name;
+    w.Text = CrLf(text);
+    w.LeftDelimiter = left;
+    w.RightDelimiter = left.isEmpty() ? QString() : u">"_s;
+    w.Help = u"Notes of "_s + name;
+    bool cancelled = false;
+    QString error;
+    if (!WizardSave(w, 0, cancelled, error))
+        qWarning("%s", qPrintable(error));
+    return w.ID;
 }

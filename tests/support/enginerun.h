@@ -23,6 +23,11 @@ bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride =
 
 QString CrLf(QString text);
 
+// Saves a wizard in the catalog's root folder (line feeds read as CR LF; usage notes "Notes of"
+// and the name) and returns its key; an empty left delimiter makes it plain text.
+qint32 SaveWizard(const QString &name, const QString &text,
+                  const QString &left = QStringLiteral("<"));
+
 class WizardClass;
 // Gives the engine a text-mode wizard with the delimiters < and > (line feeds read as CR LF).
 void SetTextWizard(WizardClass &engine, const QString &text);

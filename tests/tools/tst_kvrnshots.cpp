@@ -26,7 +26,10 @@ void tst_Kvrnshots::rendersEveryWindow()
     const QStringList pictures = QDir(dir.path()).entryList({u"*.png"_s});
     for (const QString &name :
          {u"frmMessage-replace.png"_s, u"frmProperties-edit.png"_s, u"frmProperties-readonly.png"_s,
-          u"Toolbar.png"_s, u"frmAbout.png"_s, u"HelpViewer.png"_s})
+          u"Toolbar.png"_s, u"frmAbout.png"_s, u"HelpViewer.png"_s, u"frmExecute-yesno.png"_s,
+          u"frmExecute-options.png"_s, u"frmExecute-checks.png"_s, u"frmExecute-list.png"_s,
+          u"frmExecute-multilist.png"_s, u"frmExecute-text.png"_s, u"frmExecute-multiline.png"_s,
+          u"frmResults.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));
     for (const QString &name : pictures)
         QVERIFY(QImage(dir.filePath(name)).width() > 50);
