@@ -40,7 +40,17 @@ WizardClass::WizardClass(QObject *parent)
         m_ctx->msg = error;
 }
 
-WizardClass::~WizardClass() = default;
+WizardClass::~WizardClass()
+{
+    // The host's windows may still call the engine as they close.
+    m_ownedHost.reset();
+}
+
+void WizardClass::adoptHost(std::unique_ptr<EngineHost> host)
+{
+    m_host = host.get();
+    m_ownedHost = std::move(host);
+}
 
 qint32 WizardClass::UserAction() const
 {

@@ -91,6 +91,8 @@ public:
     bool cancelled() const { return m_cancelled; }
     int historyDepth() const;
     void setHost(EngineHost *host) { m_host = host; }
+    // Makes `host` the engine's and its windows' owner: it goes first when the engine goes.
+    void adoptHost(std::unique_ptr<EngineHost> host);
     QObject *runParent() const { return m_runParent; }
 
     // Whether this process was started by automation: a catalog run then shows its own
@@ -119,4 +121,5 @@ private:
     ResultsHandoff m_lastResults;
     QPointer<QObject> m_runParent;
     EngineHost *m_host = nullptr;
+    std::unique_ptr<EngineHost> m_ownedHost;
 };

@@ -55,7 +55,7 @@ int StandAloneStart(const QStringList &arguments)
         return 0;
     }
     auto *engine = new WizardClass;
-    new EngineWindows(*engine);
+    EngineWindows::attach(*engine);
     engine->setName(path);
     engine->Execute(engine);
     while (engine->Processing())
@@ -69,7 +69,7 @@ int StandAloneStart(const QStringList &arguments)
 WizardClass *CreateServedWizard(AutomationServer &server)
 {
     auto *engine = new WizardClass;
-    new EngineWindows(*engine);
+    EngineWindows::attach(*engine);
     QObject::connect(engine, &WizardClass::processingChanged, &server,
                      [&server, engine](bool processing) { server.setBusy(engine, processing); });
     return engine;

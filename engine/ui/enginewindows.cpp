@@ -10,12 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
-EngineWindows::EngineWindows(WizardClass &engine)
-    : QObject(&engine)
-    , m_engine(engine)
+EngineWindows *EngineWindows::attach(WizardClass &engine)
 {
-    engine.setHost(this);
+    auto *windows = new EngineWindows(engine);
+    engine.adoptHost(std::unique_ptr<EngineHost>(windows));
+    return windows;
 }
+
+EngineWindows::EngineWindows(WizardClass &engine)
+    : m_engine(engine)
+{}
 
 EngineWindows::~EngineWindows()
 {
@@ -82,10 +86,6 @@ void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &res
     window->setWindowTitle(results.caption);
     window->FileName = results.fileName;
     window->OutputMode = results.outputMode;
-    connect(window, &QObject::destroyed, this, [this] {
-        if (!windowsOpen())
-            Q_EMIT windowsClosed();
-    });
     m_results = window;
     window->show();
     m_active = window;

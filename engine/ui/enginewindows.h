@@ -15,7 +15,8 @@ class EngineWindows : public QObject, public EngineHost
 {
     Q_OBJECT
 public:
-    explicit EngineWindows(WizardClass &engine);
+    // Gives the engine its windows.
+    static EngineWindows *attach(WizardClass &engine);
     ~EngineWindows() override;
 
     frmExecute *prompt() const;
@@ -28,11 +29,9 @@ public:
     void resultsOpened(WizardClass &engine, const ResultsHandoff &results) override;
     void activate(WizardClass &engine) override;
 
-Q_SIGNALS:
-    // The run's windows have all closed.
-    void windowsClosed();
-
 private:
+    explicit EngineWindows(WizardClass &engine);
+
     WizardClass &m_engine;
     QPointer<frmExecute> m_prompt;
     QPointer<frmResults> m_results;

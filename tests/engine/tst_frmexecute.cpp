@@ -33,7 +33,7 @@ namespace {
 struct Run
 {
     WizardClass engine;
-    EngineWindows *windows = new EngineWindows(engine);
+    EngineWindows *windows = EngineWindows::attach(engine);
 
     explicit Run(const QString &text, const QString &notes = QString())
     {

@@ -94,7 +94,7 @@ void tst_FrmResults::cleanup()
 frmResults *tst_FrmResults::run(const QString &text, bool environment, const QString &notes)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = new EngineWindows(*m_engine);
+    auto *windows = EngineWindows::attach(*m_engine);
     SetTextWizard(*m_engine, text);
     m_engine->setName(u"Test"_s);
     m_engine->setUsageNotes(notes);
@@ -111,7 +111,7 @@ frmResults *tst_FrmResults::run(const QString &text, bool environment, const QSt
 frmResults *tst_FrmResults::runById(qint32 id)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = new EngineWindows(*m_engine);
+    auto *windows = EngineWindows::attach(*m_engine);
     m_engine->setID(id);
     m_engine->Execute(m_engine.get());
     return windows->results();

@@ -122,7 +122,7 @@ void toolbar()
 struct EngineRun
 {
     WizardClass engine;
-    EngineWindows *windows = new EngineWindows(engine);
+    EngineWindows *windows = EngineWindows::attach(engine);
 
     explicit EngineRun(QString text)
     {
