@@ -87,6 +87,8 @@ private Q_SLOTS:
     void answersReachTheResult();
     void cancelEndsTheRun();
     void nextDialogOpensWhereTheLastOneClosed();
+    void windowsServeTheirEngineWhateverTheCallerPassed();
+    void activateAppBringsTheDialogBack();
 
 private:
     TestCatalog m_catalog;
@@ -321,6 +323,29 @@ void tst_FrmExecute::nextDialogOpensWhereTheLastOneClosed()
     }
     Run again(text);
     QCOMPARE(again.prompt()->pos(), place);
+}
+
+void tst_FrmExecute::windowsServeTheirEngineWhateverTheCallerPassed()
+{
+    // A caller that passes Nothing (or another object) to Execute still gets a working run.
+    WizardClass engine;
+    EngineWindows *windows = EngineWindows::attach(engine);
+    SetTextWizard(engine, u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s);
+    engine.Execute(nullptr);
+    QVERIFY(windows->prompt());
+    windows->prompt()->click(frmExecute::Done);
+    QVERIFY(windows->results());
+    QCOMPARE(engine.Result(), u"a\r\n"_s);
+}
+
+void tst_FrmExecute::activateAppBringsTheDialogBack()
+{
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s);
+    run.prompt()->showMinimized();
+    QTRY_VERIFY(run.prompt()->isMinimized());
+    run.engine.ActivateApp();
+    QTRY_VERIFY(!run.prompt()->isMinimized());
+    QVERIFY(run.prompt()->isVisible());
 }
 
 QTEST_MAIN(tst_FrmExecute)

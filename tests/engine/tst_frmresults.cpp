@@ -9,7 +9,9 @@
 
 #include "automation/automationserver.h"
 #include "automation/devenvironmentproxy.h"
+#include "core/appinit.h"
 #include "core/messagebox.h"
+#include "core/settings.h"
 #include "core/ui/frmproperties.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmexecute.h"
@@ -52,6 +54,11 @@ private Q_SLOTS:
     void closeBoxFinishesTheRun();
     void copyTakesTheSelectionOrAll();
     void reopensAtTheLastSizeAndPlace();
+    void maximisedWindowKeepsItsNormalSize();
+    void fontFromTheSettings();
+    void projectFolderFromTheEnvironment_data();
+    void projectFolderFromTheEnvironment();
+    void notesWindowClosesWithTheResults();
 
 private:
     frmResults *run(const QString &text, bool environment, const QString &notes = QString());
@@ -352,6 +359,66 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
     QCOMPARE(status->y(), box->y() + box->height());
     QCOMPARE(insOvr->x() + insOvr->width(), box->width());
     QCOMPARE(status->width(), insOvr->x());
+}
+
+void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
+{
+    frmResults *first = run(u"text\n"_s, false);
+    first->resize(500, 300);
+    first->move(20, 30);
+    first->SaveINISettings();
+    first->showMaximized();
+    QTRY_VERIFY(first->isMaximized());
+    first->menuItem(frmResults::Close)->trigger();
+    QCOMPARE(GetSetting(AppKey(), u"Result"_s, u"FormWindowState"_s, QString()), u"2"_s);
+    QCOMPARE(GetSetting(AppKey(), u"Result"_s, u"FormWidth"_s, QString()), u"7500"_s);
+    QCOMPARE(GetSetting(AppKey(), u"Result"_s, u"FormHeight"_s, QString()), u"4500"_s);
+    frmResults *second = run(u"text\n"_s, false);
+    QTRY_VERIFY(second->isMaximized());
+}
+
+void tst_FrmResults::fontFromTheSettings()
+{
+    SaveSetting(AppKey(), u"Wizard"_s, u"FontSize"_s, 15.5);
+    SaveSetting(AppKey(), u"Wizard"_s, u"FontBold"_s, true);
+    SaveSetting(AppKey(), u"Wizard"_s, u"FontItalic"_s, u"not a flag"_s);
+    frmResults *results = run(u"a\tb\n"_s, false);
+    const QFont font = results->txtWizard()->font();
+    QCOMPARE(font.pointSizeF(), 15.5);
+    QVERIFY(font.bold());
+    QVERIFY(!font.italic());
+    QCOMPARE(results->txtWizard()->tabStopDistance(), 4 * QFontMetricsF(font).averageCharWidth());
+}
+
+void tst_FrmResults::projectFolderFromTheEnvironment_data()
+{
+    QTest::addColumn<bool>("hasProject");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("open project") << true << u"/home/user/Project1 32\r\n"_s << true;
+    // Without a project the environment is forgotten for the run: the project folder is the
+    // current folder and the bit size 0.
+    QTest::newRow("no project") << false << QDir::currentPath() + u" 0\r\n"_s << false;
+}
+
+void tst_FrmResults::projectFolderFromTheEnvironment()
+{
+    QFETCH(bool, hasProject);
+    m_environment->hasProject = hasProject;
+    frmResults *results = run(u"<PROCEDURE>\n<ProjDir> <VBVersion>\n"_s, true);
+    QTEST(m_engine->Result(), "result");
+    QTEST(results->menuItem(frmResults::Insert)->isVisible(), "insert");
+}
+
+void tst_FrmResults::notesWindowClosesWithTheResults()
+{
+    frmResults *results = run(u"text\n"_s, false, u"Some notes"_s);
+    results->menuItem(frmResults::Notes)->trigger();
+    QPointer<frmProperties> notes = results->fProperties;
+    QVERIFY(notes && notes->isVisible());
+    QCOMPARE(notes->Help, u"Some notes"_s);
+    results->menuItem(frmResults::Close)->trigger();
+    QVERIFY(!notes || !notes->isVisible());
 }
 
 QTEST_MAIN(tst_FrmResults)
