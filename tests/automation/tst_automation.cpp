@@ -176,6 +176,9 @@ void tst_Automation::membersOverTheBus()
     QVERIFY(!counter.get(u"Secret"_s, label, error));
     QVERIFY(!counter.set(u"Label"_s, u"x"_s, error));
     QCOMPARE(m_made.value(0)->value, 10);
+    // An event goes without waiting for an answer.
+    counter.post(u"Add"_s, {qint32(1), QVariant::fromValue(qint16(1))});
+    QTRY_COMPARE(m_made.value(0)->value, 12);
 
     QDBusMessage getAll
         = QDBusMessage::createMethodCall(counter.ref().service, counter.ref().path.path(),

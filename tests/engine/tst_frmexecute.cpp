@@ -4,6 +4,7 @@
 #include "support/enginerun.h"
 #include "support/testcatalog.h"
 
+#include "core/ui/frmproperties.h"
 #include "core/ui/twips.h"
 #include "engine/promptdialogmodel.h"
 #include "engine/tokenclass.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +90,7 @@ private Q_SLOTS:
     void cancelEndsTheRun();
     void nextDialogOpensWhereTheLastOneClosed();
     void windowsServeTheirEngineWhateverTheCallerPassed();
+    void notesShowTheUsageNotes();
     void activateAppBringsTheDialogBack();
 
 private:
@@ -336,6 +339,26 @@ void tst_FrmExecute::windowsServeTheirEngineWhateverTheCallerPassed()
     windows->prompt()->click(frmExecute::Done);
     QVERIFY(windows->results());
     QCOMPARE(engine.Result(), u"a\r\n"_s);
+}
+
+void tst_FrmExecute::notesShowTheUsageNotes()
+{
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s, u"How to answer"_s);
+    QString title;
+    QString notes;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *shown = qobject_cast<frmProperties *>(QApplication::activeModalWidget())) {
+            title = shown->windowTitle();
+            notes = shown->Help;
+            shown->close();
+        }
+    });
+    run.click(frmExecute::Notes);
+    QCOMPARE(title, u"'Test' - Notes"_s);
+    QCOMPARE(notes, u"How to answer"_s);
+    QVERIFY(run.engine.Processing());
+    QVERIFY(run.prompt()->isVisible());
+    QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nFirst?"_s);
 }
 
 void tst_FrmExecute::activateAppBringsTheDialogBack()

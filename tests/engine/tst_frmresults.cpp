@@ -13,6 +13,7 @@
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "core/ui/frmproperties.h"
+#include "core/ui/helpviewer.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -59,6 +61,7 @@ private Q_SLOTS:
     void projectFolderFromTheEnvironment_data();
     void projectFolderFromTheEnvironment();
     void notesWindowClosesWithTheResults();
+    void helpOpensTheResultsTopic();
 
 private:
     frmResults *run(const QString &text, bool environment, const QString &notes = QString());
@@ -419,6 +422,21 @@ void tst_FrmResults::notesWindowClosesWithTheResults()
     QCOMPARE(notes->Help, u"Some notes"_s);
     results->menuItem(frmResults::Close)->trigger();
     QVERIFY(!notes || !notes->isVisible());
+}
+
+void tst_FrmResults::helpOpensTheResultsTopic()
+{
+    HelpViewer::SetHelpFolder(QStringLiteral(KVRN_PROGRAM_DIR "/help"));
+    frmResults *results = run(u"text\n"_s, false);
+    results->menuItem(frmResults::Help)->trigger();
+    HelpViewer *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        help = qobject_cast<HelpViewer *>(w) && w->isVisible() ? qobject_cast<HelpViewer *>(w)
+                                                               : help;
+    QVERIFY(help);
+    QCOMPARE(help->browser()->source().fileName(), u"33.html"_s);
+    QCOMPARE(help->browser()->documentTitle(), u"The results window"_s);
+    help->close();
 }
 
 QTEST_MAIN(tst_FrmResults)
