@@ -82,6 +82,8 @@ int runClient(const QJsonObject &spec)
             return std::fprintf(stderr, "client: Execute: %s\n", qPrintable(error)), 3;
     }
     if (spec.value(u"vanish"_s).toBool()) {
+        std::printf("%s %s\n", qPrintable(engine.ref().service),
+                    qPrintable(engine.ref().path.path()));
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -145,6 +147,7 @@ private Q_SLOTS:
     void wrongCallsGetErrors();
     void clientLeavingDropsItsHold();
     void serverEndsWithItsBus();
+    void programOutlivesAVanishedClientUntilItsRunEnds();
 
     void runDrivenThroughWindows();
     void insertsIntoTheClientsEnvironment();
@@ -405,6 +408,38 @@ void tst_EngineServer::serverEndsWithItsBus()
         other.stop();
     }
     QDBusConnection::disconnectFromBus(u"other"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+}
+
+void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
+{
+    QProcess client;
+    client.start(
+        QCoreApplication::applicationFilePath(),
+        {u"--client"_s, u"run"_s,
+         QString::fromUtf8(
+             QJsonDocument(QJsonObject{{u"text"_s, crlf(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s)},
+                                       {u"vanish"_s, true}})
+                 .toJson())});
+    QVERIFY(client.waitForFinished(30000));
+    const QList<QByteArray> ref = client.readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(ref.size(), 2);
+    const ObjectRef engineRef{QString::fromUtf8(ref[0]),
+                              QDBusObjectPath(QString::fromUtf8(ref[1]))};
+    const qint64 pid = serverPid(engineRef.service);
+    QVERIFY(pid > 0);
+    m_serverPids.append(pid);
+    // Its prompt dialog keeps the program.
+    QTest::qWait(2500);
+    QVERIFY(ProcessAlive(pid));
+    AutomationObject engine = AutomationObject::attach(engineRef, EngineClass);
+    QString error;
+    bool processing = false;
+    QVERIFY2(engine.get(u"Processing"_s, processing, error), qPrintable(error));
+    QVERIFY(processing);
+    // Cancel, as the dialog's button does: the run ends, its window closes, the program ends.
+    QVERIFY(engine.set(u"UserAction"_s, qint32(1), error));
+    QVERIFY(engine.call(u"WizardParse"_s, {QVariant::fromValue(qint16(12))}, nullptr, error));
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
 }
 
