@@ -85,34 +85,23 @@ private:
     QList<AutomationMember> m_members;
 };
 
-// The D-Bus form of the value types automation members use.
+// The D-Bus types of the values automation members use.
 template<typename T>
-struct AutomationType;
-template<>
-struct AutomationType<qint32>
+QString AutomationSignature()
 {
-    static QString signature() { return QStringLiteral("i"); }
-};
-template<>
-struct AutomationType<qint16>
-{
-    static QString signature() { return QStringLiteral("n"); }
-};
-template<>
-struct AutomationType<bool>
-{
-    static QString signature() { return QStringLiteral("b"); }
-};
-template<>
-struct AutomationType<QString>
-{
-    static QString signature() { return QStringLiteral("s"); }
-};
-template<>
-struct AutomationType<ObjectRef>
-{
-    static QString signature() { return QStringLiteral("(so)"); }
-};
+    if constexpr (std::is_same_v<T, qint32>)
+        return QStringLiteral("i");
+    else if constexpr (std::is_same_v<T, qint16>)
+        return QStringLiteral("n");
+    else if constexpr (std::is_same_v<T, bool>)
+        return QStringLiteral("b");
+    else if constexpr (std::is_same_v<T, QString>)
+        return QStringLiteral("s");
+    else if constexpr (std::is_same_v<T, ObjectRef>)
+        return QStringLiteral("(so)");
+    else
+        static_assert(std::is_same_v<T, void>, "not an automation value type");
+}
 
 template<typename T>
 T FromAutomationValue(const QVariant &value)
@@ -184,9 +173,9 @@ public:
         AutomationMember m;
         m.name = name;
         m.kind = AutomationMember::Kind::Method;
-        m.signature = (QString() + ... + AutomationType<std::decay_t<Args>>::signature());
+        m.signature = (QString() + ... + AutomationSignature<std::decay_t<Args>>());
         if constexpr (!std::is_void_v<R>)
-            m.resultSignature = AutomationType<R>::signature();
+            m.resultSignature = AutomationSignature<R>();
         m.argumentNames = argumentNames;
         m.help = help;
         m.call = [function = std::move(function)](QObject &object, const QVariantList &args,
@@ -204,7 +193,7 @@ private:
     {
         AutomationMember m;
         m.name = name;
-        m.signature = AutomationType<V>::signature();
+        m.signature = AutomationSignature<V>();
         m.help = help;
         return m;
     }
