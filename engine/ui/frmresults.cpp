@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -163,6 +164,7 @@ void frmResults::load()
     // The design size, then the kept size and place.
     resize(TwipsToPixels(DesignWidth),
            TwipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
+    CenterForm(nullptr, this);
     const QString result = u"Result"_s;
     const int width = intSetting(result, u"FormWidth"_s, PixelsToTwips(this->width()));
     const int height = intSetting(result, u"FormHeight"_s, PixelsToTwips(this->height()));
@@ -178,6 +180,9 @@ void frmResults::load()
     if (g_kept.width > 0 && g_kept.height > 0)
         resize(TwipsToPixels(g_kept.width), TwipsToPixels(g_kept.height));
     move(TwipsToPixels(g_kept.left), TwipsToPixels(g_kept.top));
+    // A place kept from a screen that is gone: back to the middle of this one.
+    if (!QGuiApplication::screenAt(geometry().center()))
+        CenterForm(nullptr, this);
     const int state = intSetting(result, u"FormWindowState"_s, StateNormal);
     if (state == StateMaximised)
         setWindowState(Qt::WindowMaximized);

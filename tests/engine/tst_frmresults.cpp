@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
@@ -362,6 +363,13 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
     QCOMPARE(status->y(), box->y() + box->height());
     QCOMPARE(insOvr->x() + insOvr->width(), box->width());
     QCOMPARE(status->width(), insOvr->x());
+    second->menuItem(frmResults::Close)->trigger();
+
+    // A place off every screen is not kept.
+    SaveSetting(AppKey(), u"Result"_s, u"FormLeft"_s, -150000);
+    frmResults::forgetKeptPlace();
+    frmResults *third = run(u"text\n"_s, false);
+    QVERIFY(QGuiApplication::screenAt(third->geometry().center()));
 }
 
 void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
