@@ -52,6 +52,8 @@ public:
     QString FileName;
     qint16 OutputMode = 0;
     qint32 ID = 0;
+    bool Cancel = false;     // declared by the interface; no effect
+    bool Processing = false; // declared by the interface; no effect
     void SaveINISettings();
     void MenuClick(int index);
 
