@@ -72,6 +72,7 @@ private Q_SLOTS:
     void projectFolder();
     void starterWizardsCompile();
     void largeWizard();
+    void anyWizardParseCallKeepsTheRunSound();
 };
 
 void tst_WizardClass::firstAssignmentFixesTheMode()
@@ -369,6 +370,45 @@ void tst_WizardClass::largeWizard()
         QVERIFY(run.run(error));
         QVERIFY2(engine.ReturnCode(), qPrintable(engine.Msg()));
         QCOMPARE(engine.Result().size(), 16667 * (44 + 25 + 2));
+    }
+}
+
+// WizardParse and UserAction are public over automation: any value a caller sends, at any
+// point of a run, leaves the run working (the sanitizer build catches what goes wrong).
+void tst_WizardClass::anyWizardParseCallKeepsTheRunSound()
+{
+    const QString text = u"<PROMPT> FB,A,\"A?\",\"a\"\n<PROMPT> YN,B,\"B?\",Yes\n<A>\n"
+                         "<IF> B THEN\nx\n<ENDIF>\n"_s;
+    const QList<int> scrollActions
+        = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 18, 19, 20, 32767};
+    const QList<int> userActions = {-7, 0, 1, 3, 4, 5, 8, 19, 99};
+    // At the first question, at the second, and at the results.
+    for (int stage = 0; stage < 3; ++stage) {
+        for (int scrollAction : scrollActions) {
+            for (int userAction : userActions) {
+                WizardClass engine;
+                SetTextWizard(engine, text);
+                engine.Execute(&engine);
+                if (stage >= 1) {
+                    engine.setUserAction(4);
+                    engine.WizardParse(12);
+                }
+                if (stage >= 2) {
+                    engine.setUserAction(3);
+                    engine.WizardParse(9);
+                }
+                engine.setUserAction(userAction);
+                for (int call = 0; call < 3 && engine.Processing(); ++call)
+                    engine.WizardParse(scrollAction);
+                // Whatever state it is in, the run can still be ended.
+                engine.setUserAction(1);
+                engine.WizardParse(13);
+                QVERIFY2(!engine.Processing(),
+                         qPrintable(u"stage %1, ScrollAction %2, UserAction %3"_s.arg(stage)
+                                        .arg(scrollAction)
+                                        .arg(userAction)));
+            }
+        }
     }
 }
 
