@@ -49,17 +49,17 @@ QString crlf(QString text)
 
 // ---- The client in another process ----------------------------------------------------
 
-// Runs a wizard the way the editor does, by the spec in a JSON file: sets the text-mode
+// Runs a wizard the way the editor does, as a JSON job says: sets the text-mode
 // properties, an environment of its own when asked, executes, polls Processing and prints
 // what it read as JSON. "vanish" leaves the bus right after Execute, without a release.
-int runClient(const QJsonObject &spec)
+int runClient(const QJsonObject &job)
 {
     RegisterAutomationTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     AutomationServer own(bus);
     std::unique_ptr<TestEnvironment> environment;
     QString error;
-    if (spec.value(u"environment"_s).toBool()) {
+    if (job.value(u"environment"_s).toBool()) {
         if (!own.start(error))
             return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
         environment = std::make_unique<TestEnvironment>(own);
@@ -69,19 +69,19 @@ int runClient(const QJsonObject &spec)
         return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
     engine.set(u"LeftDelimiter"_s, u"<"_s, error);
     engine.set(u"RightDelimiter"_s, u">"_s, error);
-    engine.set(u"Text"_s, spec.value(u"text"_s).toString(), error);
-    engine.set(u"Name"_s, spec.value(u"name"_s).toString(), error);
-    engine.set(u"UsageNotes"_s, spec.value(u"notes"_s).toString(), error);
+    engine.set(u"Text"_s, job.value(u"text"_s).toString(), error);
+    engine.set(u"Name"_s, job.value(u"name"_s).toString(), error);
+    engine.set(u"UsageNotes"_s, job.value(u"notes"_s).toString(), error);
     if (environment) {
         engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error);
         engine.set(u"VBInstance"_s, QVariant::fromValue(environment->ref()), error);
     }
-    const int executions = spec.value(u"executions"_s).toInt(1);
+    const int executions = job.value(u"executions"_s).toInt(1);
     for (int i = 0; i < executions; ++i) {
         if (!engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error))
             return std::fprintf(stderr, "client: Execute: %s\n", qPrintable(error)), 3;
     }
-    if (spec.value(u"vanish"_s).toBool()) {
+    if (job.value(u"vanish"_s).toBool()) {
         std::printf("%s %s\n", qPrintable(engine.ref().service),
                     qPrintable(engine.ref().path.path()));
         std::fflush(stdout);
@@ -158,7 +158,7 @@ private Q_SLOTS:
 private:
     qint64 serverPid(const QString &service) const;
     qint64 startEngine(AutomationObject &engine);
-    QProcess *startClient(const QJsonObject &spec);
+    QProcess *startClient(const QJsonObject &job);
     QJsonObject clientReport(QProcess *client);
     void serveInProcess();
     frmExecute *shownPrompt() const;
@@ -456,13 +456,13 @@ void tst_EngineServer::serveInProcess()
              qPrintable(error));
 }
 
-QProcess *tst_EngineServer::startClient(const QJsonObject &spec)
+QProcess *tst_EngineServer::startClient(const QJsonObject &job)
 {
     auto *client = new QProcess(this);
     client->setProcessChannelMode(QProcess::SeparateChannels);
     client->setReadChannel(QProcess::StandardOutput);
     client->start(QCoreApplication::applicationFilePath(),
-                  {u"--client"_s, u"run"_s, QString::fromUtf8(QJsonDocument(spec).toJson())});
+                  {u"--client"_s, u"run"_s, QString::fromUtf8(QJsonDocument(job).toJson())});
     return client;
 }
 
