@@ -145,6 +145,7 @@ private Q_SLOTS:
     void memberOrderInIntrospection();
     void wrongCallsGetErrors_data();
     void wrongCallsGetErrors();
+    void environmentThatIsNoEnvironment();
     void clientLeavingDropsItsHold();
     void serverEndsWithItsBus();
     void programOutlivesAVanishedClientUntilItsRunEnds();
@@ -366,6 +367,31 @@ void tst_EngineServer::wrongCallsGetErrors()
     QVERIFY2(engine.get(u"ReturnCode"_s, returnCode, error), qPrintable(error));
     QVERIFY(returnCode);
     QVERIFY(ProcessAlive(pid));
+}
+
+void tst_EngineServer::environmentThatIsNoEnvironment()
+{
+    // VBInstance set to the engine object itself: the project folder cannot be had, the
+    // environment is forgotten and the run goes on.
+    AutomationObject engine;
+    QVERIFY(startEngine(engine) > 0);
+    QString error;
+    QVERIFY(engine.set(u"LeftDelimiter"_s, u"<"_s, error));
+    QVERIFY(engine.set(u"RightDelimiter"_s, u">"_s, error));
+    QVERIFY(engine.set(u"Text"_s, u"[<ProjDir>] <VBVersion>\r\n"_s, error));
+    QVERIFY(engine.set(u"CompileOnly"_s, true, error));
+    QVERIFY(engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error));
+    QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(engine.ref()), error));
+    QVERIFY2(engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error),
+             qPrintable(error));
+    bool processing = true;
+    QTRY_VERIFY(engine.get(u"Processing"_s, processing, error) && !processing);
+    QString result;
+    QVERIFY(engine.get(u"Result"_s, result, error));
+    QVERIFY2(result.endsWith(u"] 0\r\n"_s), qPrintable(result));
+    ObjectRef environment;
+    QVERIFY(engine.get(u"VBInstance"_s, environment, error));
+    QVERIFY(environment.isNothing());
 }
 
 void tst_EngineServer::clientLeavingDropsItsHold()
