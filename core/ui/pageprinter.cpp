@@ -1,5 +1,7 @@
 #include "pageprinter.h"
 
+#include "core/crlf.h"
+
 #include "core/datepattern.h"
 #include "core/textutil.h"
 
@@ -176,10 +178,8 @@ qsizetype pieceLength(const QString &text, double width, const PagePrinter &prin
 void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
                   const PrintOptions &options)
 {
-    QString rest = text;
     // Lone line feeds count as line breaks too.
-    rest.replace(u"\r\n"_s, u"\n"_s);
-    rest.replace(u"\n"_s, u"\r\n"_s);
+    QString rest = ToStoredText(text);
     QString indent;
     bool atLineStart = true;
     while (true) {

@@ -10,6 +10,7 @@
 #include "automation/automationserver.h"
 #include "automation/serverstart.h"
 #include "core/appinit.h"
+#include "core/crlf.h"
 #include "core/settings.h"
 #include "engine/server/engineprogram.h"
 #include "engine/server/wizardclassautomation.h"
@@ -41,11 +42,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString EngineClass = u"QuorvaneTesseloEngine.WizardClass"_s;
-
-QString crlf(QString text)
-{
-    return text.replace(u"\n"_s, u"\r\n"_s);
-}
 
 // ---- The client in another process ----------------------------------------------------
 
@@ -246,11 +242,11 @@ void tst_EngineServer::compileOverActivation_data()
     QTest::addColumn<QString>("msg");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("length");
-    const QString open = crlf(u"<PROMPT> YN,A,\"A?\",Yes\nline\n<IF> A THEN\n"_s);
+    const QString open = ToStoredText(u"<PROMPT> YN,A,\"A?\",Yes\nline\n<IF> A THEN\n"_s);
     QTest::newRow("if without endif")
         << open << u"'If' without 'Endif'."_s << int(open.size()) + 1 << 0;
     QTest::newRow("unmatched delimiter")
-        << crlf(u"one\ntwo <Name\n"_s) << u"Unmatched Delimiter"_s << 10 << 5;
+        << ToStoredText(u"one\ntwo <Name\n"_s) << u"Unmatched Delimiter"_s << 10 << 5;
 }
 
 void tst_EngineServer::compileOverActivation()
@@ -444,8 +440,9 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
         QCoreApplication::applicationFilePath(),
         {u"--client"_s, u"run"_s,
          QString::fromUtf8(
-             QJsonDocument(QJsonObject{{u"text"_s, crlf(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s)},
-                                       {u"vanish"_s, true}})
+             QJsonDocument(
+                 QJsonObject{{u"text"_s, ToStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s)},
+                             {u"vanish"_s, true}})
                  .toJson())});
     QVERIFY(client.waitForFinished(30000));
     const QList<QByteArray> ref = client.readAllStandardOutput().trimmed().split(' ');
@@ -533,12 +530,12 @@ void tst_EngineServer::clickPrompt(frmExecute::Button button)
 }
 
 namespace {
-const QString ThreeQuestions = crlf(u"<PROCEDURE>\n"
-                                    "<PROMPT> FB,Name,\"Name of the procedure?\",\"DoIt\"\n"
-                                    "<PROMPT> YN,Public,\"Public?\",Yes\n"
-                                    "<PROMPT> SS,Kind,\"Kind?\",\"Sub\",\"Function\",1\n"
-                                    "<IF> Public THEN\nPublic <Kind> <Name>()\n<ELSE>\n"
-                                    "Private <Kind> <Name>()\n<ENDIF>\nEnd <Kind>\n"_s);
+const QString ThreeQuestions = ToStoredText(u"<PROCEDURE>\n"
+                                            "<PROMPT> FB,Name,\"Name of the procedure?\",\"DoIt\"\n"
+                                            "<PROMPT> YN,Public,\"Public?\",Yes\n"
+                                            "<PROMPT> SS,Kind,\"Kind?\",\"Sub\",\"Function\",1\n"
+                                            "<IF> Public THEN\nPublic <Kind> <Name>()\n<ELSE>\n"
+                                            "Private <Kind> <Name>()\n<ENDIF>\nEnd <Kind>\n"_s);
 }
 
 void tst_EngineServer::runDrivenThroughWindows()
@@ -574,7 +571,7 @@ void tst_EngineServer::runDrivenThroughWindows()
     const QJsonObject report = clientReport(client);
     QCOMPARE(report.value(u"Processing"_s).toBool(true), false);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
-    QCOMPARE(report.value(u"Result"_s).toString(), crlf(u"Public Sub DoIt()\nEnd Sub\n"_s));
+    QCOMPARE(report.value(u"Result"_s).toString(), ToStoredText(u"Public Sub DoIt()\nEnd Sub\n"_s));
     QTRY_COMPARE(m_server->createdObjectCount(), 0);
 }
 
@@ -608,7 +605,8 @@ void tst_EngineServer::savesModuleResult()
     serveInProcess();
     const QString file = m_scratch.filePath(u"modUtility.bas"_s);
     QProcess *client = startClient(
-        {{u"text"_s, crlf(u"<MODULE> %1\nAttribute VB_Name = \"modUtility\"\n"_s.arg(file))},
+        {{u"text"_s,
+          ToStoredText(u"<MODULE> %1\nAttribute VB_Name = \"modUtility\"\n"_s.arg(file))},
          {u"name"_s, u"Module"_s},
          {u"environment"_s, true}});
     QTRY_VERIFY_WITH_TIMEOUT(shownResults(), 30000);

@@ -2,6 +2,7 @@
 #include "support/testcatalog.h"
 
 #include "core/appinit.h"
+#include "core/crlf.h"
 #include "core/datepattern.h"
 #include "core/settings.h"
 
@@ -33,7 +34,7 @@ void tst_Generation::generates_data()
 
     auto row
         = [](const char *name, const QString &text, const QString &result, bool compile = false) {
-              QTest::newRow(name) << text << compile << CrLf(result);
+              QTest::newRow(name) << text << compile << ToStoredText(result);
           };
     row("lines keep their breaks", u"A\nB\n"_s, u"A\nB\n"_s);
     row("last line without a break", u"A\nB"_s, u"A\nB\n"_s);

@@ -2,6 +2,7 @@
 #include "support/testcatalog.h"
 
 #include "core/catalogdb.h"
+#include "core/crlf.h"
 #include "core/wizardrecord.h"
 #include "engine/answerscript.h"
 #include "engine/promptdialogmodel.h"
@@ -185,7 +186,7 @@ void tst_WizardClass::plainTextWizard()
     run.right = QString();
     run.text = u"<IF> looks like a keyword\n<FILE> x.bas\n"_s;
     const QJsonObject report = run.run();
-    QCOMPARE(report.value(u"result"_s).toString(), CrLf(run.text));
+    QCOMPARE(report.value(u"result"_s).toString(), ToStoredText(run.text));
     const QJsonArray results = report.value(u"results"_s).toArray();
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.at(0).toObject().value(u"allowBack"_s).toBool(), false);

@@ -56,10 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString left = head.section(u'\t', 0, 0).left(2);
     const QString right = head.section(u'\t', 1, 1).left(2);
     const qsizetype split = body.indexOf(u"\n~~~\n"_s);
-    QString text = split < 0 ? body : body.left(split);
+    const QString text = ToStoredText(split < 0 ? body : body.left(split));
     const QString answers = split < 0 ? QString() : body.mid(split + 5);
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u"\n"_s, u"\r\n"_s);
 
     AnswerScript script;
     QString error;

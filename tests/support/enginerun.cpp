@@ -2,6 +2,7 @@
 
 #include "core/catalogdb.h"
 #include "core/codeblock.h"
+#include "core/crlf.h"
 #include "core/wizardrecord.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
@@ -9,13 +10,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-
-QString CrLf(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u"\n"_s, u"\r\n"_s);
-    return text;
-}
 
 QJsonObject EngineRun::run() const
 {
@@ -28,7 +22,7 @@ QJsonObject EngineRun::run() const
     WizardClass engine;
     engine.setLeftDelimiter(left);
     engine.setRightDelimiter(right);
-    engine.setText(CrLf(text));
+    engine.setText(ToStoredText(text));
     engine.setName(u"Test"_s);
     engine.setUsageNotes(notes);
     engine.setCompileOnly(compile);
@@ -56,14 +50,14 @@ void SetTextWizard(WizardClass &engine, const QString &text)
 {
     engine.setLeftDelimiter(u"<"_s);
     engine.setRightDelimiter(u">"_s);
-    engine.setText(CrLf(text));
+    engine.setText(ToStoredText(text));
 }
 
 qint32 SaveWizard(const QString &name, const QString &text, const QString &left)
 {
     WizardRecord w;
     w.Name = name;
-    w.Text = CrLf(text);
+    w.Text = ToStoredText(text);
     w.LeftDelimiter = left;
     w.RightDelimiter = left.isEmpty() ? QString() : u">"_s;
     w.Help = u"Notes of "_s + name;

@@ -21,8 +21,6 @@ struct EngineRun
 bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride = false,
                   const QString &prompt = QString());
 
-QString CrLf(QString text);
-
 // Saves a wizard in the catalog's root folder (line feeds read as CR LF; usage notes "Notes of"
 // and the name) and returns its key; an empty left delimiter makes it plain text.
 qint32 SaveWizard(const QString &name, const QString &text,

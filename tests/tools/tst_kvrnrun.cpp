@@ -1,6 +1,7 @@
 #include "support/enginerun.h"
 #include "support/testcatalog.h"
 
+#include "core/crlf.h"
 #include "core/wizardrecord.h"
 
 #include <QJsonArray>
@@ -82,10 +83,11 @@ void tst_Kvrnrun::jsonReport()
     const QJsonObject json = QJsonDocument::fromJson(o.out).object();
     QCOMPARE(json.value(u"returnCode"_s).toBool(), true);
     QCOMPARE(json.value(u"msg"_s).toString(), QString());
-    QCOMPARE(json.value(u"errorOffset"_s).toInt(), int(CrLf(u"<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n"
-                                                            "<FILE> <K>.txt\n<K>\n"_s)
-                                                           .size())
-                                                       + 1);
+    QCOMPARE(json.value(u"errorOffset"_s).toInt(),
+             int(ToStoredText(u"<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n"
+                              "<FILE> <K>.txt\n<K>\n"_s)
+                     .size())
+                 + 1);
     QCOMPARE(json.value(u"errorLength"_s).toInt(), 0);
     QCOMPARE(json.value(u"result"_s).toString(), u"A\r\n"_s);
     QCOMPARE(json.value(u"cancelled"_s).toBool(), false);
@@ -192,7 +194,7 @@ void tst_Kvrnrun::catalogPathAndCompile()
     TestCatalog catalog;
     WizardRecord w;
     w.Name = u"Greet"_s;
-    w.Text = CrLf(u"<PROMPT> FB,N,\"n?\",\"you\"\nHi <N>\n<IF> N = \"x\" THEN\n"_s);
+    w.Text = ToStoredText(u"<PROMPT> FB,N,\"n?\",\"you\"\nHi <N>\n<IF> N = \"x\" THEN\n"_s);
     w.LeftDelimiter = u"<"_s;
     w.RightDelimiter = u">"_s;
     bool cancelled = false;

@@ -4,6 +4,7 @@
 #include "core/catalogfolders.h"
 #include "core/catalogschema.h"
 #include "core/codeblock.h"
+#include "core/crlf.h"
 #include "core/wizardrecord.h"
 
 #include <QDir>
@@ -23,13 +24,6 @@ struct ParsedFile
     QString notes;
     QString text;
 };
-
-QString withCrLf(QString text)
-{
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\n', u"\r\n"_s);
-    return text;
-}
 
 QString withoutFinalBreak(QString text)
 {
@@ -83,8 +77,8 @@ bool parseFile(const QString &path, const QStringList &keys, ParsedFile &parsed,
         errorText = u"%1: no '== Text' section"_s.arg(path);
         return false;
     }
-    parsed.notes = withCrLf(withoutFinalBreak(notes.join(u'\n')));
-    parsed.text = withCrLf(text.join(u'\n'));
+    parsed.notes = ToStoredText(withoutFinalBreak(notes.join(u'\n')));
+    parsed.text = ToStoredText(text.join(u'\n'));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "runreport.h"
 
+#include "core/crlf.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
@@ -117,19 +118,6 @@ bool readFile(const QString &path, QString &text, QString &error)
     return true;
 }
 
-// A line feed not preceded by a carriage return reads as CR LF.
-QString withCrLf(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == u'\n' && (i == 0 || text.at(i - 1) != u'\r'))
-            out += u'\r';
-        out += text.at(i);
-    }
-    return out;
-}
-
 QString absolute(const QString &path)
 {
     return path == u"-"_s ? path : QFileInfo(path).absoluteFilePath();
@@ -165,7 +153,7 @@ int main(int argc, char **argv)
     if (options.textFile) {
         engine.setLeftDelimiter(options.left);
         engine.setRightDelimiter(options.right);
-        engine.setText(withCrLf(wizardText));
+        engine.setText(ToStoredText(wizardText));
         engine.setName(options.name.value_or(QFileInfo(*options.textFile).completeBaseName()));
         engine.setUsageNotes(options.notes.value_or(QString()));
     } else {

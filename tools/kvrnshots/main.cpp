@@ -4,6 +4,7 @@
 
 #include "about/frmabout.h"
 #include "core/appinit.h"
+#include "core/crlf.h"
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmprint.h"
@@ -124,11 +125,11 @@ struct EngineRun
     WizardClass engine;
     EngineWindows *windows = EngineWindows::attach(engine);
 
-    explicit EngineRun(QString text)
+    explicit EngineRun(const QString &text)
     {
         engine.setLeftDelimiter(u"<"_s);
         engine.setRightDelimiter(u">"_s);
-        engine.setText(text.replace(u"\n"_s, u"\r\n"_s));
+        engine.setText(ToStoredText(text));
         engine.setName(u"Property Procedures"_s);
         engine.setUsageNotes(u"Generates a member variable and its property procedures."_s);
         engine.Execute(&engine);
