@@ -8,6 +8,7 @@
 #include "core/catalogdb.h"
 #include "core/catalogschema.h"
 #include "core/codeblock.h"
+#include "core/crlf.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
