@@ -29,25 +29,6 @@ W *place(W *widget, const QString &name, QRect where)
     return widget;
 }
 
-// The notes box takes the editor's font from the settings; unreadable values are ignored.
-void applyWizardFont(QWidget *box)
-{
-    QFont font = box->font();
-    const QString key = AppKey();
-    font.setFamily(GetSetting(key, u"Wizard"_s, u"FontName"_s, font.family()));
-    double size = font.pointSizeF();
-    if (SettingToReal(GetSetting(key, u"Wizard"_s, u"FontSize"_s, QString::number(size)), size)
-        && size > 0)
-        font.setPointSizeF(size);
-    bool flag = false;
-    if (SettingToBool(GetSetting(key, u"Wizard"_s, u"FontBold"_s, SettingText(font.bold())), flag))
-        font.setBold(flag);
-    if (SettingToBool(GetSetting(key, u"Wizard"_s, u"FontItalic"_s, SettingText(font.italic())),
-                      flag))
-        font.setItalic(flag);
-    box->setFont(font);
-}
-
 } // namespace
 
 frmProperties::frmProperties(QWidget *parent)
@@ -114,7 +95,7 @@ frmProperties::frmProperties(QWidget *parent)
 
 void frmProperties::load()
 {
-    applyWizardFont(m_help);
+    ApplyWizardFont(m_help);
     m_help->setPlainText(ToWidgetText(Help));
     if (ReadOnly) {
         setProperty("helpContext", ReadOnlyHelpContext);

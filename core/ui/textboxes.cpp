@@ -1,6 +1,8 @@
 #include "textboxes.h"
 
+#include "core/appinit.h"
 #include "core/insertmode.h"
+#include "core/settings.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -202,6 +204,24 @@ void CenterForm(const QWidget *target, QWidget *form)
     const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect over = target ? target->frameGeometry() : screenRect;
     form->move(CenterRect(over, form->frameGeometry().size(), screenRect).topLeft());
+}
+
+void ApplyWizardFont(QWidget *box)
+{
+    QFont font = box->font();
+    const QString key = AppKey();
+    const QString section = u"Wizard"_s;
+    font.setFamily(GetSetting(key, section, u"FontName"_s, font.family()));
+    double size = font.pointSizeF();
+    if (SettingToReal(GetSetting(key, section, u"FontSize"_s, SettingText(size)), size) && size > 0
+        && size < 200)
+        font.setPointSizeF(size);
+    bool flag = false;
+    if (SettingToBool(GetSetting(key, section, u"FontBold"_s, SettingText(font.bold())), flag))
+        font.setBold(flag);
+    if (SettingToBool(GetSetting(key, section, u"FontItalic"_s, SettingText(font.italic())), flag))
+        font.setItalic(flag);
+    box->setFont(font);
 }
 
 void CopyFont(QWidget *target, const QFont &source, bool keepSize)

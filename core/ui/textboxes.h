@@ -53,6 +53,10 @@ QRect CenterRect(const QRect &target, const QSize &size, const QRect &screen);
 // Centres `form` over `target`, or over the screen when `target` is null.
 void CenterForm(const QWidget *target, QWidget *form);
 
+// A box that shows wizard text takes the font of the settings (section Wizard: FontName,
+// FontSize, FontBold, FontItalic); unreadable values leave the box's own.
+void ApplyWizardFont(QWidget *box);
+
 // Font name, size (unless kept), bold and italic from `source`.
 void CopyFont(QWidget *target, const QFont &source, bool keepSize = false);
 

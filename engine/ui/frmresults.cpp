@@ -147,19 +147,7 @@ QAction *frmResults::menuItem(int index) const
 void frmResults::load()
 {
     m_loaded = true;
-    const QString wizard = u"Wizard"_s;
-    QFont font = m_text->font();
-    font.setFamily(setting(wizard, u"FontName"_s, font.family()));
-    double size = 0;
-    if (SettingToReal(setting(wizard, u"FontSize"_s, SettingText(font.pointSizeF())), size)
-        && size > 0 && size < 200)
-        font.setPointSizeF(size);
-    bool flag = false;
-    if (SettingToBool(setting(wizard, u"FontBold"_s, SettingText(font.bold())), flag))
-        font.setBold(flag);
-    if (SettingToBool(setting(wizard, u"FontItalic"_s, SettingText(font.italic())), flag))
-        font.setItalic(flag);
-    m_text->setFont(font);
+    ApplyWizardFont(m_text);
 
     // The design size, then the kept size and place.
     resize(TwipsToPixels(DesignWidth),
@@ -173,7 +161,7 @@ void frmResults::load()
     g_kept = {width, height, left, top};
 
     m_text->setTabStopDistance(EngineSettings::current().tabWidth
-                               * QFontMetricsF(font).averageCharWidth());
+                               * QFontMetricsF(m_text->font()).averageCharWidth());
     DeltaWidth = DesignWidth - TextWidth;
     DeltaHeight = DesignHeight - TextHeight;
 
