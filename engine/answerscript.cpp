@@ -24,21 +24,6 @@ QString typeName(qint16 formType)
     }
 }
 
-// The scroll action with which the dialog hands its kind of answer back.
-qint16 answerAction(qint16 formType)
-{
-    switch (formType) {
-    case Decision::YesNo:
-        return 9;
-    case Decision::SingleSelect:
-        return 10;
-    case Decision::MultipleSelect:
-        return 11;
-    default:
-        return 12;
-    }
-}
-
 QString unescaped(const QString &value)
 {
     QString out;
@@ -157,7 +142,7 @@ void ScriptedRun::stop()
         return;
     m_engine.setUserAction(1);
     if (m_engine.waiting() == WizardClass::Waiting::Prompt)
-        m_engine.WizardParse(answerAction(m_engine.promptDialog().formType()));
+        m_engine.WizardParse(PromptDialogModel::answerAction(m_engine.promptDialog().formType()));
     else
         m_engine.WizardParse(13);
 }
@@ -203,7 +188,7 @@ bool ScriptedRun::answerPrompt(QString &errorText)
         return false;
     }
     m_engine.setUserAction(action);
-    m_engine.WizardParse(answerAction(formType));
+    m_engine.WizardParse(PromptDialogModel::answerAction(formType));
     return true;
 }
 

@@ -138,3 +138,17 @@ QString PromptDialogModel::encodedAnswer() const
         return m_text;
     }
 }
+
+qint16 PromptDialogModel::answerAction(qint16 formType)
+{
+    switch (formType) {
+    case Decision::YesNo:
+        return 9;
+    case Decision::SingleSelect:
+        return 10;
+    case Decision::MultipleSelect:
+        return 11;
+    default:
+        return 12;
+    }
+}

@@ -53,6 +53,8 @@ public:
 
     // The answer in the encodings the engine stores as the default.
     QString encodedAnswer() const;
+    // The ScrollAction with which the dialog hands an answer of its kind to WizardParse.
+    static qint16 answerAction(qint16 formType);
 
 private:
     bool listInUse() const { return m_input == Input::List || m_input == Input::MultiList; }

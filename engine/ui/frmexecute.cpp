@@ -8,7 +8,6 @@
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
 #include "engine/promptdialogmodel.h"
-#include "engine/tokenclass.h"
 #include "engine/wizardclass.h"
 
 #include <QCheckBox>
@@ -292,20 +291,7 @@ void frmExecute::click(Button button)
     parent->setUserAction(actions[button]);
     if (button == Cancel)
         unload();
-    qint16 scrollAction = 12;
-    switch (m_formType) {
-    case Decision::YesNo:
-        scrollAction = 9;
-        break;
-    case Decision::SingleSelect:
-        scrollAction = 10;
-        break;
-    case Decision::MultipleSelect:
-        scrollAction = 11;
-        break;
-    default:
-        break;
-    }
+    qint16 scrollAction = PromptDialogModel::answerAction(m_formType);
     const bool finished = parent && parent->WizardParse(scrollAction);
     if (!self)
         return;
