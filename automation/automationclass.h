@@ -139,29 +139,19 @@ public:
     AutomationClassBuilder &readWrite(const QString &name, const QString &help, Getter<V> get,
                                       Setter<V> set)
     {
-        AutomationMember m = property<V>(name, help);
-        m.get = wrapGet<V>(std::move(get));
-        m.set = wrapSet<V>(std::move(set));
-        m_class.add(std::move(m));
-        return *this;
+        return property<V>(name, help, std::move(get), std::move(set));
     }
 
     template<typename V>
     AutomationClassBuilder &readOnly(const QString &name, const QString &help, Getter<V> get)
     {
-        AutomationMember m = property<V>(name, help);
-        m.get = wrapGet<V>(std::move(get));
-        m_class.add(std::move(m));
-        return *this;
+        return property<V>(name, help, std::move(get), nullptr);
     }
 
     template<typename V>
     AutomationClassBuilder &writeOnly(const QString &name, const QString &help, Setter<V> set)
     {
-        AutomationMember m = property<V>(name, help);
-        m.set = wrapSet<V>(std::move(set));
-        m_class.add(std::move(m));
-        return *this;
+        return property<V>(name, help, nullptr, std::move(set));
     }
 
     // A method with arguments of types Args and a result of type R (void for none).
@@ -188,31 +178,28 @@ public:
     }
 
 private:
+    // A property with a get, a set, or both (an empty function is an entry it lacks).
     template<typename V>
-    static AutomationMember property(const QString &name, const QString &help)
+    AutomationClassBuilder &property(const QString &name, const QString &help, Getter<V> get,
+                                     Setter<V> set)
     {
         AutomationMember m;
         m.name = name;
         m.signature = AutomationSignature<V>();
         m.help = help;
-        return m;
-    }
-
-    template<typename V>
-    static std::function<QVariant(QObject &)> wrapGet(Getter<V> get)
-    {
-        return [get = std::move(get)](QObject &object) {
-            return ToAutomationValue<V>(get(static_cast<T &>(object)));
-        };
-    }
-
-    template<typename V>
-    static std::function<void(QObject &, const QVariant &, AutomationCall &)> wrapSet(Setter<V> set)
-    {
-        return
-            [set = std::move(set)](QObject &object, const QVariant &value, AutomationCall &call) {
+        if (get) {
+            m.get = [get = std::move(get)](QObject &object) {
+                return ToAutomationValue<V>(get(static_cast<T &>(object)));
+            };
+        }
+        if (set) {
+            m.set = [set = std::move(set)](QObject &object, const QVariant &value,
+                                           AutomationCall &call) {
                 set(static_cast<T &>(object), FromAutomationValue<V>(value), call);
             };
+        }
+        m_class.add(std::move(m));
+        return *this;
     }
 
     template<typename R, typename... Args, std::size_t... I>

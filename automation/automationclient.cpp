@@ -9,10 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString PropertiesInterface = u"org.freedesktop.DBus.Properties"_s;
-}
-
 AutomationObject::AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held)
     : m_ref(std::move(ref))
     , m_interface(std::move(interface))
@@ -54,12 +50,7 @@ bool AutomationObject::create(const QString &className, AutomationObject &object
     }
     QDBusMessage call = QDBusMessage::createMethodCall(className, Automation::FactoryPath,
                                                        Automation::Interface, u"CreateObject"_s);
-    QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
-    // A program that was ending as the call reached it leaves it unanswered; the bus then
-    // starts a new one.
-    if (reply.errorName() == u"org.freedesktop.DBus.Error.NoReply"_s
-        || reply.errorName() == u"org.freedesktop.DBus.Error.UnknownObject"_s)
-        reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
+    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         errorText = u"Unable to create '"_s + className + u"': "_s + reply.errorMessage();
         return false;
@@ -90,8 +81,8 @@ QDBusMessage AutomationObject::send(const QDBusMessage &message, QString &errorT
 
 bool AutomationObject::get(const QString &name, QVariant &value, QString &errorText) const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(),
-                                                          PropertiesInterface, u"Get"_s);
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        m_ref.service, m_ref.path.path(), Automation::PropertiesInterface, u"Get"_s);
     message << m_interface << name;
     const QDBusMessage reply = send(message, errorText);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -102,8 +93,8 @@ bool AutomationObject::get(const QString &name, QVariant &value, QString &errorT
 
 bool AutomationObject::set(const QString &name, const QVariant &value, QString &errorText) const
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(),
-                                                          PropertiesInterface, u"Set"_s);
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        m_ref.service, m_ref.path.path(), Automation::PropertiesInterface, u"Set"_s);
     message << m_interface << name << QVariant::fromValue(QDBusVariant(value));
     return send(message, errorText).type() == QDBusMessage::ReplyMessage;
 }

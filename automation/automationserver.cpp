@@ -12,13 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString PropertiesInterface = u"org.freedesktop.DBus.Properties"_s;
-
-QDBusMessage errorReply(const QDBusMessage &message, const QString &name, const QString &text)
-{
-    return message.createErrorReply(name, text);
-}
-
 QString argumentsText(const QString &signature)
 {
     return signature.isEmpty() ? u"no arguments"_s : u"'"_s + signature + u'\'';
@@ -40,8 +33,7 @@ AutomationServer::AutomationServer(const QDBusConnection &connection, QObject *p
 
 AutomationServer::~AutomationServer()
 {
-    if (m_class)
-        m_connection.unregisterService(m_class->name());
+    withdraw();
     if (m_started)
         m_connection.unregisterObject(Automation::FactoryPath, QDBusConnection::UnregisterTree);
     const auto objects = std::exchange(m_objects, {});
@@ -225,16 +217,17 @@ bool AutomationServer::handleMessage(const QDBusMessage &message, const QDBusCon
         if (message.member() == u"CreateObject"_s && m_class
             && (message.interface().isEmpty() || message.interface() == Automation::Interface)) {
             const ObjectRef ref = createObject(message.service());
-            reply = ref.isNothing() ? errorReply(message, AutomationError::Failed,
-                                                 u"The object could not be created."_s)
+            reply = ref.isNothing() ? message.createErrorReply(
+                        AutomationError::Failed, u"The object could not be created."_s)
                                     : message.createReply(QVariant::fromValue(ref.path));
         } else {
-            reply = errorReply(message, AutomationError::UnknownMethod,
-                               u"No method '"_s + message.member() + u"' at the root object."_s);
+            reply = message.createErrorReply(AutomationError::UnknownMethod,
+                                             u"No method '"_s + message.member()
+                                                 + u"' at the root object."_s);
         }
     } else if (!m_objects.contains(path) || !m_objects.value(path).object) {
-        reply = errorReply(message, AutomationError::UnknownObject,
-                           u"No automation object at "_s + path);
+        reply = message.createErrorReply(AutomationError::UnknownObject,
+                                         u"No automation object at "_s + path);
     } else {
         // The member's code may run event loops in which the object goes away; work on a
         // copy of the entry's class and a guarded object.
@@ -248,7 +241,7 @@ bool AutomationServer::handleMessage(const QDBusMessage &message, const QDBusCon
 
 QDBusMessage AutomationServer::dispatch(const QDBusMessage &message, Entry &entry)
 {
-    if (message.interface() == PropertiesInterface)
+    if (message.interface() == Automation::PropertiesInterface)
         return properties(message, entry);
     if (message.member() == u"Release"_s
         && (message.interface().isEmpty() || message.interface() == Automation::Interface)) {
@@ -258,19 +251,20 @@ QDBusMessage AutomationServer::dispatch(const QDBusMessage &message, Entry &entr
     const AutomationMember *member = entry.cls->member(message.member());
     if (!member || member->kind != AutomationMember::Kind::Method
         || (!message.interface().isEmpty() && message.interface() != entry.cls->name())) {
-        return errorReply(message, AutomationError::UnknownMethod,
-                          u"No method '"_s + message.member() + u"' in "_s + entry.cls->name());
+        return message.createErrorReply(AutomationError::UnknownMethod,
+                                        u"No method '"_s + message.member() + u"' in "_s
+                                            + entry.cls->name());
     }
     if (message.signature() != member->signature) {
-        return errorReply(message, AutomationError::InvalidArgs,
-                          u"Wrong arguments for "_s + member->name + u": expected "_s
-                              + argumentsText(member->signature) + u", got "_s
-                              + argumentsText(message.signature()));
+        return message.createErrorReply(AutomationError::InvalidArgs,
+                                        u"Wrong arguments for "_s + member->name + u": expected "_s
+                                            + argumentsText(member->signature) + u", got "_s
+                                            + argumentsText(message.signature()));
     }
     AutomationCall call(*this, message.service());
     const QVariant result = member->call(*entry.object, message.arguments(), call);
     if (call.failed())
-        return errorReply(message, call.errorName(), call.errorText());
+        return message.createErrorReply(call.errorName(), call.errorText());
     return member->resultSignature.isEmpty() ? message.createReply() : message.createReply(result);
 }
 
@@ -280,8 +274,8 @@ QDBusMessage AutomationServer::properties(const QDBusMessage &message, Entry &en
     const QString signature = message.signature();
     const QString interface = args.value(0).toString();
     if (!interface.isEmpty() && interface != entry.cls->name()) {
-        return errorReply(message, AutomationError::InvalidArgs,
-                          u"No interface '"_s + interface + u"' on this object."_s);
+        return message.createErrorReply(AutomationError::InvalidArgs,
+                                        u"No interface '"_s + interface + u"' on this object."_s);
     }
     if (message.member() == u"GetAll"_s && signature == u"s"_s) {
         QVariantMap all;
@@ -294,35 +288,36 @@ QDBusMessage AutomationServer::properties(const QDBusMessage &message, Entry &en
     const bool get = message.member() == u"Get"_s && signature == u"ss"_s;
     const bool set = message.member() == u"Set"_s && signature == u"ssv"_s;
     if (!get && !set) {
-        return errorReply(message, AutomationError::InvalidArgs,
-                          u"Wrong call of "_s + PropertiesInterface + u'.' + message.member());
+        return message.createErrorReply(AutomationError::InvalidArgs,
+                                        u"Wrong call of "_s + Automation::PropertiesInterface + u'.'
+                                            + message.member());
     }
     const QString name = args.value(1).toString();
     const AutomationMember *member = entry.cls->member(name);
     if (!member || member->kind != AutomationMember::Kind::Property) {
-        return errorReply(message, AutomationError::UnknownProperty,
-                          u"No property '"_s + name + u"' in "_s + entry.cls->name());
+        return message.createErrorReply(AutomationError::UnknownProperty,
+                                        u"No property '"_s + name + u"' in "_s + entry.cls->name());
     }
     if (get) {
         if (!member->get)
-            return errorReply(message, AutomationError::AccessDenied,
-                              u"Property '"_s + name + u"' is write-only."_s);
+            return message.createErrorReply(AutomationError::AccessDenied,
+                                            u"Property '"_s + name + u"' is write-only."_s);
         return message.createReply(QVariant::fromValue(QDBusVariant(member->get(*entry.object))));
     }
     if (!member->set)
-        return errorReply(message, AutomationError::PropertyReadOnly,
-                          u"Property '"_s + name + u"' is read-only."_s);
+        return message.createErrorReply(AutomationError::PropertyReadOnly,
+                                        u"Property '"_s + name + u"' is read-only."_s);
     const QVariant value = args.value(2).value<QDBusVariant>().variant();
     const QString type = VariantSignature(value);
     if (type != member->signature) {
-        return errorReply(message, AutomationError::InvalidArgs,
-                          u"Wrong type for property '"_s + name + u"': expected '"_s
-                              + member->signature + u"', got '"_s + type + u'\'');
+        return message.createErrorReply(AutomationError::InvalidArgs,
+                                        u"Wrong type for property '"_s + name + u"': expected '"_s
+                                            + member->signature + u"', got '"_s + type + u'\'');
     }
     AutomationCall call(*this, message.service());
     member->set(*entry.object, value, call);
     if (call.failed())
-        return errorReply(message, call.errorName(), call.errorText());
+        return message.createErrorReply(call.errorName(), call.errorText());
     return message.createReply();
 }
 

@@ -17,6 +17,7 @@ namespace Automation {
 // Release.
 inline const QString Interface = QStringLiteral("QuorvaneTesselo.Automation");
 inline const QString FactoryPath = QStringLiteral("/");
+inline const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 } // namespace Automation
 
 // The automation objects of one program on one bus connection: the factory of its public
