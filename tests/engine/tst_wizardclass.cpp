@@ -1,5 +1,10 @@
 #include "support/enginerun.h"
+#include "support/privatebus.h"
 #include "support/testcatalog.h"
+#include "support/testenvironment.h"
+
+#include "automation/automationserver.h"
+#include "automation/devenvironmentproxy.h"
 
 #include "core/catalogdb.h"
 #include "core/crlf.h"
@@ -16,29 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A development environment whose project file is given; empty fails the call.
-class FakeEnvironment : public DevEnvironment
-{
-public:
-    explicit FakeEnvironment(QString file)
-        : m_file(std::move(file))
-    {}
-    bool activeProjectFileName(QString &fileName, QString &errorText) override
-    {
-        if (m_file.isEmpty()) {
-            errorText = u"No project"_s;
-            return false;
-        }
-        fileName = m_file;
-        return true;
-    }
-    bool insertFile(const QString &, QString &, QString &) override { return false; }
-    bool addFile(const QString &, QString &) override { return false; }
-
-private:
-    QString m_file;
-};
 
 // Records what the engine hands to its windows.
 struct RecordingHost : EngineHost
@@ -58,6 +40,7 @@ class tst_WizardClass : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void firstAssignmentFixesTheMode();
     void catalogRunByIdAndByPath();
     void loadFailures_data();
@@ -74,7 +57,33 @@ private Q_SLOTS:
     void starterWizardsCompile();
     void largeWizard();
     void anyWizardParseCallKeepsTheRunSound();
+
+private:
+    // The environment served on the test's own bus, with this project file; an empty one is
+    // no open project, so that the call fails.
+    DevEnvironmentRef environment(const QString &projectFile);
+
+    std::unique_ptr<PrivateSessionBus> m_bus;
+    std::unique_ptr<AutomationServer> m_server;
+    std::unique_ptr<TestEnvironment> m_environment;
 };
+
+void tst_WizardClass::initTestCase()
+{
+    m_bus = std::make_unique<PrivateSessionBus>();
+    QVERIFY(m_bus->isValid());
+    m_server = std::make_unique<AutomationServer>(QDBusConnection::sessionBus());
+    QString error;
+    QVERIFY2(m_server->start(error), qPrintable(error));
+    m_environment = std::make_unique<TestEnvironment>(*m_server);
+}
+
+DevEnvironmentRef tst_WizardClass::environment(const QString &projectFile)
+{
+    m_environment->projectFile = projectFile;
+    m_environment->hasProject = !projectFile.isEmpty();
+    return DevEnvironmentProxy::fromRef(m_environment->ref());
+}
 
 void tst_WizardClass::firstAssignmentFixesTheMode()
 {
@@ -268,7 +277,7 @@ void tst_WizardClass::handOffToTheResultsWindow()
     SetTextWizard(engine, u"<MODULE> m.bas\nA\n"_s);
     engine.setName(u"  Spaced  "_s);
     engine.setVBVersion(32);
-    engine.setVBInstance(std::make_shared<FakeEnvironment>(u"/p/a.vbp"_s));
+    engine.setVBInstance(environment(u"/p/a.vbp"_s));
     engine.Execute(&engine);
     QCOMPARE(host.results.size(), 1);
     const ResultsHandoff &r = host.results.first();
@@ -311,7 +320,7 @@ void tst_WizardClass::projectFolder()
     engine.setText(u"<ProjDir>|<CurDir>|<VBVersion>"_s);
     engine.setVBVersion(32);
     if (!projectFile.isNull())
-        engine.setVBInstance(std::make_shared<FakeEnvironment>(projectFile));
+        engine.setVBInstance(environment(projectFile));
     ScriptedRun run(engine, AnswerScript());
     QString error;
     QVERIFY(run.run(error));
