@@ -54,15 +54,10 @@ struct KeptPlace
 };
 KeptPlace g_kept;
 
-QString setting(const QString &section, const QString &key, const QString &defaultValue)
-{
-    return GetSetting(AppKey(), section, key, defaultValue);
-}
-
 int intSetting(const QString &section, const QString &key, int defaultValue)
 {
     qint64 value = 0;
-    return SettingToInt(setting(section, key, QString::number(defaultValue)), value)
+    return SettingToInt(GetSetting(AppKey(), section, key, QString::number(defaultValue)), value)
                ? int(std::clamp<qint64>(value, -1000000, 1000000))
                : defaultValue;
 }
@@ -134,7 +129,7 @@ frmResults::~frmResults()
 
 QPlainTextEdit *frmResults::txtWizard()
 {
-    if (!m_loaded)
+    if (!LoadedOK)
         load();
     return m_text;
 }
@@ -146,7 +141,6 @@ QAction *frmResults::menuItem(int index) const
 
 void frmResults::load()
 {
-    m_loaded = true;
     ApplyWizardFont(m_text);
 
     // The design size, then the kept size and place.
@@ -201,7 +195,7 @@ void frmResults::activate()
 
 void frmResults::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
+    if (!LoadedOK)
         load();
     QMainWindow::showEvent(event);
     activate();

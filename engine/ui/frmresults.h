@@ -90,6 +90,5 @@ private:
     QLabel *m_status;
     QAction *m_menu[9] = {};
     frmPrint m_print;
-    bool m_loaded = false;
     bool m_busy = false;
 };
