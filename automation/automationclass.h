@@ -55,34 +55,43 @@ struct AutomationMember
     enum class Kind { Property, Method };
     QString name;
     Kind kind = Kind::Property;
-    QString signature;       // the property's type, or the method's arguments
-    QString resultSignature; // a method's result; empty for none
-    QStringList argumentNames;
-    QString help; // the member's one-line help string
+    QString signature;         // the property's type, or the method's arguments
+    QString resultSignature;   // a method's result; empty for none
+    QStringList argumentNames; // a method's arguments
+    QStringList argumentTypes; // and their types, one complete type each
+    QString help;              // the member's one-line help string
     std::function<QVariant(QObject &)> get;
     std::function<void(QObject &, const QVariant &, AutomationCall &)> set;
     std::function<QVariant(QObject &, const QVariantList &, AutomationCall &)> call;
 };
 
 // A class's automation interface: its name (which is also its bus name and interface name)
-// and its members in interface order, which the introspection data keeps.
+// and its members in interface order, which the introspection data keeps. It is the only
+// description of the class: the server serves it, the introspection data is written from it.
 class AutomationClass
 {
 public:
+    // Calls `changed` (in `receiver`'s thread) each time the object says that it may have
+    // changed its properties by itself.
+    using ChangeWatch
+        = std::function<void(QObject &object, QObject &receiver, std::function<void()> changed)>;
+
     AutomationClass(const QString &name, const QString &description);
 
     QString name() const { return m_name; }
     QString description() const { return m_description; }
     const QList<AutomationMember> &members() const { return m_members; }
     const AutomationMember *member(const QString &name) const;
-    QString introspection() const;
 
     void add(AutomationMember member) { m_members.append(std::move(member)); }
+    void setChangeWatch(ChangeWatch watch) { m_changeWatch = std::move(watch); }
+    void watchChanges(QObject &object, QObject &receiver, std::function<void()> changed) const;
 
 private:
     QString m_name;
     QString m_description;
     QList<AutomationMember> m_members;
+    ChangeWatch m_changeWatch;
 };
 
 // The D-Bus types of the values automation members use.
@@ -163,7 +172,8 @@ public:
         AutomationMember m;
         m.name = name;
         m.kind = AutomationMember::Kind::Method;
-        m.signature = (QString() + ... + AutomationSignature<std::decay_t<Args>>());
+        m.argumentTypes = {AutomationSignature<std::decay_t<Args>>()...};
+        m.signature = m.argumentTypes.join(QString());
         if constexpr (!std::is_void_v<R>)
             m.resultSignature = AutomationSignature<R>();
         m.argumentNames = argumentNames;
@@ -174,6 +184,19 @@ public:
                                       std::index_sequence_for<Args...>());
         };
         m_class.add(std::move(m));
+        return *this;
+    }
+
+    // The object's signal after which the server announces, with PropertiesChanged, the
+    // readable properties whose values the object changed by itself. Changes made by a
+    // client's call are announced after the call in any case.
+    template<typename Signal>
+    AutomationClassBuilder &announcesChangesAfter(Signal signal)
+    {
+        m_class.setChangeWatch(
+            [signal](QObject &object, QObject &receiver, std::function<void()> changed) {
+                QObject::connect(static_cast<T *>(&object), signal, &receiver, std::move(changed));
+            });
         return *this;
     }
 

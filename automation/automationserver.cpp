@@ -1,5 +1,7 @@
 #include "automationserver.h"
 
+#include "introspection.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusServiceWatcher>
@@ -92,7 +94,9 @@ ObjectRef AutomationServer::add(QObject *object, const AutomationClass &cls, boo
     entry.object = object;
     entry.cls = &cls;
     entry.created = created;
+    entry.announced = readableValues(*object, cls);
     m_objects.insert(path, entry);
+    cls.watchChanges(*object, *this, [this, path] { announceChanges(path); });
     connect(object, &QObject::destroyed, this, [this, path] {
         const bool wasCreated = m_objects.value(path).created;
         m_objects.remove(path);
@@ -172,7 +176,7 @@ void AutomationServer::setBusy(QObject *object, bool busy)
 void AutomationServer::collect(const QString &path)
 {
     auto it = m_objects.find(path);
-    if (it == m_objects.end() || !it->created || it->busy || !it->holds.isEmpty())
+    if (it == m_objects.end() || !it->created || it->busy || it->calls > 0 || !it->holds.isEmpty())
         return;
     QPointer<QObject> object = it->object;
     m_objects.erase(it);
@@ -209,34 +213,85 @@ bool AutomationServer::handleMessage(const QDBusMessage &message, const QDBusCon
     if (message.type() != QDBusMessage::MethodCallMessage)
         return false;
     const QString path = message.path();
+    const bool introspection = message.interface() == u"org.freedesktop.DBus.Introspectable"_s
+                               && message.member() == u"Introspect"_s;
     QDBusMessage reply;
-    if (message.interface() == u"org.freedesktop.DBus.Introspectable"_s
-        && message.member() == u"Introspect"_s) {
+    if (introspection) {
         reply = message.createReply(introspectionDocument(path));
     } else if (path == Automation::FactoryPath) {
-        if (message.member() == u"CreateObject"_s && m_class
-            && (message.interface().isEmpty() || message.interface() == Automation::Interface)) {
-            const ObjectRef ref = createObject(message.service());
-            reply = ref.isNothing() ? message.createErrorReply(
-                        AutomationError::Failed, u"The object could not be created."_s)
-                                    : message.createReply(QVariant::fromValue(ref.path));
-        } else {
-            reply = message.createErrorReply(AutomationError::UnknownMethod,
-                                             u"No method '"_s + message.member()
-                                                 + u"' at the root object."_s);
-        }
+        reply = factoryCall(message);
     } else if (!m_objects.contains(path) || !m_objects.value(path).object) {
         reply = message.createErrorReply(AutomationError::UnknownObject,
                                          u"No automation object at "_s + path);
     } else {
-        // The member's code may run event loops in which the object goes away; work on a
-        // copy of the entry's class and a guarded object.
+        // The member's code may run event loops in which the client leaves or the object
+        // goes away: the object is busy while its member runs, and the call works on a copy
+        // of the entry with a guarded object.
+        ++m_objects[path].calls;
         Entry entry = m_objects.value(path);
         reply = dispatch(message, entry);
+        const bool readOnly = message.interface() == Automation::PropertiesInterface
+                              && message.member() != u"Set"_s;
+        if (!readOnly && m_objects.contains(path))
+            announceChanges(path);
+        if (message.isReplyRequired())
+            connection.send(reply);
+        if (auto it = m_objects.find(path); it != m_objects.end() && --it->calls == 0)
+            collect(path);
+        return true;
     }
     if (message.isReplyRequired())
         connection.send(reply);
     return true;
+}
+
+QDBusMessage AutomationServer::factoryCall(const QDBusMessage &message)
+{
+    const bool ours = message.interface().isEmpty() || message.interface() == Automation::Interface;
+    if (message.member() != u"CreateObject"_s || !m_class || !ours) {
+        return message.createErrorReply(AutomationError::UnknownMethod,
+                                        u"No method '"_s + message.member()
+                                            + u"' at the root object."_s);
+    }
+    if (!message.signature().isEmpty()) {
+        return message.createErrorReply(AutomationError::InvalidArgs,
+                                        u"CreateObject takes no arguments."_s);
+    }
+    const ObjectRef ref = createObject(message.service());
+    if (ref.isNothing())
+        return message.createErrorReply(AutomationError::Failed,
+                                        u"The object could not be created."_s);
+    return message.createReply(QVariant::fromValue(ref.path));
+}
+
+QVariantMap AutomationServer::readableValues(QObject &object, const AutomationClass &cls)
+{
+    QVariantMap values;
+    for (const AutomationMember &m : cls.members()) {
+        if (m.kind == AutomationMember::Kind::Property && m.get)
+            values.insert(m.name, m.get(object));
+    }
+    return values;
+}
+
+void AutomationServer::announceChanges(const QString &path)
+{
+    auto it = m_objects.find(path);
+    if (it == m_objects.end() || !it->object)
+        return;
+    const QVariantMap now = readableValues(*it->object, *it->cls);
+    QVariantMap changed;
+    for (auto value = now.cbegin(); value != now.cend(); ++value) {
+        if (it->announced.value(value.key()) != value.value())
+            changed.insert(value.key(), value.value());
+    }
+    if (changed.isEmpty())
+        return;
+    it->announced = now;
+    QDBusMessage signal
+        = QDBusMessage::createSignal(path, Automation::PropertiesInterface, u"PropertiesChanged"_s);
+    signal << it->cls->name() << changed << QStringList();
+    m_connection.send(signal);
 }
 
 QDBusMessage AutomationServer::dispatch(const QDBusMessage &message, Entry &entry)
@@ -245,6 +300,9 @@ QDBusMessage AutomationServer::dispatch(const QDBusMessage &message, Entry &entr
         return properties(message, entry);
     if (message.member() == u"Release"_s
         && (message.interface().isEmpty() || message.interface() == Automation::Interface)) {
+        if (!message.signature().isEmpty())
+            return message.createErrorReply(AutomationError::InvalidArgs,
+                                            u"Release takes no arguments."_s);
         release(message.path(), message.service());
         return message.createReply();
     }
@@ -323,45 +381,23 @@ QDBusMessage AutomationServer::properties(const QDBusMessage &message, Entry &en
 
 QString AutomationServer::introspectionDocument(const QString &path) const
 {
-    QString xml = u"<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection "
-                  "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/"
-                  "introspect.dtd\">\n<node>\n"_s
-                  + introspect(path)
-                  + u"  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
-                    "    <method name=\"Introspect\">\n"
-                    "      <arg name=\"xml_data\" type=\"s\" direction=\"out\"/>\n"
-                    "    </method>\n  </interface>\n"_s;
-    if (m_objects.contains(path))
-        xml += u"  <interface name=\"org.freedesktop.DBus.Properties\"/>\n"_s;
-    // The children of a path: the next element of every object path below it.
+    IntrospectedNode node;
+    node.factory = path == Automation::FactoryPath && m_class;
+    if (const auto it = m_objects.constFind(path); it != m_objects.cend())
+        node.cls = it->cls;
     const QString prefix = path == u"/"_s ? path : path + u'/';
-    QStringList children;
     for (auto it = m_objects.cbegin(); it != m_objects.cend(); ++it) {
         if (it.key().startsWith(prefix)) {
             const QString child = it.key().mid(prefix.size()).section(u'/', 0, 0);
-            if (!children.contains(child))
-                children.append(child);
+            if (!node.children.contains(child))
+                node.children.append(child);
         }
     }
-    for (const QString &child : std::as_const(children))
-        xml += u"  <node name=\""_s + child + u"\"/>\n"_s;
-    return xml + u"</node>\n"_s;
+    return IntrospectionDocument(node);
 }
 
 QString AutomationServer::introspect(const QString &path) const
 {
-    const QString automation = u"  <interface name=\""_s + Automation::Interface + u"\">\n"_s;
-    if (path == Automation::FactoryPath) {
-        if (!m_class)
-            return QString();
-        return automation
-               + u"    <method name=\"CreateObject\">\n"
-                 "      <arg name=\"Object\" type=\"o\" direction=\"out\"/>\n"
-                 "    </method>\n  </interface>\n"_s;
-    }
-    const auto it = m_objects.constFind(path);
-    if (it == m_objects.cend())
-        return QString();
-    return it->cls->introspection() + automation
-           + u"    <method name=\"Release\"/>\n  </interface>\n"_s;
+    Q_UNUSED(path);
+    return QString();
 }

@@ -26,8 +26,12 @@ inline const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.
 // table, which checks each call's argument types and access.
 //
 // An object created for a client lives while a client holds it (CreateObject makes a hold,
-// Release or the client leaving the bus drops it) or while it is busy (one of its windows is
-// open).
+// Release or the client leaving the bus drops it), while it is busy (one of its windows is
+// open) and while one of its members is running.
+//
+// The readable properties of every object are announced with PropertiesChanged when their
+// values change: after each call that may change them, and after the object's own signal
+// that its class names (AutomationClassBuilder::announcesChangesAfter).
 class AutomationServer : public QDBusVirtualObject
 {
     Q_OBJECT
@@ -62,8 +66,8 @@ public:
     void setBusy(QObject *object, bool busy);
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override;
+    // Introspect calls are answered in handleMessage, with the whole document of a path.
     QString introspect(const QString &path) const override;
-    // The whole introspection data of a path.
     QString introspectionDocument(const QString &path) const;
 
 Q_SIGNALS:
@@ -77,7 +81,9 @@ private:
         const AutomationClass *cls = nullptr;
         bool created = false;
         bool busy = false;
+        int calls = 0;             // members running now
         QHash<QString, int> holds; // by holder
+        QVariantMap announced;     // the readable properties' values as last announced
     };
 
     QString newPath(const AutomationClass &cls);
@@ -87,6 +93,11 @@ private:
     void release(const QString &path, const QString &holder);
     QDBusMessage dispatch(const QDBusMessage &message, Entry &entry);
     QDBusMessage properties(const QDBusMessage &message, Entry &entry);
+    QDBusMessage factoryCall(const QDBusMessage &message);
+    static QVariantMap readableValues(QObject &object, const AutomationClass &cls);
+    // Sends PropertiesChanged with the properties of the object at `path` that changed since
+    // they were last announced.
+    void announceChanges(const QString &path);
 
     QDBusConnection m_connection;
     QDBusServiceWatcher *m_watcher;

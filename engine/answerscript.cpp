@@ -140,11 +140,7 @@ void ScriptedRun::stop()
 {
     if (!m_engine.Processing())
         return;
-    m_engine.setUserAction(1);
-    if (m_engine.waiting() == WizardClass::Waiting::Prompt)
-        m_engine.WizardParse(PromptDialogModel::answerAction(m_engine.promptDialog().formType()));
-    else
-        m_engine.WizardParse(13);
+    m_engine.act(UserAction::Cancel);
 }
 
 bool ScriptedRun::answerPrompt(QString &errorText)
@@ -164,13 +160,13 @@ bool ScriptedRun::answerPrompt(QString &errorText)
     AnswerScript::Step step = m_script.take();
     if (step.line == 0)
         step.verb = AnswerScript::Verb::Done;
-    int action = 0;
+    UserAction::Code action = UserAction::None;
     switch (step.verb) {
     case AnswerScript::Verb::Next:
     case AnswerScript::Verb::Done:
         if (step.hasValue && !setValue(step, errorText))
             return false;
-        action = step.verb == AnswerScript::Verb::Next ? 4 : 3;
+        action = step.verb == AnswerScript::Verb::Next ? UserAction::Next : UserAction::Done;
         break;
     case AnswerScript::Verb::Back:
     case AnswerScript::Verb::Start:
@@ -178,17 +174,16 @@ bool ScriptedRun::answerPrompt(QString &errorText)
             errorText = where(step) + u": Back and Start are disabled at the first question"_s;
             return false;
         }
-        action = step.verb == AnswerScript::Verb::Back ? 5 : 19;
+        action = step.verb == AnswerScript::Verb::Back ? UserAction::Back : UserAction::Start;
         break;
     case AnswerScript::Verb::Cancel:
-        action = 1;
+        action = UserAction::Cancel;
         break;
     case AnswerScript::Verb::Close:
         errorText = where(step) + u": the prompt dialog has no Close; use cancel"_s;
         return false;
     }
-    m_engine.setUserAction(action);
-    m_engine.WizardParse(PromptDialogModel::answerAction(formType));
+    m_engine.act(action);
     return true;
 }
 
@@ -200,6 +195,7 @@ bool ScriptedRun::answerResults(QString &errorText)
     AnswerScript::Step step = m_script.take();
     if (step.line == 0)
         step.verb = AnswerScript::Verb::Close;
+    UserAction::Code action = UserAction::Cancel;
     switch (step.verb) {
     case AnswerScript::Verb::Back:
     case AnswerScript::Verb::Start:
@@ -209,10 +205,9 @@ bool ScriptedRun::answerResults(QString &errorText)
                           "question"_s;
             return false;
         }
-        m_engine.setUserAction(step.verb == AnswerScript::Verb::Back ? 5 : 19);
+        action = step.verb == AnswerScript::Verb::Back ? UserAction::Back : UserAction::Start;
         break;
     case AnswerScript::Verb::Close:
-        m_engine.setUserAction(1);
         break;
     default:
         errorText = where(step)
@@ -220,7 +215,7 @@ bool ScriptedRun::answerResults(QString &errorText)
                       "close"_s;
         return false;
     }
-    m_engine.WizardParse(13);
+    m_engine.act(action);
     return true;
 }
 

@@ -139,16 +139,16 @@ QString PromptDialogModel::encodedAnswer() const
     }
 }
 
-qint16 PromptDialogModel::answerAction(qint16 formType)
+ScrollAction::Code PromptDialogModel::answerAction(qint16 formType)
 {
     switch (formType) {
     case Decision::YesNo:
-        return 9;
+        return ScrollAction::YesNoAnswer;
     case Decision::SingleSelect:
-        return 10;
+        return ScrollAction::SingleSelectAnswer;
     case Decision::MultipleSelect:
-        return 11;
+        return ScrollAction::MultipleSelectAnswer;
     default:
-        return 12;
+        return ScrollAction::FillInAnswer;
     }
 }

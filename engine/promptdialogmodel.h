@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actioncodes.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -54,7 +56,7 @@ public:
     // The answer in the encodings the engine stores as the default.
     QString encodedAnswer() const;
     // The ScrollAction with which the dialog hands an answer of its kind to WizardParse.
-    static qint16 answerAction(qint16 formType);
+    static ScrollAction::Code answerAction(qint16 formType);
 
 private:
     bool listInUse() const { return m_input == Input::List || m_input == Input::MultiList; }

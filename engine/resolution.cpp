@@ -66,7 +66,7 @@ int ask(RunContext &ctx, TokenClass &token)
     }
     ctx.dialog.lightsOut(ctx.history.depth());
     ctx.dialog.present(token.DecisionType, token.Prompt, choices, token.Default);
-    ctx.userAction = 8;
+    ctx.userAction = UserAction::Waiting;
     return Action::PromptShown;
 }
 
@@ -95,8 +95,8 @@ int valueWithoutAsking(RunContext &ctx, TokenClass &token, Operand &operand, Res
         operand.value = token.Name;
     }
     ctx.currentToken = -1;
-    if (ctx.userAction != 3)
-        ctx.userAction = 4;
+    if (ctx.userAction != UserAction::Done)
+        ctx.userAction = UserAction::Next;
     return Action::Continue;
 }
 
@@ -121,7 +121,8 @@ int resolve(RunContext &ctx, int operandIndex, Resolve::Mode mode)
     if (token.CanAllowEdit
         && (token.DeclaredPosition == -1 || token.DefinedPosition < token.DeclaredPosition))
         return fail(ctx, u"Logic error, declaration no longer valid."_s);
-    if (ctx.userAction != 3 && token.CanAllowEdit && token.WillAllowEdit && !ctx.compileOnly)
+    if (ctx.userAction != UserAction::Done && token.CanAllowEdit && token.WillAllowEdit
+        && !ctx.compileOnly)
         return ask(ctx, token);
     return valueWithoutAsking(ctx, token, operand, mode);
 }
@@ -151,12 +152,12 @@ void ProcessAnswer(RunContext &ctx, qint16 &scrollAction)
 {
     TokenClass *token = ctx.token(ctx.currentToken);
     if (!token) { // nothing was asked: go on with the line
-        scrollAction = 4;
+        scrollAction = ScrollAction::Continue;
         return;
     }
     token->Default = ctx.dialog.encodedAnswer();
     const int action = ctx.userAction;
-    if (action == 1 || action == 5 || action == 19) {
+    if (action == UserAction::Cancel || action == UserAction::Back || action == UserAction::Start) {
         scrollAction = qint16(action);
         ctx.currentToken = -1;
         return;
@@ -171,16 +172,16 @@ void ProcessAnswer(RunContext &ctx, qint16 &scrollAction)
     case Decision::YesNo:
         if (operand)
             operand->value = token->Default;
-        scrollAction = inText ? 18 : 14;
+        scrollAction = inText ? ScrollAction::ResumeSelection : ScrollAction::ResumeCondition;
         break;
     case Decision::SingleSelect:
     case Decision::MultipleSelect:
         if (inText) {
-            scrollAction = 18;
+            scrollAction = ScrollAction::ResumeSelection;
         } else {
             if (operand)
                 operand->value = token->Name;
-            scrollAction = 14;
+            scrollAction = ScrollAction::ResumeCondition;
         }
         break;
     default:
@@ -188,9 +189,9 @@ void ProcessAnswer(RunContext &ctx, qint16 &scrollAction)
             operand->value = token->Default;
         if (inText) {
             Append(ctx, token->Default);
-            scrollAction = 12;
+            scrollAction = ScrollAction::FillInAnswer;
         } else {
-            scrollAction = 14;
+            scrollAction = ScrollAction::ResumeCondition;
         }
         break;
     }

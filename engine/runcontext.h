@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actioncodes.h"
 #include "history.h"
 #include "itemcache.h"
 #include "promptdialogmodel.h"
@@ -23,11 +24,6 @@ enum : int {
     PromptShown = 8, // the run waits for the user
 };
 } // namespace Action
-
-// Codes of UserAction.
-namespace User {
-enum : int { Cancel = 1, Done = 3, Next = 4, Back = 5, Waiting = 8, Start = 19 };
-} // namespace User
 
 // Kinds of the item the scanner found.
 namespace Item {

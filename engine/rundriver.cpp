@@ -51,20 +51,21 @@ RunDriver::Outcome RunDriver::parse(qint16 &scrollAction)
         if (const std::optional<Outcome> outcome = initialise())
             return *outcome;
     }
-    if (scrollAction >= 9 && scrollAction <= 12)
+    if (scrollAction >= ScrollAction::YesNoAnswer && scrollAction <= ScrollAction::FillInAnswer)
         ProcessAnswer(m_ctx, scrollAction);
-    else if (scrollAction == 13)
+    else if (scrollAction == ScrollAction::ActOnUserAction)
         scrollAction = qint16(m_ctx.userAction);
 
     switch (scrollAction) {
-    case 1:
+    case UserAction::Cancel:
         return Outcome::Finished;
-    case 5:
-    case 19:
+    case UserAction::Back:
+    case UserAction::Start:
         m_ctx.endOfText = false;
-        return run(scrollAction == 5 ? Step::Back : Step::Start, 4);
-    case 4:
-        return run(Step::NextLine, 4);
+        return run(scrollAction == UserAction::Back ? Step::Back : Step::Start,
+                   ScrollAction::Continue);
+    case ScrollAction::Continue:
+        return run(Step::NextLine, ScrollAction::Continue);
     default: // 12, 14, 18: the interrupted item goes on
         return run(Step::Dispatch, scrollAction);
     }
@@ -215,9 +216,9 @@ int RunDriver::dispatch(qint16 resume)
 
 int RunDriver::dispatchName(qint16 resume)
 {
-    if (!m_ctx.acting() || resume == 12)
+    if (!m_ctx.acting() || resume == ScrollAction::FillInAnswer)
         return Action::Continue;
-    if (resume != 18)
+    if (resume != ScrollAction::ResumeSelection)
         Append(m_ctx, m_ctx.textBefore.view());
     m_ctx.operands.resize(1); // one operand: the name
     m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
@@ -239,7 +240,7 @@ bool RunDriver::positionRuleHolds() const
 int RunDriver::dispatchKeyword(qint16 resume)
 {
     int first = m_ctx.operandIndex + 1; // resuming: the operand after the one answered
-    if (resume != 14) {
+    if (resume != ScrollAction::ResumeCondition) {
         if (!positionRuleHolds()) {
             m_ctx.msg = u"Keyword must appear at beginning of line."_s;
             return Action::Error;
@@ -282,7 +283,7 @@ int RunDriver::resolveCondition(int first)
 
 int RunDriver::dispatchImmediatePrompt(qint16 resume)
 {
-    if (resume == 14)
+    if (resume == ScrollAction::ResumeCondition)
         return Action::Continue;
     if (!positionRuleHolds()) {
         m_ctx.msg = u"Keyword must appear at beginning of line."_s;

@@ -42,7 +42,7 @@ int ScanSegment(RunContext &ctx)
         // whole segment again, doubled delimiters and the text before them included.
         // A snapshot only matters when the item's question is answered; none is asked in a
         // compile or after Done.
-        if (!snapshotTaken && !ctx.compileOnly && ctx.userAction != 3) {
+        if (!snapshotTaken && !ctx.compileOnly && ctx.userAction != UserAction::Done) {
             ctx.history.take(ctx.state, ctx.sections);
             snapshotTaken = true;
         }
@@ -72,7 +72,7 @@ int ScanSegment(RunContext &ctx)
                 = qint32(ctx.itemText.size() + left.size() + right.size() + rest.size());
             if (info.code != Keyword::PromptNow)
                 return Item::Keyword;
-            if (!ctx.compileOnly && ctx.userAction != 3)
+            if (!ctx.compileOnly && ctx.userAction != UserAction::Done)
                 return Item::ImmediatePrompt;
             ctx.itemCode = Keyword::Prompt;
             return Item::Keyword;

@@ -12,20 +12,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-bool g_startedByAutomation = false;
-}
-
-void WizardClass::setStartedByAutomation(bool byAutomation)
-{
-    g_startedByAutomation = byAutomation;
-}
-
-bool WizardClass::startedByAutomation()
-{
-    return g_startedByAutomation;
-}
-
 WizardClass::WizardClass(QObject *parent)
     : QObject(parent)
     , m_ctx(std::make_unique<RunContext>())
@@ -226,7 +212,7 @@ void WizardClass::Execute(QObject *myClass)
     m_runParent = myClass;
     bool started = false;
     if (m_dbReady) {
-        m_engineShowsErrors = startedByAutomation() && m_mode != ByText;
+        m_engineShowsErrors = m_startedByAutomation && m_mode != ByText;
         QString error;
         bool loaded = true;
         if (m_mode == ByPath) {
@@ -244,15 +230,18 @@ void WizardClass::Execute(QObject *myClass)
             m_processing = true;
             Q_EMIT processingChanged(true);
             prepareRun();
-            WizardParse(4);
+            WizardParse(ScrollAction::Continue);
         }
     }
-    if (!started && m_engineShowsErrors)
+    if (!started && m_engineShowsErrors) {
+        Q_EMIT stepTaken();
         ShowMessage(m_ctx->msg);
+    }
     if (!m_processing) {
         m_runParent = nullptr;
         unloadPrompt();
     }
+    Q_EMIT stepTaken();
 }
 
 bool WizardClass::WizardParse(int scrollAction)
@@ -277,6 +266,7 @@ bool WizardClass::WizardParse(qint16 &scrollAction)
         m_waiting = Waiting::Prompt;
         if (m_host)
             m_host->promptShown(*this);
+        Q_EMIT stepTaken();
         return false;
     case RunDriver::Outcome::ResultsOpened:
         m_waiting = Waiting::Results;
@@ -284,6 +274,7 @@ bool WizardClass::WizardParse(qint16 &scrollAction)
         m_resultsOpened = true;
         if (m_host)
             m_host->resultsOpened(*this, m_lastResults);
+        Q_EMIT stepTaken();
         return false;
     case RunDriver::Outcome::Finished:
         break;
@@ -298,10 +289,23 @@ bool WizardClass::finish()
     m_runParent = nullptr;
     m_ctx->vbInstance.reset();
     unloadPrompt();
+    // Announced before a message box keeps the step open.
+    Q_EMIT stepTaken();
     if (!m_ctx->returnCode && m_engineShowsErrors)
         ShowMessage(m_ctx->msg);
     Q_EMIT processingChanged(false);
     return true;
+}
+
+bool WizardClass::act(UserAction::Code action)
+{
+    setUserAction(action);
+    if (!m_processing)
+        return true;
+    const ScrollAction::Code step = m_waiting == Waiting::Prompt
+                                        ? PromptDialogModel::answerAction(m_ctx->dialog.formType())
+                                        : ScrollAction::ActOnUserAction;
+    return WizardParse(int(step));
 }
 
 void WizardClass::unloadPrompt()

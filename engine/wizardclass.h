@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actioncodes.h"
 #include "enginehost.h"
 
 #include "core/devenvironment.h"
@@ -16,25 +17,11 @@ class RunDriver;
 class PromptDialogModel;
 
 // The engine object: runs one wizard, given by catalog key, catalog path or text. Its members
-// stand in the order of the automation interface.
+// stand in the order of the automation interface, whose member table (engine/server) is the
+// only description of the class on the bus.
 class WizardClass : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(qint32 UserAction READ UserAction WRITE setUserAction)
-    Q_PROPERTY(qint16 VBVersion READ VBVersion WRITE setVBVersion)
-    Q_PROPERTY(qint32 ID READ ID WRITE setID)
-    Q_PROPERTY(bool CompileOnly READ CompileOnly WRITE setCompileOnly)
-    Q_PROPERTY(QString Name READ Name WRITE setName)
-    Q_PROPERTY(QString Msg READ Msg)
-    Q_PROPERTY(bool Processing READ Processing)
-    Q_PROPERTY(bool ReturnCode READ ReturnCode)
-    Q_PROPERTY(qint32 ErrorOffset READ ErrorOffset)
-    Q_PROPERTY(qint32 ErrorLength READ ErrorLength)
-    Q_PROPERTY(QString Result READ Result)
-    Q_PROPERTY(QString Text READ Text WRITE setText)
-    Q_PROPERTY(QString LeftDelimiter READ LeftDelimiter WRITE setLeftDelimiter)
-    Q_PROPERTY(QString RightDelimiter READ RightDelimiter WRITE setRightDelimiter)
-    Q_PROPERTY(QString UsageNotes READ UsageNotes WRITE setUsageNotes)
 
 public:
     // How the object was told what to run: the first of ID, Name or Text assigned.
@@ -74,11 +61,16 @@ public:
 
     // Begins the run; `myClass` is the caller's reference to this object, which the windows
     // hold as their parent.
-    Q_INVOKABLE void Execute(QObject *myClass = nullptr);
+    void Execute(QObject *myClass = nullptr);
     // Advances the run; true when it has finished.
     bool WizardParse(qint16 &scrollAction);
-    Q_INVOKABLE bool WizardParse(int scrollAction);
-    Q_INVOKABLE void ActivateApp();
+    bool WizardParse(int scrollAction);
+    void ActivateApp();
+
+    // A command of the user in the window the run waits on: sets UserAction and hands the
+    // step to WizardParse (with the answer of the prompt dialog's kind at a question); true
+    // when the run has finished.
+    bool act(UserAction::Code action);
 
     // For the engine's own windows and headless drivers.
     RunMode runMode() const { return m_mode; }
@@ -95,13 +87,15 @@ public:
     void adoptHost(std::unique_ptr<EngineHost> host);
     QObject *runParent() const { return m_runParent; }
 
-    // Whether this process was started by automation: a catalog run then shows its own
-    // errors.
-    static void setStartedByAutomation(bool byAutomation);
-    static bool startedByAutomation();
+    // Whether the object was created for an automation client (the program was started by
+    // automation): a catalog run then shows its own errors.
+    void setStartedByAutomation(bool byAutomation) { m_startedByAutomation = byAutomation; }
+    bool startedByAutomation() const { return m_startedByAutomation; }
 
 Q_SIGNALS:
     void processingChanged(bool processing);
+    // The run took a step (Execute or WizardParse): its readable state may have changed.
+    void stepTaken();
 
 private:
     void prepareRun();
@@ -117,6 +111,7 @@ private:
     bool m_engineShowsErrors = false;
     bool m_resultsOpened = false;
     bool m_cancelled = false;
+    bool m_startedByAutomation = false;
     Waiting m_waiting = Waiting::Nothing;
     ResultsHandoff m_lastResults;
     QPointer<QObject> m_runParent;

@@ -3,47 +3,16 @@
 #include "wizardclassautomation.h"
 
 #include "automation/automationserver.h"
-#include "automation/serverstart.h"
+#include "automation/editorlauncher.h"
+#include "automation/program/serverprogram.h"
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
-#include "core/ui/frmmessage.h"
-#include "core/ui/textboxes.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/wizardclass.h"
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QWidget>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool anyWindowShown()
-{
-    const QList<QWidget *> windows = QApplication::topLevelWidgets();
-    return std::any_of(windows.cbegin(), windows.cend(),
-                       [](const QWidget *w) { return w->isVisible(); });
-}
-
-int serve(QApplication &app)
-{
-    WizardClass::setStartedByAutomation(true);
-    AutomationServer server(QDBusConnection::sessionBus());
-    QString error;
-    if (!server.serveClass(
-            WizardClassAutomation(), [&server] { return CreateServedWizard(server); }, error)) {
-        std::fprintf(stderr, "kvrneng: %s\n", qPrintable(error));
-        return 1;
-    }
-    ServerLifetime lifetime(server, true, anyWindowShown);
-    QObject::connect(&lifetime, &ServerLifetime::ended, &app, &QCoreApplication::quit);
-    return app.exec();
-}
-
-} // namespace
 
 int StandAloneStart(const QStringList &arguments)
 {
@@ -55,7 +24,7 @@ int StandAloneStart(const QStringList &arguments)
         return 0;
     }
     auto *engine = new WizardClass;
-    EngineWindows::attach(*engine);
+    EngineWindows::attach(*engine, std::make_shared<AutomationEditorLauncher>());
     engine->setName(path);
     engine->Execute(engine);
     while (engine->Processing())
@@ -66,41 +35,17 @@ int StandAloneStart(const QStringList &arguments)
     return 0;
 }
 
-WizardClass *CreateServedWizard(AutomationServer &server)
+QObject *CreateServedWizard(AutomationServer &server)
 {
     auto *engine = new WizardClass;
-    EngineWindows::attach(*engine);
+    engine->setStartedByAutomation(true);
+    EngineWindows::attach(*engine, std::make_shared<AutomationEditorLauncher>(server.connection()));
     QObject::connect(engine, &WizardClass::processingChanged, &server,
                      [&server, engine](bool processing) { server.setBusy(engine, processing); });
     return engine;
 }
 
-int RunEngineProgram(int argc, char **argv)
+ServerProgram EngineProgram()
 {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const ServerStart start = ServerStartFromArguments(arguments);
-    if (start == ServerStart::Register) {
-        // Registration needs no display.
-        QCoreApplication app(argc, argv);
-        QString error;
-        if (!RegisterServer(WizardClassAutomation().name(), QCoreApplication::applicationFilePath(),
-                            error)) {
-            std::fprintf(stderr, "kvrneng: %s\n", qPrintable(error));
-            return 1;
-        }
-        return 0;
-    }
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    MessageBoxPresenter messages;
-    SetMessagePresenter(&messages);
-    CursorPointerDisplay pointer;
-    SetPointerDisplay(&pointer);
-    const int status
-        = start == ServerStart::Embedding ? serve(app) : StandAloneStart(arguments.mid(1));
-    SetMessagePresenter(nullptr);
-    SetPointerDisplay(nullptr);
-    return status;
+    return {WizardClassAutomation(), CreateServedWizard, StandAloneStart};
 }

@@ -2,6 +2,7 @@
 
 #include "automation/automationclass.h"
 #include "automation/automationserver.h"
+#include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
 #include "engine/wizardclass.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 AutomationClass makeClass()
 {
-    AutomationClass cls(u"QuorvaneTesseloEngine.WizardClass"_s, u"Quorvane Tesselo Engine"_s);
+    AutomationClass cls(ClassName::Engine, u"Quorvane Tesselo Engine"_s);
     using W = WizardClass;
     using Call = AutomationCall;
     AutomationClassBuilder<W>(cls)
@@ -66,7 +67,8 @@ AutomationClass makeClass()
             {u"ScrollAction"_s},
             [](W &w, Call &, qint16 scrollAction) { return w.WizardParse(scrollAction); })
         .method<void>(u"ActivateApp"_s, u"Brings the run's window to the front."_s, {},
-                      [](W &w, Call &) { w.ActivateApp(); });
+                      [](W &w, Call &) { w.ActivateApp(); })
+        .announcesChangesAfter(&W::stepTaken);
     return cls;
 }
 

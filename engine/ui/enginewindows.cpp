@@ -10,15 +10,16 @@
 
 using namespace Qt::StringLiterals;
 
-EngineWindows *EngineWindows::attach(WizardClass &engine)
+EngineWindows *EngineWindows::attach(WizardClass &engine, EditorLauncherRef editor)
 {
-    auto *windows = new EngineWindows(engine);
+    auto *windows = new EngineWindows(engine, std::move(editor));
     engine.adoptHost(std::unique_ptr<EngineHost>(windows));
     return windows;
 }
 
-EngineWindows::EngineWindows(WizardClass &engine)
+EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor)
     : m_engine(engine)
+    , m_editor(std::move(editor))
 {}
 
 EngineWindows::~EngineWindows()
@@ -86,6 +87,7 @@ void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &res
     window->setWindowTitle(results.caption);
     window->FileName = results.fileName;
     window->OutputMode = results.outputMode;
+    window->Editor = m_editor;
     m_results = window;
     window->show();
     m_active = window;

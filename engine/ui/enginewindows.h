@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/editorlauncher.h"
 #include "engine/enginehost.h"
 
 #include <QObject>
@@ -15,8 +16,9 @@ class EngineWindows : public QObject, public EngineHost
 {
     Q_OBJECT
 public:
-    // Gives the engine its windows.
-    static EngineWindows *attach(WizardClass &engine);
+    // Gives the engine its windows; the results window's Source opens the wizard through
+    // `editor` (none: Source reports that no editor is installed).
+    static EngineWindows *attach(WizardClass &engine, EditorLauncherRef editor = nullptr);
     ~EngineWindows() override;
 
     frmExecute *prompt() const;
@@ -30,9 +32,10 @@ public:
     void activate(WizardClass &engine) override;
 
 private:
-    explicit EngineWindows(WizardClass &engine);
+    EngineWindows(WizardClass &engine, EditorLauncherRef editor);
 
     WizardClass &m_engine;
+    EditorLauncherRef m_editor;
     QPointer<frmExecute> m_prompt;
     QPointer<frmResults> m_results;
     QPointer<QWidget> m_active; // the window shown last

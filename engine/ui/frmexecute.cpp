@@ -287,12 +287,12 @@ void frmExecute::click(Button button)
         return;
     }
     storeAnswer();
-    static const qint32 actions[] = {1, 5, 4, 3, 0, 19};
-    parent->setUserAction(actions[button]);
+    static const UserAction::Code actions[]
+        = {UserAction::Cancel, UserAction::Back, UserAction::Next,
+           UserAction::Done,   UserAction::None, UserAction::Start};
     if (button == Cancel)
         unload();
-    qint16 scrollAction = PromptDialogModel::answerAction(m_formType);
-    const bool finished = parent && parent->WizardParse(scrollAction);
+    const bool finished = parent && parent->act(actions[button]);
     if (!self)
         return;
     if (finished) {

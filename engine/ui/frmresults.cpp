@@ -1,7 +1,5 @@
 #include "frmresults.h"
 
-#include "automation/automationclient.h"
-#include "automation/devenvironmentproxy.h"
 #include "core/appinit.h"
 #include "core/crlf.h"
 #include "core/messagebox.h"
@@ -41,8 +39,6 @@ constexpr int TextWidth = 7605;
 constexpr int TextHeight = 3795;
 constexpr int LabelHeight = 255;
 constexpr int InsOvrWidth = 480;
-
-const QString EditorClassName = u"QuorvaneTesseloEditor.EditorClass"_s;
 
 // The last normal size and place of a results window in this process, in twips.
 struct KeptPlace
@@ -264,10 +260,8 @@ void frmResults::closeEvent(QCloseEvent *event)
 void frmResults::finishRun()
 {
     const QPointer<WizardClass> parent = std::exchange(Parent, nullptr);
-    if (parent) {
-        parent->setUserAction(1);
-        parent->WizardParse(13);
-    }
+    if (parent)
+        parent->act(UserAction::Cancel);
 }
 
 QString frmResults::commandText() const
@@ -288,7 +282,7 @@ void frmResults::MenuClick(int index)
         switch (index) {
         case Back:
         case Start:
-            message = goBack(index == Back ? 5 : 19);
+            message = goBack(index == Back ? UserAction::Back : UserAction::Start);
             break;
         case Source:
             message = openSource();
@@ -323,7 +317,7 @@ void frmResults::MenuClick(int index)
         m_busy = false;
 }
 
-QString frmResults::goBack(qint32 action)
+QString frmResults::goBack(UserAction::Code action)
 {
     if (ResultModified) {
         const int answer
@@ -334,10 +328,8 @@ QString frmResults::goBack(qint32 action)
             return QString();
     }
     const QPointer<WizardClass> parent = std::exchange(Parent, nullptr);
-    if (parent) {
-        parent->setUserAction(action);
-        parent->WizardParse(13);
-    }
+    if (parent)
+        parent->act(action);
     close();
     return QString();
 }
@@ -346,25 +338,11 @@ QString frmResults::openSource()
 {
     QString message;
     if (AllowEdit) {
-        AutomationObject editor;
         QString error;
-        if (!AutomationObject::create(EditorClassName, editor, error)) {
+        if (!Editor)
+            error = u"No wizard editor is installed."_s;
+        if (!Editor || !Editor->openWizard(ID, VBInstance, VBVersion, error))
             message = u"The wizard editor could not be started. "_s + error;
-        } else {
-            editor.set(u"ID"_s, QVariant::fromValue(ID), error);
-            const ObjectRef environment = DevEnvironmentProxy::refOf(VBInstance);
-            QString ignored;
-            if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environment), ignored)
-                || !editor.set(u"VBVersion"_s, QVariant::fromValue(VBVersion), ignored)) {
-                editor.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
-                editor.set(u"VBVersion"_s, QVariant::fromValue(qint16(0)), ignored);
-                VBInstance.reset();
-                VBVersion = 0;
-            }
-            if (!editor.call(u"Execute"_s, {QVariant::fromValue(editor.ref())}, nullptr, error))
-                message = u"The wizard editor could not be started. "_s + error;
-            editor.release();
-        }
     }
     finishRun();
     close();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/devenvironment.h"
+#include "core/editorlauncher.h"
 #include "core/ui/frmprint.h"
+#include "engine/actioncodes.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -52,8 +54,9 @@ public:
     QString FileName;
     qint16 OutputMode = 0;
     qint32 ID = 0;
-    bool Cancel = false;     // declared by the interface; no effect
-    bool Processing = false; // declared by the interface; no effect
+    bool Cancel = false;      // declared by the interface; no effect
+    bool Processing = false;  // declared by the interface; no effect
+    EditorLauncherRef Editor; // opens the wizard for Source
     void SaveINISettings();
     void MenuClick(int index);
 
@@ -77,7 +80,7 @@ private:
     void activate();
     void arrange();
     QString commandText() const; // the selection, or the whole text, with CR LF
-    QString goBack(qint32 action);
+    QString goBack(UserAction::Code action);
     QString openSource();
     void showNotes();
     QString copy();

@@ -161,26 +161,32 @@ void tst_WizardClass::catalogRunsShowTheirErrorsWhenAutomated()
     TestCatalog catalog;
     SaveWizard(u"Broken"_s, u"x <Name\n"_s);
     ScriptedMessages messages;
-    WizardClass::setStartedByAutomation(true);
     {
         WizardClass engine;
+        engine.setStartedByAutomation(true);
         engine.setName(u"Broken"_s);
         engine.Execute(&engine);
         QVERIFY(!engine.ReturnCode());
     }
     {
         WizardClass missing;
+        missing.setStartedByAutomation(true);
         missing.setName(u"Missing"_s);
         missing.Execute(&missing);
     }
     {
         WizardClass text; // text mode: the caller shows the error
+        text.setStartedByAutomation(true);
         text.setLeftDelimiter(u"<"_s);
         text.setRightDelimiter(u">"_s);
         text.setText(u"x <y"_s);
         text.Execute(&text);
     }
-    WizardClass::setStartedByAutomation(false);
+    {
+        WizardClass byUser; // a catalog run the user started: its caller shows the error
+        byUser.setName(u"Missing"_s);
+        byUser.Execute(&byUser);
+    }
     QCOMPARE(messages.asked.size(), 2);
     QCOMPARE(messages.asked[0].text, u"Unmatched Delimiter"_s);
     QCOMPARE(messages.asked[0].buttons, 0);

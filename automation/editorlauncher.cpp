@@ -1,0 +1,31 @@
+#include "editorlauncher.h"
+
+#include "automationclient.h"
+#include "classnames.h"
+#include "devenvironmentproxy.h"
+
+using namespace Qt::StringLiterals;
+
+AutomationEditorLauncher::AutomationEditorLauncher(const QDBusConnection &bus)
+    : m_bus(bus)
+{}
+
+bool AutomationEditorLauncher::openWizard(qint32 id, const DevEnvironmentRef &environment,
+                                          qint16 vbVersion, QString &errorText)
+{
+    AutomationObject editor;
+    if (!AutomationObject::create(ClassName::Editor, editor, errorText, m_bus))
+        return false;
+    QString ignored;
+    editor.set(u"ID"_s, QVariant::fromValue(id), ignored);
+    const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
+    if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)
+        || !editor.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)) {
+        editor.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
+        editor.set(u"VBVersion"_s, QVariant::fromValue(qint16(0)), ignored);
+    }
+    const bool ok
+        = editor.call(u"Execute"_s, {QVariant::fromValue(editor.ref())}, nullptr, errorText);
+    editor.release();
+    return ok;
+}

@@ -1,0 +1,102 @@
+#include "serverprogram.h"
+
+#include "automation/automationserver.h"
+#include "automation/serverstart.h"
+#include "core/messagebox.h"
+#include "core/mousepointer.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/textboxes.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How long a program that was told to end may take to leave its event loops.
+constexpr int EndGraceMs = 5000;
+
+void report(const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n",
+                 qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).fileName()),
+                 qPrintable(text));
+}
+
+bool anyWindowShown()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget *w) { return w->isVisible(); });
+}
+
+int serve(QApplication &app, const ServerProgram &program)
+{
+    AutomationServer server(QDBusConnection::sessionBus());
+    QString error;
+    if (!server.serveClass(
+            program.automationClass, [&] { return program.createObject(server); }, error)) {
+        report(error);
+        return 1;
+    }
+    ServerLifetime lifetime(server, true, anyWindowShown);
+    QObject::connect(&lifetime, &ServerLifetime::ended, &app, [] { EndServerProgram(0); });
+    return app.exec();
+}
+
+} // namespace
+
+void EndServerProgram(int status)
+{
+    // Hiding cannot be refused, as closing can.
+    for (QWidget *window : QApplication::topLevelWidgets())
+        window->hide();
+    // Leaves the main loop and every loop inside it (a modal window, a call waiting for its
+    // reply); loops begun after this return at once.
+    QCoreApplication::exit(status);
+    // Code that polls with processEvents is left no loop to end: end it from outside.
+    QTimer::singleShot(EndGraceMs, qApp, [status] {
+        report(u"ended without leaving its event loops"_s);
+        std::fflush(nullptr);
+        std::_Exit(status);
+    });
+}
+
+int RunServerProgram(int argc, char **argv, const ServerProgram &program)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ServerStart start = ServerStartFromArguments(arguments);
+    if (start == ServerStart::Register) {
+        // Registration needs no display.
+        QCoreApplication app(argc, argv);
+        QString error;
+        if (!RegisterServer(program.automationClass.name(), QCoreApplication::applicationFilePath(),
+                            error)) {
+            report(error);
+            return 1;
+        }
+        return 0;
+    }
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    RegisterAutomationTypes();
+    MessageBoxPresenter messages;
+    SetMessagePresenter(&messages);
+    CursorPointerDisplay pointer;
+    SetPointerDisplay(&pointer);
+    const int status = start == ServerStart::Embedding ? serve(app, program)
+                                                       : program.standAlone(arguments.mid(1));
+    SetMessagePresenter(nullptr);
+    SetPointerDisplay(nullptr);
+    return status;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+
+class AutomationClass;
+class AutomationServer;
+class QObject;
+
+// What makes a program one of the suite's automation servers.
+struct ServerProgram
+{
+    const AutomationClass &automationClass;
+    // A new object of the class for a client of `server`.
+    std::function<QObject *(AutomationServer &server)> createObject;
+    // The start by a user, given the arguments after the program's name; gives the exit
+    // status.
+    std::function<int(const QStringList &arguments)> standAlone;
+};
+
+// Runs a server program, with the suite's message box and mouse pointer in place:
+//   /REGSERVER   writes the class's activation file (needs no display) and ends;
+//   -Embedding   serves the class on the session bus until the program holds no object and
+//                shows no window, or its bus goes away;
+//   otherwise    the stand-alone start.
+// Letter case of the start argument is ignored; it may stand anywhere on the command line.
+int RunServerProgram(int argc, char **argv, const ServerProgram &program);
+
+// Ends the program now, whatever its windows do: hides them, leaves every event loop, and ends
+// the process outright when something keeps it a few seconds longer.
+void EndServerProgram(int status);
