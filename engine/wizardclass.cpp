@@ -229,6 +229,7 @@ void WizardClass::Execute(QObject *myClass)
             started = true;
             m_processing = true;
             Q_EMIT processingChanged(true);
+            Q_EMIT stepTaken();
             prepareRun();
             WizardParse(ScrollAction::Continue);
         }

@@ -2,6 +2,7 @@
 // served by this process with its windows driven here while a client in another process
 // drives the run.
 
+#include "support/busengine.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
@@ -60,21 +61,21 @@ int runClient(const QJsonObject &job)
             return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
         environment = std::make_unique<TestEnvironment>(own);
     }
-    AutomationObject engine;
-    if (!AutomationObject::create(EngineClass, engine, error))
+    BusEngineRun run;
+    BusEngineRun::Wizard wizard;
+    wizard.text = job.value(u"text"_s).toString();
+    wizard.name = job.value(u"name"_s).toString();
+    wizard.notes = job.value(u"notes"_s).toString();
+    if (!run.create(error) || !run.setWizard(wizard, error))
         return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
-    engine.set(u"LeftDelimiter"_s, u"<"_s, error);
-    engine.set(u"RightDelimiter"_s, u">"_s, error);
-    engine.set(u"Text"_s, job.value(u"text"_s).toString(), error);
-    engine.set(u"Name"_s, job.value(u"name"_s).toString(), error);
-    engine.set(u"UsageNotes"_s, job.value(u"notes"_s).toString(), error);
+    AutomationObject &engine = run.object();
     if (environment) {
         engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error);
         engine.set(u"VBInstance"_s, QVariant::fromValue(environment->ref()), error);
     }
     const int executions = job.value(u"executions"_s).toInt(1);
     for (int i = 0; i < executions; ++i) {
-        if (!engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error))
+        if (!run.execute(error))
             return std::fprintf(stderr, "client: Execute: %s\n", qPrintable(error)), 3;
     }
     if (job.value(u"vanish"_s).toBool()) {
@@ -83,14 +84,8 @@ int runClient(const QJsonObject &job)
         std::fflush(stdout);
         std::_Exit(0);
     }
-    bool processing = true;
-    QElapsedTimer waited;
-    waited.start();
-    while (processing && waited.elapsed() < 120000) {
-        if (!engine.get(u"Processing"_s, processing, error))
-            return std::fprintf(stderr, "client: Processing: %s\n", qPrintable(error)), 3;
-        QTest::qWait(20);
-    }
+    if (!run.waitForEnd(120000, error))
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
     QJsonObject report;
     for (const QString &name : {u"ReturnCode"_s, u"Msg"_s, u"ErrorOffset"_s, u"ErrorLength"_s,
                                 u"Result"_s, u"Processing"_s}) {
@@ -252,35 +247,34 @@ void tst_EngineServer::compileOverActivation_data()
 void tst_EngineServer::compileOverActivation()
 {
     QFETCH(QString, text);
-    AutomationObject engine;
-    const qint64 pid = startEngine(engine);
-    QVERIFY(pid > 0);
+    BusEngineRun run;
     QString error;
-    for (const auto &[name, value] : {std::pair{u"LeftDelimiter"_s, QVariant(u"<"_s)},
-                                      {u"RightDelimiter"_s, QVariant(u">"_s)},
-                                      {u"Text"_s, QVariant(text)},
-                                      {u"Name"_s, QVariant(u"Faulty"_s)},
-                                      {u"UsageNotes"_s, QVariant(QString())},
-                                      {u"CompileOnly"_s, QVariant(true)}})
-        QVERIFY2(engine.set(name, value, error), qPrintable(error));
-    QVERIFY2(engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error),
+    QVERIFY2(run.create(error), qPrintable(error));
+    const qint64 pid = serverPid(run.object().ref().service);
+    m_serverPids.append(pid);
+    QVERIFY(pid > 0);
+    BusEngineRun::Wizard wizard;
+    wizard.text = text;
+    wizard.name = u"Faulty"_s;
+    wizard.compileOnly = true;
+    BusEngineRun::Outcome outcome;
+    QVERIFY2(run.setWizard(wizard, error) && run.execute(error) && run.waitForEnd(30000, error)
+                 && run.read(outcome, error),
              qPrintable(error));
-    bool processing = true;
-    QTRY_VERIFY(engine.get(u"Processing"_s, processing, error) && !processing);
-    bool returnCode = true;
-    QString msg;
-    qint32 offset = 0;
-    qint32 length = -1;
-    QVERIFY(engine.get(u"ReturnCode"_s, returnCode, error));
-    QVERIFY(engine.get(u"Msg"_s, msg, error));
-    QVERIFY(engine.get(u"ErrorOffset"_s, offset, error));
-    QVERIFY(engine.get(u"ErrorLength"_s, length, error));
-    QVERIFY(!returnCode);
-    QTEST(msg, "msg");
-    QTEST(int(offset), "offset");
-    QTEST(int(length), "length");
+    QVERIFY(!outcome.processing);
+    QVERIFY(!outcome.returnCode);
+    QTEST(outcome.msg, "msg");
+    QTEST(int(outcome.errorOffset), "offset");
+    QTEST(int(outcome.errorLength), "length");
+    // What was announced is what the object says.
+    const BusEngineRun::Outcome announced = run.announced();
+    QCOMPARE(announced.returnCode, outcome.returnCode);
+    QCOMPARE(announced.msg, outcome.msg);
+    QCOMPARE(announced.errorOffset, outcome.errorOffset);
+    QCOMPARE(announced.errorLength, outcome.errorLength);
+    QCOMPARE(announced.result, outcome.result);
     // Released, the object goes, and the program with it.
-    engine.release();
+    run.release();
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
 }
 
