@@ -23,8 +23,7 @@ PropertyWatch::PropertyWatch(const ObjectRef &object, const QString &interface,
     RegisterAutomationTypes();
     if (!m_object.isNothing()) {
         m_subscribed = m_bus.connect(m_object.service, m_object.path.path(),
-                                     Automation::PropertiesInterface, PropertiesChanged,
-                                     this,
+                                     Automation::PropertiesInterface, PropertiesChanged, this,
                                      SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
 }

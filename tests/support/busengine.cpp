@@ -16,12 +16,11 @@ bool BusEngineRun::create(QString &errorText)
     if (!AutomationObject::create(ClassName::Engine, m_object, errorText, m_bus))
         return false;
     m_watch = std::make_unique<PropertyWatch>(m_object.ref(), ClassName::Engine, m_bus);
-    QObject::connect(m_watch.get(), &PropertyWatch::changed, m_watch.get(),
-                     [this](const QVariantMap &changed) {
-                         if (changed.contains(u"Processing"_s)
-                             && !changed.value(u"Processing"_s).toBool())
-                             m_endAnnounced = true;
-                     });
+    QObject::connect(
+        m_watch.get(), &PropertyWatch::changed, m_watch.get(), [this](const QVariantMap &changed) {
+            if (changed.contains(u"Processing"_s) && !changed.value(u"Processing"_s).toBool())
+                m_endAnnounced = true;
+        });
     if (!m_watch->isValid()) {
         errorText = u"Unable to subscribe to the engine's announcements."_s;
         return false;
@@ -42,8 +41,7 @@ bool BusEngineRun::setWizard(const Wizard &wizard, QString &errorText)
 bool BusEngineRun::execute(QString &errorText)
 {
     m_endAnnounced = false;
-    return m_object.call(u"Execute"_s, {QVariant::fromValue(m_object.ref())}, nullptr,
-                         errorText);
+    return m_object.call(u"Execute"_s, {QVariant::fromValue(m_object.ref())}, nullptr, errorText);
 }
 
 bool BusEngineRun::waitForEnd(int timeoutMs, QString &errorText)
