@@ -66,9 +66,15 @@ int runClient(const QJsonObject &job)
     wizard.text = job.value(u"text"_s).toString();
     wizard.name = job.value(u"name"_s).toString();
     wizard.notes = job.value(u"notes"_s).toString();
-    if (!run.create(error) || !run.setWizard(wizard, error))
+    if (!run.create(error))
         return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
     AutomationObject &engine = run.object();
+    const bool configured
+        = job.contains(u"catalogPath"_s)
+              ? engine.set(u"Name"_s, job.value(u"catalogPath"_s).toString(), error)
+              : run.setWizard(wizard, error);
+    if (!configured)
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
     if (environment) {
         engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error);
         engine.set(u"VBInstance"_s, QVariant::fromValue(environment->ref()), error);
@@ -138,6 +144,7 @@ private Q_SLOTS:
     void wrongCallsGetErrors();
     void environmentThatIsNoEnvironment();
     void clientLeavingDropsItsHold();
+    void serverEndsWithItsBus_data();
     void serverEndsWithItsBus();
     void programOutlivesAVanishedClientUntilItsRunEnds();
 
@@ -146,6 +153,7 @@ private Q_SLOTS:
     void savesModuleResult();
     void clientVanishingLeavesWindowsWorking();
     void secondExecuteIsIgnored();
+    void objectInsideAMessageBoxIsNotCollected();
 
 private:
     qint64 serverPid(const QString &service) const;
@@ -402,8 +410,20 @@ void tst_EngineServer::clientLeavingDropsItsHold()
     QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
 }
 
+void tst_EngineServer::serverEndsWithItsBus_data()
+{
+    QTest::addColumn<QString>("text"); // empty: no run
+    QTest::addColumn<bool>("waiting");
+    QTest::newRow("no window") << QString() << false;
+    QTest::newRow("a question open")
+        << ToStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << true;
+    QTest::newRow("the results window open") << ToStoredText(u"result\n"_s) << true;
+}
+
 void tst_EngineServer::serverEndsWithItsBus()
 {
+    QFETCH(QString, text);
+    QFETCH(bool, waiting);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
     QProcess reg;
@@ -421,10 +441,25 @@ void tst_EngineServer::serverEndsWithItsBus()
         QVERIFY2(AutomationObject::create(EngineClass, engine, error, bus), qPrintable(error));
         pid = bus.interface()->servicePid(engine.ref().service).value();
         QVERIFY(ProcessAlive(pid));
+        if (!text.isEmpty()) {
+            // The program's window does not let it end by itself.
+            BusEngineRun::Wizard wizard;
+            wizard.text = text;
+            BusEngineRun run(bus);
+            QVERIFY2(run.create(error) && run.setWizard(wizard, error) && run.execute(error),
+                     qPrintable(error));
+            bool processing = false;
+            QVERIFY(run.object().get(u"Processing"_s, processing, error));
+            QCOMPARE(processing, waiting);
+            engine.release();
+            QTest::qWait(1500);
+            QVERIFY(ProcessAlive(pid));
+        }
         other.stop();
     }
     QDBusConnection::disconnectFromBus(u"other"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+    // Its windows cannot keep it: it ends within a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 4000);
 }
 
 void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
@@ -660,6 +695,33 @@ void tst_EngineServer::secondExecuteIsIgnored()
     const QJsonObject report = clientReport(client);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
     QCOMPARE(report.value(u"Result"_s).toString(), QString());
+}
+
+void tst_EngineServer::objectInsideAMessageBoxIsNotCollected()
+{
+    // A catalog run that cannot start shows its message inside Execute; the client leaves
+    // meanwhile.
+    serveInProcess();
+    QProcess *client = startClient({{u"catalogPath"_s, u"CATALOG\\Nowhere"_s}});
+    bool shown = false;
+    bool keptWhileShown = false;
+    QPointer<QObject> object;
+    m_messages->whileShown = [&](const ScriptedMessages::Asked &asked) {
+        if (!asked.text.startsWith(u"Wizard not found"_s))
+            return;
+        shown = true;
+        QCOMPARE(m_server->createdObjectCount(), 1);
+        client->kill();
+        client->waitForFinished(10000);
+        // The hold is gone with the client; the running call keeps the object.
+        QTest::qWait(500);
+        keptWhileShown = m_server->createdObjectCount() == 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+    m_messages->whileShown = nullptr;
+    QVERIFY(keptWhileShown);
+    // The call over, nothing keeps it.
+    QTRY_COMPARE(m_server->createdObjectCount(), 0);
 }
 
 int main(int argc, char **argv)

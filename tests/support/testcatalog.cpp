@@ -73,6 +73,8 @@ ScriptedMessages::~ScriptedMessages()
 int ScriptedMessages::present(const QString &text, int buttons, const QString &title)
 {
     asked.append({text, buttons, title});
+    if (whileShown)
+        whileShown(asked.last());
     return answers.isEmpty() ? MessageDefaultResponse(buttons) : answers.takeFirst();
 }
 

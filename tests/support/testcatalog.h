@@ -64,6 +64,8 @@ public:
         QString title;
     };
     QList<Asked> asked;
+    // Runs while a message is shown, as the window's own event loop would.
+    std::function<void(const Asked &)> whileShown;
 
     int present(const QString &text, int buttons, const QString &title) override;
 };
