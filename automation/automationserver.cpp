@@ -163,6 +163,14 @@ int AutomationServer::createdObjectCount() const
     return count;
 }
 
+int AutomationServer::holdCount(const QObject *object) const
+{
+    int count = 0;
+    for (const int holds : m_objects.value(reference(object).path.path()).holds)
+        count += holds;
+    return count;
+}
+
 void AutomationServer::setBusy(QObject *object, bool busy)
 {
     const QString path = reference(object).path.path();

@@ -56,6 +56,8 @@ public:
     ObjectRef reference(const QObject *object) const;
     QDBusConnection connection() const { return m_connection; }
     int createdObjectCount() const;
+    // The holds clients have on an object.
+    int holdCount(const QObject *object) const;
     bool hasCreatedObjects() const { return m_everCreated; }
 
     // Gives up the class's bus name: new clients start a new program, while calls already on

@@ -9,6 +9,7 @@
 
 #include "automation/automationclient.h"
 #include "automation/automationserver.h"
+#include "automation/classnames.h"
 #include "automation/serverstart.h"
 #include "core/appinit.h"
 #include "core/crlf.h"
@@ -41,8 +42,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString EngineClass = u"QuorvaneTesseloEngine.WizardClass"_s;
 
 // ---- The client in another process ----------------------------------------------------
 
@@ -78,6 +77,11 @@ int runClient(const QJsonObject &job)
     if (environment) {
         engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error);
         engine.set(u"VBInstance"_s, QVariant::fromValue(environment->ref()), error);
+    }
+    if (job.value(u"printRef"_s).toBool()) {
+        std::printf("%s %s\n", qPrintable(engine.ref().service),
+                    qPrintable(engine.ref().path.path()));
+        std::fflush(stdout);
     }
     const int executions = job.value(u"executions"_s).toInt(1);
     for (int i = 0; i < executions; ++i) {
@@ -116,7 +120,7 @@ int holdClient()
 {
     AutomationObject engine;
     QString error;
-    if (!AutomationObject::create(EngineClass, engine, error))
+    if (!AutomationObject::create(ClassName::Engine, engine, error))
         return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
     std::printf("created\n");
     std::fflush(stdout);
@@ -187,7 +191,7 @@ void tst_EngineServer::initTestCase()
     reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
     QVERIFY(reg.waitForFinished(30000));
     QCOMPARE(reg.exitCode(), 0);
-    QVERIFY(QFile::exists(ActivationFilePath(EngineClass)));
+    QVERIFY(QFile::exists(ActivationFilePath(ClassName::Engine)));
     m_messages = std::make_unique<ScriptedMessages>();
 }
 
@@ -217,9 +221,11 @@ void tst_EngineServer::cleanup()
     if (m_server)
         QTRY_COMPARE_WITH_TIMEOUT(m_server->createdObjectCount(), 0, 10000);
     else // the next case starts a new engine program
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !QDBusConnection::sessionBus().interface()->isServiceRegistered(EngineClass).value(),
-            10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus()
+                                      .interface()
+                                      ->isServiceRegistered(ClassName::Engine)
+                                      .value(),
+                                 10000);
 }
 
 qint64 tst_EngineServer::serverPid(const QString &service) const
@@ -230,7 +236,7 @@ qint64 tst_EngineServer::serverPid(const QString &service) const
 qint64 tst_EngineServer::startEngine(AutomationObject &engine)
 {
     QString error;
-    if (!AutomationObject::create(EngineClass, engine, error)) {
+    if (!AutomationObject::create(ClassName::Engine, engine, error)) {
         qWarning("%s", qPrintable(error));
         return 0;
     }
@@ -319,7 +325,7 @@ void tst_EngineServer::wrongCallsGetErrors_data()
     QTest::addColumn<QString>("errorName");
     const QString props = u"org.freedesktop.DBus.Properties"_s;
     auto set = [&](const QString &name, const QVariant &value) {
-        return QVariantList{EngineClass, name, QVariant::fromValue(QDBusVariant(value))};
+        return QVariantList{ClassName::Engine, name, QVariant::fromValue(QDBusVariant(value))};
     };
     QTest::newRow("ID set with a text")
         << props + u".Set"_s << set(u"ID"_s, u"12"_s) << AutomationError::InvalidArgs;
@@ -329,19 +335,21 @@ void tst_EngineServer::wrongCallsGetErrors_data()
         << props + u".Set"_s << set(u"VBInstance"_s, u"x"_s) << AutomationError::InvalidArgs;
     QTest::newRow("Msg is read-only")
         << props + u".Set"_s << set(u"Msg"_s, u"x"_s) << AutomationError::PropertyReadOnly;
-    QTest::newRow("Text is write-only") << props + u".Get"_s << QVariantList{EngineClass, u"Text"_s}
-                                        << AutomationError::AccessDenied;
-    QTest::newRow("no such property") << props + u".Get"_s << QVariantList{EngineClass, u"Colour"_s}
-                                      << AutomationError::UnknownProperty;
-    QTest::newRow("Execute with a text")
-        << EngineClass + u".Execute"_s << QVariantList{u"me"_s} << AutomationError::InvalidArgs;
+    QTest::newRow("Text is write-only")
+        << props + u".Get"_s << QVariantList{ClassName::Engine, u"Text"_s}
+        << AutomationError::AccessDenied;
+    QTest::newRow("no such property")
+        << props + u".Get"_s << QVariantList{ClassName::Engine, u"Colour"_s}
+        << AutomationError::UnknownProperty;
+    QTest::newRow("Execute with a text") << ClassName::Engine + u".Execute"_s
+                                         << QVariantList{u"me"_s} << AutomationError::InvalidArgs;
     QTest::newRow("WizardParse without its argument")
-        << EngineClass + u".WizardParse"_s << QVariantList{} << AutomationError::InvalidArgs;
+        << ClassName::Engine + u".WizardParse"_s << QVariantList{} << AutomationError::InvalidArgs;
     QTest::newRow("WizardParse with a 32-bit number")
-        << EngineClass + u".WizardParse"_s << QVariantList{qint32(4)}
+        << ClassName::Engine + u".WizardParse"_s << QVariantList{qint32(4)}
         << AutomationError::InvalidArgs;
     QTest::newRow("no such method")
-        << EngineClass + u".Explode"_s << QVariantList{} << AutomationError::UnknownMethod;
+        << ClassName::Engine + u".Explode"_s << QVariantList{} << AutomationError::UnknownMethod;
 }
 
 void tst_EngineServer::wrongCallsGetErrors()
@@ -371,19 +379,18 @@ void tst_EngineServer::environmentThatIsNoEnvironment()
 {
     // VBInstance set to the engine object itself: the project folder cannot be had, the
     // environment is forgotten and the run goes on.
-    AutomationObject engine;
-    QVERIFY(startEngine(engine) > 0);
+    BusEngineRun run;
     QString error;
-    QVERIFY(engine.set(u"LeftDelimiter"_s, u"<"_s, error));
-    QVERIFY(engine.set(u"RightDelimiter"_s, u">"_s, error));
-    QVERIFY(engine.set(u"Text"_s, u"[<ProjDir>] <VBVersion>\r\n"_s, error));
-    QVERIFY(engine.set(u"CompileOnly"_s, true, error));
+    QVERIFY2(run.create(error), qPrintable(error));
+    m_serverPids.append(serverPid(run.object().ref().service));
+    AutomationObject &engine = run.object();
+    BusEngineRun::Wizard wizard;
+    wizard.text = u"[<ProjDir>] <VBVersion>\r\n"_s;
+    wizard.compileOnly = true;
+    QVERIFY2(run.setWizard(wizard, error), qPrintable(error));
     QVERIFY(engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error));
     QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(engine.ref()), error));
-    QVERIFY2(engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error),
-             qPrintable(error));
-    bool processing = true;
-    QTRY_VERIFY(engine.get(u"Processing"_s, processing, error) && !processing);
+    QVERIFY2(run.execute(error) && run.waitForEnd(30000, error), qPrintable(error));
     QString result;
     QVERIFY(engine.get(u"Result"_s, result, error));
     QVERIFY2(result.endsWith(u"] 0\r\n"_s), qPrintable(result));
@@ -438,7 +445,8 @@ void tst_EngineServer::serverEndsWithItsBus()
         QVERIFY(bus.isConnected());
         AutomationObject engine;
         QString error;
-        QVERIFY2(AutomationObject::create(EngineClass, engine, error, bus), qPrintable(error));
+        QVERIFY2(AutomationObject::create(ClassName::Engine, engine, error, bus),
+                 qPrintable(error));
         pid = bus.interface()->servicePid(engine.ref().service).value();
         QVERIFY(ProcessAlive(pid));
         if (!text.isEmpty()) {
@@ -484,7 +492,7 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
     // Its prompt dialog keeps the program.
     QTest::qWait(2500);
     QVERIFY(ProcessAlive(pid));
-    AutomationObject engine = AutomationObject::attach(engineRef, EngineClass);
+    AutomationObject engine = AutomationObject::attach(engineRef, ClassName::Engine);
     QString error;
     bool processing = false;
     QVERIFY2(engine.get(u"Processing"_s, processing, error), qPrintable(error));
@@ -702,19 +710,27 @@ void tst_EngineServer::objectInsideAMessageBoxIsNotCollected()
     // A catalog run that cannot start shows its message inside Execute; the client leaves
     // meanwhile.
     serveInProcess();
-    QProcess *client = startClient({{u"catalogPath"_s, u"CATALOG\\Nowhere"_s}});
+    QProcess *client
+        = startClient({{u"catalogPath"_s, u"CATALOG\\Nowhere"_s}, {u"printRef"_s, true}});
     bool shown = false;
     bool keptWhileShown = false;
-    QPointer<QObject> object;
     m_messages->whileShown = [&](const ScriptedMessages::Asked &asked) {
         if (!asked.text.startsWith(u"Wizard not found"_s))
             return;
         shown = true;
         QCOMPARE(m_server->createdObjectCount(), 1);
+        while (!client->canReadLine() && client->waitForReadyRead(10000)) {
+        }
+        const QList<QByteArray> ref = client->readLine().trimmed().split(' ');
+        QCOMPARE(ref.size(), 2);
+        const QObject *engine = m_server->localObject(
+            {QString::fromUtf8(ref[0]), QDBusObjectPath(QString::fromUtf8(ref[1]))});
+        QVERIFY(engine);
+        QCOMPARE(m_server->holdCount(engine), 1);
         client->kill();
         client->waitForFinished(10000);
-        // The hold is gone with the client; the running call keeps the object.
-        QTest::qWait(500);
+        // The hold goes with the client; the running call keeps the object.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->holdCount(engine), 0, 10000);
         keptWhileShown = m_server->createdObjectCount() == 1;
     };
     QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
