@@ -6,6 +6,7 @@
 #include "automation/automationclass.h"
 #include "automation/automationclient.h"
 #include "automation/automationserver.h"
+#include "automation/propertywatch.h"
 #include "automation/serverstart.h"
 
 #include <QDBusConnectionInterface>
@@ -23,10 +24,14 @@ const QString CounterClass = u"QuorvaneTesseloTest.CounterClass"_s;
 
 class Counter : public QObject
 {
+    Q_OBJECT
 public:
     qint32 value = 0;
     QString secret;
     ObjectRef held;
+
+Q_SIGNALS:
+    void bumped(); // the counter changed its value by itself
 };
 
 const AutomationClass &counterClass()
@@ -51,7 +56,8 @@ const AutomationClass &counterClass()
                 [](Counter &o, Call &, qint32 a, qint16 b) { return o.value += a + b; })
             .method<ObjectRef, ObjectRef>(
                 u"Keep"_s, {}, {u"Ref"_s},
-                [](Counter &o, Call &, ObjectRef ref) { return std::exchange(o.held, ref); });
+                [](Counter &o, Call &, ObjectRef ref) { return std::exchange(o.held, ref); })
+            .announcesChangesAfter(&Counter::bumped);
         return c;
     }();
     return cls;
@@ -78,6 +84,8 @@ private Q_SLOTS:
     void busyObjectOutlivesItsHolds();
     void exportedObjectsStay();
     void lifetimeEndsAfterGivingUpTheName();
+    void changesAreAnnounced();
+    void factoryAndReleaseTakeNoArguments();
 
 private:
     QDBusConnection client() const { return QDBusConnection(u"client"_s); }
@@ -288,6 +296,61 @@ void tst_Automation::lifetimeEndsAfterGivingUpTheName()
     windowShown = false;
     QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
     QVERIFY(!QDBusConnection::sessionBus().interface()->isServiceRegistered(CounterClass));
+}
+
+void tst_Automation::changesAreAnnounced()
+{
+    AutomationObject counter;
+    QString error;
+    QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
+    PropertyWatch watch(counter.ref(), CounterClass, client());
+    QVERIFY(watch.isValid());
+    QSignalSpy announced(&watch, &PropertyWatch::changed);
+    auto next = [&]() -> QVariantMap {
+        if (announced.isEmpty() && !announced.wait(5000))
+            return {};
+        return announced.takeFirst().at(0).toMap();
+    };
+    // A client's set: the property and the one derived from it, in one announcement.
+    QVERIFY(counter.set(u"Value"_s, qint32(5), error));
+    QCOMPARE(next(), (QVariantMap{{u"Label"_s, u"#5"_s}, {u"Value"_s, 5}}));
+    // A write-only property, a failed set and a read announce nothing: the next announcement
+    // is the next change.
+    QVERIFY(counter.set(u"Secret"_s, u"s"_s, error));
+    QVERIFY(!counter.set(u"Value"_s, qint32(-1), error));
+    QString label;
+    QVERIFY(counter.get(u"Label"_s, label, error));
+    QVariant result;
+    QVERIFY(counter.call(u"Add"_s, {qint32(1), QVariant::fromValue(qint16(1))}, &result, error));
+    QCOMPARE(next(), (QVariantMap{{u"Label"_s, u"#7"_s}, {u"Value"_s, 7}}));
+    // The object's own change, announced after its signal; a signal without a change is not.
+    Q_EMIT m_made.value(0)->bumped();
+    m_made.value(0)->value = 9;
+    Q_EMIT m_made.value(0)->bumped();
+    QCOMPARE(next(), (QVariantMap{{u"Label"_s, u"#9"_s}, {u"Value"_s, 9}}));
+    QVERIFY(announced.isEmpty());
+    QCOMPARE(watch.announcements(), 3);
+    QCOMPARE(watch.value(u"Value"_s).toInt(), 9);
+}
+
+void tst_Automation::factoryAndReleaseTakeNoArguments()
+{
+    QDBusMessage create = QDBusMessage::createMethodCall(CounterClass, Automation::FactoryPath,
+                                                         Automation::Interface, u"CreateObject"_s);
+    create << u"extra"_s;
+    QDBusMessage reply = client().call(create, QDBus::BlockWithGui);
+    QCOMPARE(reply.errorName(), AutomationError::InvalidArgs);
+    QCOMPARE(m_server->createdObjectCount(), 0);
+
+    AutomationObject counter;
+    QString error;
+    QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
+    QDBusMessage release = QDBusMessage::createMethodCall(
+        counter.ref().service, counter.ref().path.path(), Automation::Interface, u"Release"_s);
+    release << u"x"_s;
+    reply = client().call(release, QDBus::BlockWithGui);
+    QCOMPARE(reply.errorName(), AutomationError::InvalidArgs);
+    QCOMPARE(m_server->holdCount(m_made.value(0)), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Automation)
