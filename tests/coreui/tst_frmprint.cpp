@@ -189,7 +189,9 @@ void tst_FrmPrint::printerErrorIsShown()
     PrivateConfigHome home;
     ScriptedMessages messages;
     frmPrint print;
-    print.runDialog = [](frmPrinterDialog &) { return true; };
+    print.runDialog = [](frmPrinterDialog &) {
+        return true;
+    };
     print.startJob = [](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
         throw std::runtime_error("The printer could not be opened.");
     };
