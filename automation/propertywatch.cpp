@@ -11,36 +11,35 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString PropertiesChanged = u"PropertiesChanged"_s;
-}
+const char *const Slot = SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage));
+} // namespace
 
-PropertyWatch::PropertyWatch(const ObjectRef &object, const QString &interface,
+PropertyWatch::PropertyWatch(const QString &service, const QString &path, const QString &interface,
                              const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
-    , m_object(object)
+    , m_service(service)
+    , m_path(path)
     , m_interface(interface)
     , m_bus(bus)
 {
     RegisterAutomationTypes();
-    if (!m_object.isNothing()) {
-        m_subscribed = m_bus.connect(m_object.service, m_object.path.path(),
-                                     Automation::PropertiesInterface, PropertiesChanged, this,
-                                     SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    if (!m_service.isEmpty()) {
+        m_subscribed = m_bus.connect(m_service, m_path, Automation::PropertiesInterface,
+                                     PropertiesChanged, this, Slot);
     }
 }
 
 PropertyWatch::~PropertyWatch()
 {
-    if (m_subscribed) {
-        m_bus.disconnect(m_object.service, m_object.path.path(), Automation::PropertiesInterface,
-                         PropertiesChanged, this,
-                         SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-    }
+    if (m_subscribed)
+        m_bus.disconnect(m_service, m_path, Automation::PropertiesInterface, PropertiesChanged,
+                         this, Slot);
 }
 
-bool PropertyWatch::load(QString &errorText)
+bool PropertyWatch::load(const QString &path, QString &errorText)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        m_object.service, m_object.path.path(), Automation::PropertiesInterface, u"GetAll"_s);
+        m_service, path, Automation::PropertiesInterface, u"GetAll"_s);
     call << m_interface;
     const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
@@ -48,18 +47,19 @@ bool PropertyWatch::load(QString &errorText)
         return false;
     }
     const QVariantMap all = qdbus_cast<QVariantMap>(reply.arguments().at(0));
+    QVariantMap &values = m_values[path];
     // Announcements that came while the call waited are newer.
     for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if (!m_values.contains(it.key()))
-            m_values.insert(it.key(), it.value());
+        if (!values.contains(it.key()))
+            values.insert(it.key(), it.value());
     }
     return true;
 }
 
-bool PropertyWatch::waitFor(const std::function<bool(const PropertyWatch &)> &ready, int timeoutMs)
+bool PropertyWatch::waitFor(const std::function<bool()> &ready, int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);
-    while (!ready(*this)) {
+    while (!ready()) {
         if (deadline.hasExpired())
             return false;
         QEventLoop loop;
@@ -71,14 +71,15 @@ bool PropertyWatch::waitFor(const std::function<bool(const PropertyWatch &)> &re
 }
 
 void PropertyWatch::propertiesChanged(const QString &interface, const QVariantMap &changedValues,
-                                      const QStringList &invalidated)
+                                      const QStringList &invalidated, const QDBusMessage &message)
 {
     if (interface != m_interface)
         return;
+    QVariantMap &values = m_values[message.path()];
     for (auto it = changedValues.cbegin(); it != changedValues.cend(); ++it)
-        m_values.insert(it.key(), it.value());
+        values.insert(it.key(), it.value());
     for (const QString &name : invalidated)
-        m_values.remove(name);
+        values.remove(name);
     ++m_announcements;
-    Q_EMIT changed(changedValues);
+    Q_EMIT changed(message.path(), changedValues);
 }

@@ -1,49 +1,57 @@
 #pragma once
 
-#include "objectref.h"
-
 #include <QDBusConnection>
+#include <QHash>
 #include <QObject>
 #include <QVariantMap>
 
 #include <functional>
 
-// The properties of another program's object as it announces them: subscribes to its
+class QDBusMessage;
+
+// The properties of another program's objects as they announce them: subscribes to their
 // PropertiesChanged and keeps the values, as a caching proxy does. A client waits on it for a
-// state (a run's Processing False) instead of polling.
+// state (a run's Processing False) instead of polling. It watches one object, or every object
+// of the program, so that one subscription serves many objects in turn.
 class PropertyWatch : public QObject
 {
     Q_OBJECT
 public:
-    PropertyWatch(const ObjectRef &object, const QString &interface,
+    // `path` empty: every object of `service`.
+    PropertyWatch(const QString &service, const QString &path, const QString &interface,
                   const QDBusConnection &bus = QDBusConnection::sessionBus(),
                   QObject *parent = nullptr);
     ~PropertyWatch() override;
 
-    // Subscribed to the object's announcements.
+    // Subscribed to the announcements.
     bool isValid() const { return m_subscribed; }
-    // Reads every readable property once (GetAll), the starting values.
-    bool load(QString &errorText);
-    QVariantMap values() const { return m_values; }
-    QVariant value(const QString &name) const { return m_values.value(name); }
+    // Reads every readable property of the object at `path` once (GetAll), for values that
+    // were never announced.
+    bool load(const QString &path, QString &errorText);
+    QVariantMap values(const QString &path) const { return m_values.value(path); }
+    QVariant value(const QString &path, const QString &name) const
+    {
+        return m_values.value(path).value(name);
+    }
     // How many announcements came.
     int announcements() const { return m_announcements; }
 
     // Lets events run until `ready` holds or `timeoutMs` has passed; whether it holds.
-    bool waitFor(const std::function<bool(const PropertyWatch &)> &ready, int timeoutMs);
+    bool waitFor(const std::function<bool()> &ready, int timeoutMs);
 
 Q_SIGNALS:
-    void changed(const QVariantMap &changedValues);
+    void changed(const QString &path, const QVariantMap &changedValues);
 
 private Q_SLOTS:
     void propertiesChanged(const QString &interface, const QVariantMap &changedValues,
-                           const QStringList &invalidated);
+                           const QStringList &invalidated, const QDBusMessage &message);
 
 private:
-    ObjectRef m_object;
+    QString m_service;
+    QString m_path;
     QString m_interface;
     QDBusConnection m_bus;
-    QVariantMap m_values;
+    QHash<QString, QVariantMap> m_values; // by object path
     int m_announcements = 0;
     bool m_subscribed = false;
 };

@@ -13,6 +13,7 @@
 #include "automation/serverstart.h"
 #include "core/appinit.h"
 #include "core/settings.h"
+#include "engine/actioncodes.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -66,38 +67,78 @@ double firstPrompt(benchmark::State &state)
     if (!run.object().get(u"Processing"_s, processing, error) || !processing)
         state.SkipWithError("the run did not wait at its first question");
     // Cancel, as the dialog's Cancel button does.
-    run.object().set(u"UserAction"_s, qint32(1), error);
-    run.object().call(u"WizardParse"_s, {QVariant::fromValue(qint16(12))}, nullptr, error);
+    run.act(UserAction::Cancel, ScrollAction::FillInAnswer, error);
     return seconds;
 }
 
-// A compile of a faulty wizard from CreateObject to the error read, as the editor runs it,
-// with the client waiting for the run's end on PropertiesChanged or by reading Processing.
-enum class Wait { Announcement, Polling };
+using Wait = BusEngineRun::Wait;
 
-void compile(benchmark::State &state, Wait wait)
+// Holds the engine program between the runs of a benchmark.
+bool keepEngine(benchmark::State &state, AutomationObject &keeper)
 {
     waitForNoEngine();
-    AutomationObject keeper; // holds the program between the runs
     QString error;
-    if (!AutomationObject::create(ClassName::Engine, keeper, error)) {
-        state.SkipWithError(qPrintable(error));
+    if (AutomationObject::create(ClassName::Engine, keeper, error))
+        return true;
+    state.SkipWithError(qPrintable(error));
+    return false;
+}
+
+// A compile of a faulty wizard from CreateObject to the error read, as the editor runs it.
+void compile(benchmark::State &state, Wait wait)
+{
+    AutomationObject keeper;
+    if (!keepEngine(state, keeper))
         return;
-    }
     BusEngineRun::Wizard wizard;
     wizard.text = u"<PROMPT> YN,A,\"A?\",Yes\r\nline\r\n<IF> A THEN\r\n"_s.repeated(50);
     wizard.compileOnly = true;
+    // A client that waits for announcements subscribes once to the engine program's.
+    PropertyWatch program(keeper.ref().service, QString(), ClassName::Engine);
+    PropertyWatch *watch = wait == Wait::Announcement ? &program : nullptr;
+    QString error;
     for (auto _ : state) {
-        BusEngineRun run;
+        BusEngineRun run(QDBusConnection::sessionBus(), wait, watch);
         BusEngineRun::Outcome outcome;
-        const bool ok = run.create(error) && run.setWizard(wizard, error) && run.execute(error)
-                        && (wait == Wait::Announcement ? run.waitForEnd(30000, error)
-                                                       : run.pollForEnd(30000, error))
-                        && run.read(outcome, error);
-        if (!ok || outcome.returnCode) {
-            state.SkipWithError(ok ? "the compile found no error" : qPrintable(error));
+        if (!run.run(wizard, outcome, error) || outcome.returnCode) {
+            state.SkipWithError(error.isEmpty() ? "the compile found no error" : qPrintable(error));
             return;
         }
+    }
+}
+
+// A run that ends after Execute returned: from the command that ends it (Cancel at its
+// question, sent without waiting, as the dialog's button would end it) to the client knowing
+// that the run has ended.
+void runEnd(benchmark::State &state, Wait wait)
+{
+    AutomationObject keeper;
+    if (!keepEngine(state, keeper))
+        return;
+    BusEngineRun::Wizard wizard;
+    wizard.text = u"<PROMPT> FB,Name,\"Name?\",\"Form1\"\r\n<Name>\r\n"_s;
+    PropertyWatch program(keeper.ref().service, QString(), ClassName::Engine);
+    PropertyWatch *watch = wait == Wait::Announcement ? &program : nullptr;
+    QString error;
+    for (auto _ : state) {
+        BusEngineRun run(QDBusConnection::sessionBus(), wait, watch);
+        if (!run.create(error) || !run.setWizard(wizard, error) || !run.execute(error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        if (!run.object().set(u"UserAction"_s, qint32(UserAction::Cancel), error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        run.object().post(u"WizardParse"_s,
+                          {QVariant::fromValue(qint16(ScrollAction::FillInAnswer))});
+        if (!run.waitForEnd(30000, error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
     }
 }
 
@@ -109,6 +150,16 @@ void BM_CompileWaitingOnAnnouncement(benchmark::State &state)
 void BM_CompilePollingProcessing(benchmark::State &state)
 {
     compile(state, Wait::Polling);
+}
+
+void BM_RunEndWaitingOnAnnouncement(benchmark::State &state)
+{
+    runEnd(state, Wait::Announcement);
+}
+
+void BM_RunEndPollingProcessing(benchmark::State &state)
+{
+    runEnd(state, Wait::Polling);
 }
 
 void BM_FirstPromptByActivation(benchmark::State &state)
@@ -142,6 +193,14 @@ BENCHMARK(BM_FirstPromptEngineRunning)
     ->Iterations(50);
 BENCHMARK(BM_CompileWaitingOnAnnouncement)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_CompilePollingProcessing)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_RunEndWaitingOnAnnouncement)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK(BM_RunEndPollingProcessing)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 } // namespace
 

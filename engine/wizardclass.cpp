@@ -255,7 +255,7 @@ bool WizardClass::WizardParse(qint16 &scrollAction)
 {
     if (!m_processing)
         return true;
-    if (scrollAction == 1 || m_ctx->userAction == 1)
+    if (scrollAction == UserAction::Cancel || m_ctx->userAction == UserAction::Cancel)
         m_cancelled = m_waiting == Waiting::Prompt;
     const bool dialogWasLoaded = m_ctx->dialogLoaded;
     m_waiting = Waiting::Nothing;
@@ -301,8 +301,10 @@ bool WizardClass::finish()
 bool WizardClass::act(UserAction::Code action)
 {
     setUserAction(action);
-    if (!m_processing)
+    if (!m_processing) {
+        Q_EMIT stepTaken();
         return true;
+    }
     const ScrollAction::Code step = m_waiting == Waiting::Prompt
                                         ? PromptDialogModel::answerAction(m_ctx->dialog.formType())
                                         : ScrollAction::ActOnUserAction;

@@ -303,13 +303,13 @@ void tst_Automation::changesAreAnnounced()
     AutomationObject counter;
     QString error;
     QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
-    PropertyWatch watch(counter.ref(), CounterClass, client());
+    PropertyWatch watch(counter.ref().service, counter.ref().path.path(), CounterClass, client());
     QVERIFY(watch.isValid());
     QSignalSpy announced(&watch, &PropertyWatch::changed);
     auto next = [&]() -> QVariantMap {
         if (announced.isEmpty() && !announced.wait(5000))
             return {};
-        return announced.takeFirst().at(0).toMap();
+        return announced.takeFirst().at(1).toMap();
     };
     // A client's set: the property and the one derived from it, in one announcement.
     QVERIFY(counter.set(u"Value"_s, qint32(5), error));
@@ -330,7 +330,7 @@ void tst_Automation::changesAreAnnounced()
     QCOMPARE(next(), (QVariantMap{{u"Label"_s, u"#9"_s}, {u"Value"_s, 9}}));
     QVERIFY(announced.isEmpty());
     QCOMPARE(watch.announcements(), 3);
-    QCOMPARE(watch.value(u"Value"_s).toInt(), 9);
+    QCOMPARE(watch.value(counter.ref().path.path(), u"Value"_s).toInt(), 9);
 }
 
 void tst_Automation::factoryAndReleaseTakeNoArguments()

@@ -251,13 +251,11 @@ void tst_WizardClass::resultDuringARun()
     QCOMPARE(engine.Result(), u"before\r\n"_s);
     QCOMPARE(engine.promptDialog().caption(), u"Executing 'Demo'"_s);
     engine.promptDialog().setText(u"answer"_s);
-    engine.setUserAction(4);
-    QVERIFY(!engine.WizardParse(12));
+    QVERIFY(!engine.act(UserAction::Next));
     QCOMPARE(engine.waiting(), WizardClass::Waiting::Results);
     QCOMPARE(host.unloads, 1); // the dialog goes when the results window opens
     QCOMPARE(engine.Result(), u"before\r\nanswer\r\nafter\r\n"_s);
-    engine.setUserAction(1);
-    QVERIFY(engine.WizardParse(13));
+    QVERIFY(engine.act(UserAction::Cancel));
     QVERIFY(!engine.Processing());
 }
 
@@ -294,8 +292,7 @@ void tst_WizardClass::handOffToTheResultsWindow()
     QCOMPARE(r.vbVersion, 32);
     QVERIFY(!r.allowBack);
     QVERIFY(!r.allowEdit); // a text-mode run has no source in the catalog
-    engine.setUserAction(1);
-    engine.WizardParse(13);
+    engine.act(UserAction::Cancel);
     QVERIFY(!engine.VBInstance()); // released when the run finishes
 }
 
@@ -405,20 +402,15 @@ void tst_WizardClass::anyWizardParseCallKeepsTheRunSound()
                 WizardClass engine;
                 SetTextWizard(engine, text);
                 engine.Execute(&engine);
-                if (stage >= 1) {
-                    engine.setUserAction(4);
-                    engine.WizardParse(12);
-                }
-                if (stage >= 2) {
-                    engine.setUserAction(3);
-                    engine.WizardParse(9);
-                }
+                if (stage >= 1)
+                    engine.act(UserAction::Next);
+                if (stage >= 2)
+                    engine.act(UserAction::Done);
                 engine.setUserAction(userAction);
                 for (int call = 0; call < 3 && engine.Processing(); ++call)
                     engine.WizardParse(scrollAction);
                 // Whatever state it is in, the run can still be ended.
-                engine.setUserAction(1);
-                engine.WizardParse(13);
+                engine.act(UserAction::Cancel);
                 QVERIFY2(!engine.Processing(),
                          qPrintable(u"stage %1, ScrollAction %2, UserAction %3"_s.arg(stage)
                                         .arg(scrollAction)

@@ -7,25 +7,44 @@
 
 using namespace Qt::StringLiterals;
 
-BusEngineRun::BusEngineRun(const QDBusConnection &bus)
+BusEngineRun::BusEngineRun(const QDBusConnection &bus, Wait wait, PropertyWatch *programWatch)
     : m_bus(bus)
+    , m_wait(wait)
+    , m_watch(programWatch)
 {}
+
+BusEngineRun::~BusEngineRun()
+{
+    QObject::disconnect(m_followed);
+}
 
 bool BusEngineRun::create(QString &errorText)
 {
     if (!AutomationObject::create(ClassName::Engine, m_object, errorText, m_bus))
         return false;
-    m_watch = std::make_unique<PropertyWatch>(m_object.ref(), ClassName::Engine, m_bus);
-    QObject::connect(
-        m_watch.get(), &PropertyWatch::changed, m_watch.get(), [this](const QVariantMap &changed) {
-            if (changed.contains(u"Processing"_s) && !changed.value(u"Processing"_s).toBool())
-                m_endAnnounced = true;
-        });
+    if (m_wait == Wait::Polling)
+        return true;
+    const QString path = m_object.ref().path.path();
+    if (!m_watch) {
+        m_ownWatch = std::make_unique<PropertyWatch>(m_object.ref().service, path,
+                                                     ClassName::Engine, m_bus);
+        m_watch = m_ownWatch.get();
+    }
+    m_followed
+        = QObject::connect(m_watch, &PropertyWatch::changed, m_watch,
+                           [this, path](const QString &changedPath, const QVariantMap &changed) {
+                               if (changedPath != path || !changed.contains(u"Processing"_s))
+                                   return;
+                               bool &seen = changed.value(u"Processing"_s).toBool()
+                                                ? m_startAnnounced
+                                                : m_endAnnounced;
+                               seen = true;
+                           });
     if (!m_watch->isValid()) {
         errorText = u"Unable to subscribe to the engine's announcements."_s;
         return false;
     }
-    return m_watch->load(errorText);
+    return true;
 }
 
 bool BusEngineRun::setWizard(const Wizard &wizard, QString &errorText)
@@ -40,13 +59,24 @@ bool BusEngineRun::setWizard(const Wizard &wizard, QString &errorText)
 
 bool BusEngineRun::execute(QString &errorText)
 {
-    m_endAnnounced = false;
+    m_startAnnounced = m_endAnnounced = false;
     return m_object.call(u"Execute"_s, {QVariant::fromValue(m_object.ref())}, nullptr, errorText);
+}
+
+bool BusEngineRun::act(UserAction::Code action, ScrollAction::Code step, QString &errorText)
+{
+    return m_object.set(u"UserAction"_s, qint32(action), errorText)
+           && m_object.call(u"WizardParse"_s, {QVariant::fromValue(qint16(step))}, nullptr,
+                            errorText);
 }
 
 bool BusEngineRun::waitForEnd(int timeoutMs, QString &errorText)
 {
-    if (m_watch->waitFor([this](const PropertyWatch &) { return m_endAnnounced; }, timeoutMs))
+    if (m_wait == Wait::Polling)
+        return pollForEnd(timeoutMs, errorText);
+    // The engine announces before it answers a call, and the bus keeps the order: when
+    // Execute has returned, a run that started has announced it.
+    if (!m_startAnnounced || m_watch->waitFor([this] { return m_endAnnounced; }, timeoutMs))
         return true;
     errorText = u"No announcement of the run's end came within %1 ms."_s.arg(timeoutMs);
     return false;
@@ -81,12 +111,15 @@ bool BusEngineRun::read(Outcome &outcome, QString &errorText) const
 BusEngineRun::Outcome BusEngineRun::announced() const
 {
     Outcome outcome;
-    outcome.processing = m_watch->value(u"Processing"_s).toBool();
-    outcome.returnCode = m_watch->value(u"ReturnCode"_s).toBool();
-    outcome.msg = m_watch->value(u"Msg"_s).toString();
-    outcome.errorOffset = m_watch->value(u"ErrorOffset"_s).toInt();
-    outcome.errorLength = m_watch->value(u"ErrorLength"_s).toInt();
-    outcome.result = m_watch->value(u"Result"_s).toString();
+    if (!m_watch)
+        return outcome;
+    const QVariantMap values = m_watch->values(m_object.ref().path.path());
+    outcome.processing = values.value(u"Processing"_s).toBool();
+    outcome.returnCode = values.value(u"ReturnCode"_s).toBool();
+    outcome.msg = values.value(u"Msg"_s).toString();
+    outcome.errorOffset = values.value(u"ErrorOffset"_s).toInt();
+    outcome.errorLength = values.value(u"ErrorLength"_s).toInt();
+    outcome.result = values.value(u"Result"_s).toString();
     return outcome;
 }
 

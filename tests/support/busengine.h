@@ -2,6 +2,7 @@
 
 #include "automation/automationclient.h"
 #include "automation/propertywatch.h"
+#include "engine/actioncodes.h"
 
 #include <QDBusConnection>
 #include <QString>
@@ -33,16 +34,27 @@ public:
         QString result;
     };
 
-    explicit BusEngineRun(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    // How the client learns of the run's end.
+    enum class Wait { Announcement, Polling };
 
-    // Creates the object and subscribes to its announcements.
+    // With `programWatch`, the run uses that subscription to the announcements of every
+    // object of the engine program instead of one of its own.
+    explicit BusEngineRun(const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                          Wait wait = Wait::Announcement, PropertyWatch *programWatch = nullptr);
+    ~BusEngineRun();
+    BusEngineRun(const BusEngineRun &) = delete;
+    BusEngineRun &operator=(const BusEngineRun &) = delete;
+
+    // Creates the object and, unless polling, follows its announcements (the values start
+    // empty and keep what they say).
     bool create(QString &errorText);
     bool setWizard(const Wizard &wizard, QString &errorText);
     bool execute(QString &errorText);
-    // Waits until an announcement says Processing is False.
+    // What a window of the run does: sets UserAction and calls WizardParse with `step`.
+    bool act(UserAction::Code action, ScrollAction::Code step, QString &errorText);
+    // Waits until the run has finished: until an announcement says Processing is False (at
+    // once for a run that never started), or by reading Processing until it is False.
     bool waitForEnd(int timeoutMs, QString &errorText);
-    // Waits by reading Processing until it is False.
-    bool pollForEnd(int timeoutMs, QString &errorText);
     // Reads the outcome with Get calls.
     bool read(Outcome &outcome, QString &errorText) const;
     // The outcome as announced, without a call.
@@ -52,12 +64,18 @@ public:
     bool run(const Wizard &wizard, Outcome &outcome, QString &errorText, int timeoutMs = 60000);
 
     AutomationObject &object() { return m_object; }
-    PropertyWatch *watch() const { return m_watch.get(); }
+    PropertyWatch *watch() const { return m_watch; }
     void release() { m_object.release(); }
 
 private:
+    bool pollForEnd(int timeoutMs, QString &errorText);
+
     QDBusConnection m_bus;
+    Wait m_wait;
     AutomationObject m_object;
-    std::unique_ptr<PropertyWatch> m_watch;
+    std::unique_ptr<PropertyWatch> m_ownWatch;
+    PropertyWatch *m_watch = nullptr;
+    QMetaObject::Connection m_followed;
+    bool m_startAnnounced = false;
     bool m_endAnnounced = false;
 };
