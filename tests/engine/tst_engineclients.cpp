@@ -81,8 +81,8 @@ private Q_SLOTS:
     void cleanup();
 
     void introspectionListsTheStandardInterfaces();
-    void clientsCompileWithoutHandWrittenSignatures_data();
-    void clientsCompileWithoutHandWrittenSignatures();
+    void standardClientsCompileAFaultyWizard_data();
+    void standardClientsCompileAFaultyWizard();
     void monitorSeesTheRunEnd();
     void cachingProxyReadsTheFinalValues();
 
@@ -280,7 +280,7 @@ bool tst_EngineClients::compileWithBusctl(const ObjectRef &engine, ErrorReport &
     return true;
 }
 
-void tst_EngineClients::clientsCompileWithoutHandWrittenSignatures_data()
+void tst_EngineClients::standardClientsCompileAFaultyWizard_data()
 {
     QTest::addColumn<QString>("client");
     QTest::newRow("dbus-python proxies") << u"python"_s;
@@ -288,7 +288,7 @@ void tst_EngineClients::clientsCompileWithoutHandWrittenSignatures_data()
     QTest::newRow("busctl") << u"busctl"_s;
 }
 
-void tst_EngineClients::clientsCompileWithoutHandWrittenSignatures()
+void tst_EngineClients::standardClientsCompileAFaultyWizard()
 {
     QFETCH(QString, client);
     ErrorReport report;

@@ -10,6 +10,7 @@
 #include "automation/automationclient.h"
 #include "automation/automationserver.h"
 #include "automation/classnames.h"
+#include "automation/propertywatch.h"
 #include "automation/serverstart.h"
 #include "core/appinit.h"
 #include "core/crlf.h"
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void savesModuleResult();
     void clientVanishingLeavesWindowsWorking();
     void secondExecuteIsIgnored();
+    void announcementsKeepACachingClientTrue();
     void objectInsideAMessageBoxIsNotCollected();
 
 private:
@@ -218,14 +220,14 @@ void tst_EngineServer::cleanup()
         client->waitForFinished(10000);
         delete client;
     }
-    if (m_server)
+    if (m_server) {
         QTRY_COMPARE_WITH_TIMEOUT(m_server->createdObjectCount(), 0, 10000);
-    else // the next case starts a new engine program
-        QTRY_VERIFY_WITH_TIMEOUT(!QDBusConnection::sessionBus()
-                                      .interface()
-                                      ->isServiceRegistered(ClassName::Engine)
-                                      .value(),
-                                 10000);
+        // The next case serves anew, or starts an engine program.
+        m_server.reset();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDBusConnection::sessionBus().interface()->isServiceRegistered(ClassName::Engine).value(),
+        10000);
 }
 
 qint64 tst_EngineServer::serverPid(const QString &service) const
@@ -459,7 +461,10 @@ void tst_EngineServer::serverEndsWithItsBus()
             bool processing = false;
             QVERIFY(run.object().get(u"Processing"_s, processing, error));
             QCOMPARE(processing, waiting);
+            // Nothing but the window holds the program now; it outlives a check of its
+            // lifetime (one a second).
             engine.release();
+            run.release();
             QTest::qWait(1500);
             QVERIFY(ProcessAlive(pid));
         }
@@ -529,9 +534,10 @@ QProcess *tst_EngineServer::startClient(const QJsonObject &job)
 QJsonObject tst_EngineServer::clientReport(QProcess *client)
 {
     // The client waits on this process's engine: keep serving while it finishes.
-    QDeadlineTimer deadline(60000);
-    while (client->state() != QProcess::NotRunning && !deadline.hasExpired())
-        QTest::qWait(20);
+    if (client->state() != QProcess::NotRunning) {
+        QSignalSpy finished(client, &QProcess::finished);
+        finished.wait(60000);
+    }
     const QByteArray out = client->readAllStandardOutput();
     const QByteArray err = client->readAllStandardError();
     if (!err.isEmpty())
@@ -703,6 +709,61 @@ void tst_EngineServer::secondExecuteIsIgnored()
     const QJsonObject report = clientReport(client);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
     QCOMPARE(report.value(u"Result"_s).toString(), QString());
+}
+
+void tst_EngineServer::announcementsKeepACachingClientTrue()
+{
+    // A client that knows only what the object announced and what it read once at the start
+    // knows at every step what the object would answer: at the question, at the results and
+    // at the end, the engine's own changes (UserAction, VBInstance dropped) included.
+    BusEngineRun run;
+    QString error;
+    QVERIFY2(run.create(error), qPrintable(error));
+    m_serverPids.append(serverPid(run.object().ref().service));
+    AutomationObject &engine = run.object();
+    const QString path = engine.ref().path.path();
+    PropertyWatch &watch = *run.watch();
+    QVERIFY2(watch.load(path, error), qPrintable(error));
+    auto comparable = [](const QVariant &value) {
+        return value.metaType() == QMetaType::fromType<QDBusArgument>()
+                   ? QVariant::fromValue(qdbus_cast<ObjectRef>(value))
+                   : value;
+    };
+    auto cacheIsTrue = [&]() -> bool {
+        QDBusMessage getAll = QDBusMessage::createMethodCall(
+            engine.ref().service, path, Automation::PropertiesInterface, u"GetAll"_s);
+        getAll << ClassName::Engine;
+        const QVariantMap now = qdbus_cast<QVariantMap>(
+            QDBusConnection::sessionBus().call(getAll).arguments().value(0));
+        const QVariantMap cached = watch.values(path);
+        if (now.keys() != cached.keys())
+            return false;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (comparable(it.value()) != comparable(cached.value(it.key())))
+                return false;
+        }
+        return true;
+    };
+    BusEngineRun::Wizard wizard;
+    wizard.text = ToStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s);
+    wizard.notes = u"Notes"_s;
+    QVERIFY2(run.setWizard(wizard, error), qPrintable(error));
+    QVERIFY(engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error));
+    QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(engine.ref()), error));
+    QVERIFY2(run.execute(error), qPrintable(error));
+    QTRY_VERIFY(cacheIsTrue());
+    QCOMPARE(watch.value(path, u"UserAction"_s).toInt(), int(UserAction::Waiting));
+    QCOMPARE(watch.value(path, u"Processing"_s).toBool(), true);
+    // Next with the proposed answer: the results window.
+    QVERIFY2(run.act(UserAction::Next, ScrollAction::FillInAnswer, error), qPrintable(error));
+    QTRY_VERIFY(cacheIsTrue());
+    QCOMPARE(watch.value(path, u"Result"_s).toString(), u"a\r\n"_s);
+    // Closed: the end of the run.
+    QVERIFY2(run.act(UserAction::Cancel, ScrollAction::ActOnUserAction, error), qPrintable(error));
+    QVERIFY2(run.waitForEnd(30000, error), qPrintable(error));
+    QTRY_VERIFY(cacheIsTrue());
+    QCOMPARE(watch.value(path, u"Processing"_s).toBool(), false);
+    QVERIFY(comparable(watch.value(path, u"VBInstance"_s)).value<ObjectRef>().isNothing());
 }
 
 void tst_EngineServer::objectInsideAMessageBoxIsNotCollected()
