@@ -14,7 +14,8 @@ bool AutomationEditorLauncher::openWizard(qint32 id, const DevEnvironmentRef &en
                                           qint16 vbVersion, QString &errorText)
 {
     AutomationObject editor;
-    if (!AutomationObject::create(ClassName::Editor, editor, errorText, m_bus))
+    if (!AutomationObject::create(ClassName::Editor, editor, errorText,
+                                  m_bus.value_or(QDBusConnection::sessionBus())))
         return false;
     QString ignored;
     editor.set(u"ID"_s, QVariant::fromValue(id), ignored);

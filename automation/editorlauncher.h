@@ -4,17 +4,21 @@
 
 #include <QDBusConnection>
 
+#include <optional>
+
 // Opens a wizard in the editor program through automation: creates EditorClass, sets ID,
 // VBInstance and VBVersion (Nothing and 0 when the editor refuses the environment), calls
 // Execute with the object's own reference and releases it.
 class AutomationEditorLauncher : public EditorLauncher
 {
 public:
-    explicit AutomationEditorLauncher(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    // On the session bus, reached only when the editor is asked for.
+    AutomationEditorLauncher() = default;
+    explicit AutomationEditorLauncher(const QDBusConnection &bus);
 
     bool openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
                     QString &errorText) override;
 
 private:
-    QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_bus;
 };
