@@ -43,27 +43,28 @@ public:
 
     void method(const QString &name, const QList<Argument> &arguments, const QString &helpText = {})
     {
-        m_xml.writeStartElement(u"method"_s);
-        m_xml.writeAttribute(u"name"_s, name);
-        for (const Argument &a : arguments) {
-            m_xml.writeEmptyElement(u"arg"_s);
-            m_xml.writeAttribute(u"name"_s, a.name);
-            m_xml.writeAttribute(u"type"_s, a.type);
-            m_xml.writeAttribute(u"direction"_s, a.out ? u"out"_s : u"in"_s);
-        }
-        help(helpText);
-        m_xml.writeEndElement();
+        member(u"method"_s, name, arguments, helpText);
     }
 
     void signal(const QString &name, const QList<Argument> &arguments)
     {
-        m_xml.writeStartElement(u"signal"_s);
+        member(u"signal"_s, name, arguments, QString());
+    }
+
+    // A method or a signal; a signal's arguments have no direction.
+    void member(const QString &element, const QString &name, const QList<Argument> &arguments,
+                const QString &helpText)
+    {
+        m_xml.writeStartElement(element);
         m_xml.writeAttribute(u"name"_s, name);
         for (const Argument &a : arguments) {
             m_xml.writeEmptyElement(u"arg"_s);
             m_xml.writeAttribute(u"name"_s, a.name);
             m_xml.writeAttribute(u"type"_s, a.type);
+            if (element == u"method"_s)
+                m_xml.writeAttribute(u"direction"_s, a.out ? u"out"_s : u"in"_s);
         }
+        help(helpText);
         m_xml.writeEndElement();
     }
 

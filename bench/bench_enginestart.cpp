@@ -10,22 +10,17 @@
 
 #include "automation/automationclient.h"
 #include "automation/classnames.h"
-#include "automation/serverstart.h"
-#include "core/appinit.h"
-#include "core/settings.h"
 #include "engine/actioncodes.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -206,17 +201,13 @@ BENCHMARK(BM_RunEndPollingProcessing)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const QString catalog = config.filePath(u"KVRN97.MDB"_s);
-    QFile::copy(QStringLiteral(KVRN_PROGRAM_DIR "/KVRN97.MDB"), catalog);
-    SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, catalog);
-    PrivateSessionBus bus;
-    if (!bus.isValid())
-        return 1;
     QCoreApplication app(argc, argv);
-    QProcess::execute(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
+    RegisteredEngine engine;
+    if (!engine.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(engine.errorText()));
+        return 1;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

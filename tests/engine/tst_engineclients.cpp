@@ -92,22 +92,13 @@ private:
     bool compileWithGdbus(const ObjectRef &engine, ErrorReport &report, QString &errorText);
     bool compileWithBusctl(const ObjectRef &engine, ErrorReport &report, QString &errorText);
 
-    std::unique_ptr<TestCatalog> m_catalog;
-    std::unique_ptr<PrivateSessionBus> m_bus;
+    std::unique_ptr<RegisteredEngine> m_engine;
 };
 
 void tst_EngineClients::initTestCase()
 {
-    m_catalog = std::make_unique<TestCatalog>();
-    QVERIFY(m_catalog->isValid());
-    SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, m_catalog->path());
-    m_bus = std::make_unique<PrivateSessionBus>();
-    QVERIFY(m_bus->isValid());
-    RegisterAutomationTypes();
-    QProcess reg;
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    QVERIFY(reg.waitForFinished(30000));
-    QCOMPARE(reg.exitCode(), 0);
+    m_engine = std::make_unique<RegisteredEngine>();
+    QVERIFY2(m_engine->isValid(), qPrintable(m_engine->errorText()));
     for (const QString &tool : {Python, u"/usr/bin/gdbus"_s, u"/usr/bin/busctl"_s})
         QVERIFY2(QFile::exists(tool), qPrintable(tool + u" is not installed"_s));
 }

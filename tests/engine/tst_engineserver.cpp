@@ -171,8 +171,7 @@ private:
     frmResults *shownResults() const;
     void clickPrompt(frmExecute::Button button);
 
-    std::unique_ptr<TestCatalog> m_catalog;
-    std::unique_ptr<PrivateSessionBus> m_bus;
+    std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<AutomationServer> m_server;
     std::unique_ptr<ScriptedMessages> m_messages;
     QTemporaryDir m_scratch;
@@ -181,26 +180,15 @@ private:
 
 void tst_EngineServer::initTestCase()
 {
-    m_catalog = std::make_unique<TestCatalog>();
-    QVERIFY(m_catalog->isValid());
-    SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, m_catalog->path());
-    m_bus = std::make_unique<PrivateSessionBus>();
-    QVERIFY(m_bus->isValid());
-    QVERIFY(QDBusConnection::sessionBus().isConnected());
-    RegisterAutomationTypes();
-    // Registration, as setup does it.
-    QProcess reg;
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    QVERIFY(reg.waitForFinished(30000));
-    QCOMPARE(reg.exitCode(), 0);
-    QVERIFY(QFile::exists(ActivationFilePath(ClassName::Engine)));
+    m_engine = std::make_unique<RegisteredEngine>();
+    QVERIFY2(m_engine->isValid(), qPrintable(m_engine->errorText()));
     m_messages = std::make_unique<ScriptedMessages>();
 }
 
 void tst_EngineServer::cleanupTestCase()
 {
     m_server.reset();
-    m_bus.reset();
+    m_engine.reset();
     // Every engine started by activation has ended with the bus or before.
     for (qint64 pid : std::as_const(m_serverPids))
         QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "privatebus.h"
+#include "testcatalog.h"
+
 #include "automation/automationclient.h"
 #include "automation/propertywatch.h"
 #include "engine/actioncodes.h"
@@ -8,6 +11,24 @@
 #include <QString>
 
 #include <memory>
+
+// Where the tests start the real engine program: a catalog of their own made the current
+// one, a private session bus made current, and kvrneng registered on it.
+class RegisteredEngine
+{
+public:
+    RegisteredEngine();
+    ~RegisteredEngine();
+
+    bool isValid() const { return m_error.isEmpty(); }
+    QString errorText() const { return m_error; }
+    PrivateSessionBus &bus() { return *m_bus; }
+
+private:
+    std::unique_ptr<TestCatalog> m_catalog;
+    std::unique_ptr<PrivateSessionBus> m_bus;
+    QString m_error;
+};
 
 // One engine run driven over the bus as a client drives it: CreateObject, the text-mode
 // properties in the editor's order, Execute with the object's own reference, then the end of
