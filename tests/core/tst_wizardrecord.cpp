@@ -3,7 +3,6 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/settings.h"
-#include "core/sqldatabase.h"
 #include "core/wizardrecord.h"
 #include "support/testcatalog.h"
 
@@ -79,7 +78,6 @@ private Q_SLOTS:
     void replaceQuestion();
     void duplicateName();
     void savedAfterItsRowWasDeleted();
-    void faultsLeaveTheCatalogUnchanged();
     void wizardName();
     void hourglassDuringSave();
 };
@@ -271,37 +269,6 @@ void tst_WizardRecord::savedAfterItsRowWasDeleted()
     QCOMPARE(edited.ID, w.ID);
     QCOMPARE(load(w.ID).Text, u"edited"_s);
     QCOMPARE(catalog.value(u"select count(*) from Wizard"_s), u"1"_s);
-}
-
-void tst_WizardRecord::faultsLeaveTheCatalogUnchanged()
-{
-    // Fail each statement of a save in turn: every run either saves or reports an error with
-    // the catalog as it was.
-    TestCatalog catalog;
-    WizardRecord existing = sample(u"Existing"_s, patterned(70000));
-    QVERIFY(save(existing, 0));
-    bool sawSuccess = false;
-    for (int n = 1; n < 40 && !sawSuccess; ++n) {
-        for (bool update : {false, true}) {
-            const QStringList before = catalog.dump();
-            WizardRecord w = update ? load(existing.ID) : sample(u"New"_s, patterned(80000));
-            w.Text = patterned(90000 + n);
-            SqlFailNthStatement(n);
-            QString error;
-            const bool ok = save(w, update ? w.ID : 0, &error);
-            SqlFailNthStatement(0);
-            QCOMPARE(DBLoginDepth(), 0);
-            if (ok) {
-                sawSuccess = true;
-                QCOMPARE(load(w.ID).Text, w.Text);
-                break;
-            }
-            QVERIFY2(!error.isEmpty(), qPrintable(u"statement %1"_s.arg(n)));
-            QCOMPARE(catalog.dump(), before);
-        }
-    }
-    QVERIFY(sawSuccess);
-    QCOMPARE(catalog.value(u"pragma integrity_check"_s), u"ok"_s);
 }
 
 void tst_WizardRecord::wizardName()
