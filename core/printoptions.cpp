@@ -32,8 +32,3 @@ PrintOptions PrintOptions::fromSection(const QHash<QString, QString> &section)
     return o;
 }
 
-PrintOptions &PrintOptions::current()
-{
-    static PrintOptions options = read();
-    return options;
-}

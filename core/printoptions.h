@@ -5,7 +5,7 @@
 
 #include <array>
 
-// The print settings of section Wizard, read when a program starts and held for it.
+// The print settings of section Wizard, read when a print job starts.
 struct PrintOptions
 {
     int printHeader = 1;                     // 1 prints the title at the top of each page
@@ -16,5 +16,4 @@ struct PrintOptions
     static PrintOptions read();
     // From section Wizard already read (lower-case keys, as GetAllSettings gives them).
     static PrintOptions fromSection(const QHash<QString, QString> &section);
-    static PrintOptions &current();
 };

@@ -18,6 +18,7 @@ struct ResultsHandoff
     bool allowEdit = true;
     bool hasEnvironment = false; // VBInstance is handed over
     qint16 vbVersion = 0;
+    int tabWidth = 4; // the engine's TabWidth setting
 };
 
 // The windows of a run, as the engine drives them: the prompt dialog, whose state lives in

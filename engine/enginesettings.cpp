@@ -1,7 +1,6 @@
 #include "enginesettings.h"
 
 #include "core/appinit.h"
-#include "core/printoptions.h"
 #include "core/settings.h"
 
 using namespace Qt::StringLiterals;
@@ -14,12 +13,5 @@ EngineSettings EngineSettings::read()
     if (SettingToInt(section.value(u"tabwidth"_s, u"4"_s), tabWidth))
         s.tabWidth = int(tabWidth);
     s.dateFormat = section.value(u"dateformat"_s, u"mm/dd/yyyy"_s);
-    PrintOptions::current() = PrintOptions::fromSection(section);
     return s;
-}
-
-EngineSettings &EngineSettings::current()
-{
-    static EngineSettings settings;
-    return settings;
 }

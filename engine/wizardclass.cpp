@@ -4,7 +4,6 @@
 #include "runcontext.h"
 #include "rundriver.h"
 
-#include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
 #include "core/messagebox.h"
@@ -17,9 +16,7 @@ WizardClass::WizardClass(QObject *parent)
     , m_ctx(std::make_unique<RunContext>())
     , m_driver(std::make_unique<RunDriver>(*m_ctx))
 {
-    AppInit();
-    EngineSettings::current() = EngineSettings::read();
-    m_ctx->dateFormatSetting = EngineSettings::current().dateFormat;
+    m_ctx->dateFormatSetting = m_settings.dateFormat;
     QString error;
     m_dbReady = DBInit(error);
     if (!m_dbReady)
@@ -272,6 +269,7 @@ bool WizardClass::WizardParse(qint16 &scrollAction)
     case RunDriver::Outcome::ResultsOpened:
         m_waiting = Waiting::Results;
         m_lastResults = m_driver->results();
+        m_lastResults.tabWidth = m_settings.tabWidth;
         m_resultsOpened = true;
         if (m_host)
             m_host->resultsOpened(*this, m_lastResults);

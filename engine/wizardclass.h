@@ -2,6 +2,7 @@
 
 #include "actioncodes.h"
 #include "enginehost.h"
+#include "enginesettings.h"
 
 #include "core/devenvironment.h"
 #include "core/wizardrecord.h"
@@ -102,6 +103,7 @@ private:
     bool finish();
     void unloadPrompt();
 
+    const EngineSettings m_settings = EngineSettings::read(); // as the object was created
     std::unique_ptr<RunContext> m_ctx;
     std::unique_ptr<RunDriver> m_driver;
     WizardRecord m_record;

@@ -2,6 +2,7 @@
 
 #include "automation/automationserver.h"
 #include "automation/serverstart.h"
+#include "core/appinit.h"
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/ui/frmmessage.h"
@@ -89,6 +90,7 @@ int RunServerProgram(int argc, char **argv, const ServerProgram &program)
     }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    AppInit();
     RegisterAutomationTypes();
     MessageBoxPresenter messages;
     SetMessagePresenter(&messages);

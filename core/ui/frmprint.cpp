@@ -160,16 +160,17 @@ void frmPrint::PrintText(const QString &text, const QString &selection, const QF
         TextBoxPrintToFile(printed, title);
         return;
     }
+    const PrintOptions options = PrintOptions::read();
     try {
         for (int copy = 0; copy < choice.copies; ++copy) { // each copy a job of its own
             const std::unique_ptr<PrintJob> job = startJob(choice);
             PagePrinter printer(job->surface());
             printer.Font = font;
             PageLayout layout;
-            PageSetup(layout, printer, title);
-            PageHeader(layout, printer);
-            PrintWrapped(layout, printer, printed);
-            PageFooter(layout, printer);
+            PageSetup(layout, printer, title, options);
+            PageHeader(layout, printer, options);
+            PrintWrapped(layout, printer, printed, options);
+            PageFooter(layout, printer, options);
         }
     } catch (const std::exception &e) {
         ShowMessage(u"Error occured while printing:"_s + u"\r\n"_s

@@ -84,12 +84,10 @@ struct PageLayout
 };
 
 void PageSetup(PageLayout &layout, PagePrinter &printer, const QString &title,
-               const PrintOptions &options = PrintOptions::current());
-void PageHeader(PageLayout &layout, PagePrinter &printer,
-                const PrintOptions &options = PrintOptions::current());
+               const PrintOptions &options);
+void PageHeader(PageLayout &layout, PagePrinter &printer, const PrintOptions &options);
 // Prints a text (CR LF line breaks) wrapped at the width after a break character, each
 // continuation keeping its line's indentation, with new pages as needed.
 void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
-                  const PrintOptions &options = PrintOptions::current());
-void PageFooter(PageLayout &layout, PagePrinter &printer,
-                const PrintOptions &options = PrintOptions::current());
+                  const PrintOptions &options);
+void PageFooter(PageLayout &layout, PagePrinter &printer, const PrintOptions &options);

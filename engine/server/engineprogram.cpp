@@ -35,11 +35,12 @@ int StandAloneStart(const QStringList &arguments)
     return 0;
 }
 
-QObject *CreateServedWizard(AutomationServer &server)
+QObject *CreateServedWizard(AutomationServer &server, const WindowPlacesRef &places)
 {
     auto *engine = new WizardClass;
     engine->setStartedByAutomation(true);
-    EngineWindows::attach(*engine, std::make_shared<AutomationEditorLauncher>(server.connection()));
+    EngineWindows::attach(*engine, std::make_shared<AutomationEditorLauncher>(server.connection()),
+                          places);
     QObject::connect(engine, &WizardClass::processingChanged, &server,
                      [&server, engine](bool processing) { server.setBusy(engine, processing); });
     return engine;
@@ -47,5 +48,8 @@ QObject *CreateServedWizard(AutomationServer &server)
 
 ServerProgram EngineProgram()
 {
-    return {WizardClassAutomation(), CreateServedWizard, StandAloneStart};
+    const auto places = std::make_shared<WindowPlaces>();
+    return {WizardClassAutomation(),
+            [places](AutomationServer &server) { return CreateServedWizard(server, places); },
+            StandAloneStart};
 }

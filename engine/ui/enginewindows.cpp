@@ -10,16 +10,19 @@
 
 using namespace Qt::StringLiterals;
 
-EngineWindows *EngineWindows::attach(WizardClass &engine, EditorLauncherRef editor)
+EngineWindows *EngineWindows::attach(WizardClass &engine, EditorLauncherRef editor,
+                                     WindowPlacesRef places)
 {
-    auto *windows = new EngineWindows(engine, std::move(editor));
+    auto *windows = new EngineWindows(engine, std::move(editor), std::move(places));
     engine.adoptHost(std::unique_ptr<EngineHost>(windows));
     return windows;
 }
 
-EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor)
+EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor,
+                             WindowPlacesRef places)
     : m_engine(engine)
     , m_editor(std::move(editor))
+    , m_places(places ? std::move(places) : std::make_shared<WindowPlaces>())
 {}
 
 EngineWindows::~EngineWindows()
@@ -51,7 +54,7 @@ bool EngineWindows::windowsOpen() const
 void EngineWindows::promptShown(WizardClass &engine)
 {
     if (!m_prompt)
-        m_prompt = new frmExecute(&engine);
+        m_prompt = new frmExecute(&engine, m_places);
     m_prompt->Parent = &engine;
     m_prompt->present();
     m_active = m_prompt.data();
@@ -72,6 +75,7 @@ void EngineWindows::promptUnloaded(WizardClass &engine)
 void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &results)
 {
     auto *window = new frmResults;
+    window->TabWidth = results.tabWidth;
     window->Parent = &engine;
     window->UsageNotes = results.usageNotes;
     window->WizardName = results.wizardName;

@@ -2,6 +2,7 @@
 
 #include "core/editorlauncher.h"
 #include "engine/enginehost.h"
+#include "windowplaces.h"
 
 #include <QObject>
 #include <QPointer>
@@ -17,8 +18,10 @@ class EngineWindows : public QObject, public EngineHost
     Q_OBJECT
 public:
     // Gives the engine its windows; the results window's Source opens the wizard through
-    // `editor` (none: Source reports that no editor is installed).
-    static EngineWindows *attach(WizardClass &engine, EditorLauncherRef editor = nullptr);
+    // `editor` (none: Source reports that no editor is installed), and the prompt dialog
+    // opens where the last one of `places` closed (none: places of this run alone).
+    static EngineWindows *attach(WizardClass &engine, EditorLauncherRef editor = nullptr,
+                                 WindowPlacesRef places = nullptr);
     ~EngineWindows() override;
 
     frmExecute *prompt() const;
@@ -32,10 +35,11 @@ public:
     void activate(WizardClass &engine) override;
 
 private:
-    EngineWindows(WizardClass &engine, EditorLauncherRef editor);
+    EngineWindows(WizardClass &engine, EditorLauncherRef editor, WindowPlacesRef places);
 
     WizardClass &m_engine;
     EditorLauncherRef m_editor;
+    WindowPlacesRef m_places;
     QPointer<frmExecute> m_prompt;
     QPointer<frmResults> m_results;
     QPointer<QWidget> m_active; // the window shown last

@@ -24,14 +24,6 @@ using Input = PromptDialogModel::Input;
 
 namespace {
 
-// Where the last prompt dialog of the process was when it closed.
-struct Place
-{
-    bool known = false;
-    QPoint topLeft;
-};
-Place g_place;
-
 template<typename W>
 W *named(W *widget, const QString &name)
 {
@@ -41,14 +33,10 @@ W *named(W *widget, const QString &name)
 
 } // namespace
 
-void frmExecute::forgetPlace()
-{
-    g_place = Place();
-}
-
-frmExecute::frmExecute(WizardClass *parent)
+frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , Parent(parent)
+    , m_places(places ? std::move(places) : std::make_shared<WindowPlaces>())
 {
     setObjectName(u"frmExecute"_s);
     QFont windowFont(u"MS Sans Serif"_s);
@@ -98,8 +86,8 @@ frmExecute::frmExecute(WizardClass *parent)
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { click(Next); });
 
     // Load: the place of the last dialog, the caption, the Notes button.
-    if (g_place.known)
-        move(g_place.topLeft);
+    if (m_places->promptDialog)
+        move(*m_places->promptDialog);
     else
         CenterForm(nullptr, this);
     const PromptDialogModel *model = Parent ? &Parent->promptDialog() : nullptr;
@@ -307,7 +295,7 @@ void frmExecute::unload()
 {
     if (isHidden())
         return;
-    g_place = {true, pos()};
+    m_places->promptDialog = pos();
     m_unloading = true;
     hide();
     m_unloading = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "windowplaces.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -23,7 +25,8 @@ public:
     // Indexes of MyCommand.
     enum Button { Cancel = 0, Back = 1, Next = 2, Done = 3, Notes = 4, Start = 5 };
 
-    explicit frmExecute(WizardClass *parent);
+    // The dialog opens where the last one of `places` closed (none: centred).
+    explicit frmExecute(WizardClass *parent, WindowPlacesRef places = nullptr);
 
     qint16 FormType() const { return m_formType; }
     void setFormType(qint16 formType) { m_formType = formType; }
@@ -41,9 +44,6 @@ public:
 
     // Clicks a button as the user does.
     void click(Button button);
-
-    // The place a new dialog takes: the last one's, once one was closed in this process.
-    static void forgetPlace();
 
 protected:
     void reject() override;
@@ -64,6 +64,7 @@ private:
     QCheckBox *m_check[6] = {};
     QPushButton *m_command[6] = {};
     qint16 m_formType = 0;
+    WindowPlacesRef m_places;
     bool m_busy = false;
     bool m_unloading = false;
 };

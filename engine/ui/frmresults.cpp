@@ -11,7 +11,6 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
-#include "engine/enginesettings.h"
 #include "engine/wizardclass.h"
 
 #include <QApplication>
@@ -40,16 +39,6 @@ constexpr int TextHeight = 3795;
 constexpr int LabelHeight = 255;
 constexpr int InsOvrWidth = 480;
 
-// The last normal size and place of a results window in this process, in twips.
-struct KeptPlace
-{
-    int width = 0;
-    int height = 0;
-    int left = 0;
-    int top = 0;
-};
-KeptPlace g_kept;
-
 int intSetting(const QString &section, const QString &key, int defaultValue)
 {
     qint64 value = 0;
@@ -64,11 +53,6 @@ constexpr int StateMinimised = 1;
 constexpr int StateMaximised = 2;
 
 } // namespace
-
-void frmResults::forgetKeptPlace()
-{
-    g_kept = KeptPlace();
-}
 
 frmResults::frmResults(QWidget *parent)
     : QMainWindow(parent)
@@ -148,16 +132,15 @@ void frmResults::load()
     const int height = intSetting(result, u"FormHeight"_s, PixelsToTwips(this->height()));
     const int left = intSetting(result, u"FormLeft"_s, PixelsToTwips(x()));
     const int top = intSetting(result, u"FormTop"_s, PixelsToTwips(y()));
-    g_kept = {width, height, left, top};
+    m_kept = {width, height, left, top};
 
-    m_text->setTabStopDistance(EngineSettings::current().tabWidth
-                               * QFontMetricsF(m_text->font()).averageCharWidth());
+    m_text->setTabStopDistance(TabWidth * QFontMetricsF(m_text->font()).averageCharWidth());
     DeltaWidth = DesignWidth - TextWidth;
     DeltaHeight = DesignHeight - TextHeight;
 
-    if (g_kept.width > 0 && g_kept.height > 0)
-        resize(TwipsToPixels(g_kept.width), TwipsToPixels(g_kept.height));
-    move(TwipsToPixels(g_kept.left), TwipsToPixels(g_kept.top));
+    if (m_kept.width > 0 && m_kept.height > 0)
+        resize(TwipsToPixels(m_kept.width), TwipsToPixels(m_kept.height));
+    move(TwipsToPixels(m_kept.left), TwipsToPixels(m_kept.top));
     // A place kept from a screen that is gone: back to the middle of this one.
     if (!QGuiApplication::screenAt(geometry().center()))
         CenterForm(nullptr, this);
@@ -237,14 +220,14 @@ void frmResults::SaveINISettings()
                     isMaximized() ? StateMaximised : StateNormal);
     }
     if (!isMinimized() && !isMaximized() && !isFullScreen()) {
-        g_kept = {PixelsToTwips(width()), PixelsToTwips(height()), PixelsToTwips(x()),
+        m_kept = {PixelsToTwips(width()), PixelsToTwips(height()), PixelsToTwips(x()),
                   PixelsToTwips(y())};
     }
-    if (g_kept.width != 0) {
-        SaveSetting(AppKey(), result, u"FormWidth"_s, g_kept.width);
-        SaveSetting(AppKey(), result, u"FormHeight"_s, g_kept.height);
-        SaveSetting(AppKey(), result, u"FormLeft"_s, g_kept.left);
-        SaveSetting(AppKey(), result, u"FormTop"_s, g_kept.top);
+    if (m_kept.width != 0) {
+        SaveSetting(AppKey(), result, u"FormWidth"_s, m_kept.width);
+        SaveSetting(AppKey(), result, u"FormHeight"_s, m_kept.height);
+        SaveSetting(AppKey(), result, u"FormLeft"_s, m_kept.left);
+        SaveSetting(AppKey(), result, u"FormTop"_s, m_kept.top);
     }
 }
 

@@ -57,6 +57,7 @@ public:
     bool Cancel = false;      // declared by the interface; no effect
     bool Processing = false;  // declared by the interface; no effect
     EditorLauncherRef Editor; // opens the wizard for Source
+    int TabWidth = 4;         // tab stops, in characters; set before the first use
     void SaveINISettings();
     void MenuClick(int index);
 
@@ -65,9 +66,6 @@ public:
     QAction *menuItem(int index) const;
     // Printing and the file name question of Save.
     frmPrint &printing() { return m_print; }
-
-    // Forgets the size and place kept for the process (tests).
-    static void forgetKeptPlace();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -88,6 +86,17 @@ private:
     QString save();
     void finishRun();
 
+    // The normal size and place the window keeps, in twips: read when it loads, and what it
+    // stores when it closes maximised.
+    struct KeptPlace
+    {
+        int width = 0;
+        int height = 0;
+        int left = 0;
+        int top = 0;
+    };
+
+    KeptPlace m_kept;
     QPlainTextEdit *m_text;
     QLabel *m_insOvr;
     QLabel *m_status;

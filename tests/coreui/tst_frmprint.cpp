@@ -1,6 +1,7 @@
 #include "core/appinit.h"
 #include "core/settings.h"
 #include "core/ui/frmprint.h"
+#include "support/recordedjob.h"
 #include "support/testcatalog.h"
 
 #include <QCheckBox>
@@ -12,32 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A job that records its lines.
-class RecordedJob : public PrintJob, public PrintSurface
-{
-public:
-    explicit RecordedJob(QStringList &lines)
-        : m_lines(lines)
-    {}
-    PrintSurface &surface() override { return *this; }
-    QSizeF pageSize() const override { return QSizeF(12000, 15000); }
-    bool portrait() const override { return true; }
-    double textWidth(const QString &text, const QFont &) const override
-    {
-        return 100.0 * text.size();
-    }
-    double textHeight(const QString &, const QFont &) const override { return 200; }
-    void drawText(double, double, const QString &text, const QFont &) override
-    {
-        if (!text.trimmed().isEmpty())
-            m_lines.append(text);
-    }
-    void newPage() override {}
-
-private:
-    QStringList &m_lines;
-};
 
 QString readAll(const QString &path)
 {

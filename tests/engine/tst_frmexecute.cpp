@@ -35,9 +35,11 @@ namespace {
 struct Run
 {
     WizardClass engine;
-    EngineWindows *windows = EngineWindows::attach(engine);
+    EngineWindows *windows;
 
-    explicit Run(const QString &text, const QString &notes = QString())
+    explicit Run(const QString &text, const QString &notes = QString(),
+                 WindowPlacesRef places = nullptr)
+        : windows(EngineWindows::attach(engine, nullptr, std::move(places)))
     {
         SetTextWizard(engine, text);
         engine.setName(u"Test"_s);
@@ -72,8 +74,6 @@ class tst_FrmExecute : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { frmExecute::forgetPlace(); }
-
     void choicePlacement_data();
     void choicePlacement();
     void sixChoicesUseTheList_data();
@@ -317,15 +317,19 @@ void tst_FrmExecute::cancelEndsTheRun()
 void tst_FrmExecute::nextDialogOpensWhereTheLastOneClosed()
 {
     const QString text = u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s;
+    const auto places = std::make_shared<WindowPlaces>();
     QPoint place;
     {
-        Run run(text);
+        Run run(text, QString(), places);
         run.prompt()->move(123, 77);
         place = run.prompt()->pos();
         run.click(frmExecute::Cancel);
     }
-    Run again(text);
+    Run again(text, QString(), places);
     QCOMPARE(again.prompt()->pos(), place);
+    // Places of a program of their own: centred.
+    Run elsewhere(text);
+    QVERIFY(elsewhere.prompt()->pos() != place);
 }
 
 void tst_FrmExecute::windowsServeTheirEngineWhateverTheCallerPassed()

@@ -4,6 +4,7 @@
 
 #include "support/enginerun.h"
 #include "support/privatebus.h"
+#include "support/recordedjob.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
 
@@ -59,6 +60,7 @@ private Q_SLOTS:
     void reopensAtTheLastSizeAndPlace();
     void maximisedWindowKeepsItsNormalSize();
     void fontFromTheSettings();
+    void laterEngineLeavesAnOpenWindowAsItWas();
     void projectFolderFromTheEnvironment_data();
     void projectFolderFromTheEnvironment();
     void notesWindowClosesWithTheResults();
@@ -91,7 +93,6 @@ void tst_FrmResults::init()
     m_catalog = std::make_unique<TestCatalog>();
     m_environment = std::make_unique<TestEnvironment>(*m_server);
     m_messages = std::make_unique<ScriptedMessages>();
-    frmResults::forgetKeptPlace();
 }
 
 void tst_FrmResults::cleanup()
@@ -353,7 +354,6 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
     first->move(40, 60);
     const QRect place(first->pos(), first->size());
     first->menuItem(frmResults::Close)->trigger();
-    frmResults::forgetKeptPlace();
     frmResults *second = run(u"text\n"_s, false);
     QCOMPARE(QRect(second->pos(), second->size()), place);
     // The text box and the labels follow the window.
@@ -367,7 +367,6 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
 
     // A place off every screen is not kept.
     SaveSetting(AppKey(), u"Result"_s, u"FormLeft"_s, -150000);
-    frmResults::forgetKeptPlace();
     frmResults *third = run(u"text\n"_s, false);
     QVERIFY(QGuiApplication::screenAt(third->geometry().center()));
 }
@@ -399,6 +398,36 @@ void tst_FrmResults::fontFromTheSettings()
     QVERIFY(font.bold());
     QVERIFY(!font.italic());
     QCOMPARE(results->txtWizard()->tabStopDistance(), 4 * QFontMetricsF(font).averageCharWidth());
+}
+
+void tst_FrmResults::laterEngineLeavesAnOpenWindowAsItWas()
+{
+    // A window keeps the tab width of its own engine, and prints with the print settings
+    // as they are when the print starts, whatever engine objects were made since.
+    SaveSetting(AppKey(), u"Wizard"_s, u"TabWidth"_s, 8);
+    SaveSetting(AppKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
+    frmResults *first = run(u"a\tb\n"_s, false);
+    const std::unique_ptr<WizardClass> firstEngine = std::move(m_engine);
+
+    SaveSetting(AppKey(), u"Wizard"_s, u"TabWidth"_s, 2);
+    SaveSetting(AppKey(), u"Wizard"_s, u"PrintHeader"_s, 0);
+    frmResults *second = run(u"c\td\n"_s, false);
+    SaveSetting(AppKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
+
+    auto charWidth = [](frmResults *window) {
+        return QFontMetricsF(window->txtWizard()->font()).averageCharWidth();
+    };
+    QCOMPARE(first->txtWizard()->tabStopDistance(), 8 * charWidth(first));
+    QCOMPARE(second->txtWizard()->tabStopDistance(), 2 * charWidth(second));
+
+    QStringList lines;
+    first->printing().runDialog = [](frmPrinterDialog &) { return true; };
+    first->printing().startJob = [&](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
+        return std::make_unique<RecordedJob>(lines);
+    };
+    first->menuItem(frmResults::Print)->trigger();
+    QCOMPARE(lines.value(0), first->windowTitle()); // the header of PrintHeader=1
+    QCOMPARE(lines.value(1), u"a    b"_s);
 }
 
 void tst_FrmResults::projectFolderFromTheEnvironment_data()

@@ -10,6 +10,7 @@
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
+#include "core/appinit.h"
 #include "core/catalogdb.h"
 
 #include <QCoreApplication>
@@ -132,7 +133,7 @@ int main(int argc, char **argv)
     if (const std::optional<QString> problem = parse(app.arguments().mid(1), options))
         return usage(*problem);
 
-    // Read the files first: the engine makes its program folder the current folder.
+    // Read the files before the start-up, which makes the program folder the current one.
     QString error;
     QString wizardText;
     if (options.textFile && !readFile(absolute(*options.textFile), wizardText, error))
@@ -147,6 +148,7 @@ int main(int argc, char **argv)
     const std::optional<QString> catalog
         = options.catalog ? std::optional(absolute(*options.catalog)) : std::nullopt;
 
+    AppInit();
     WizardClass engine;
     if (catalog)
         DBSetDatabaseName(*catalog);

@@ -197,6 +197,7 @@ int main(int argc, char **argv)
     }
     g_folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     QDir().mkpath(g_folder);
+    AppInit();
     QTemporaryDir config; // the windows read settings; keep the user's untouched
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     // The engine's runs use a copy of the starter catalog.
