@@ -20,14 +20,14 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, qreal p
     f.setItalic(true);
     f.setPointSizeF(points);
     l->setFont(f);
-    l->setGeometry(TwipsToPixels(twips.x()), TwipsToPixels(twips.y()), TwipsToPixels(twips.width()),
-                   TwipsToPixels(twips.height()));
+    l->setGeometry(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                   twipsToPixels(twips.height()));
     return l;
 }
 
 } // namespace
 
-QString AboutVersionLine(const QString &commandLine, const QString &ownVersion)
+QString aboutVersionLine(const QString &commandLine, const QString &ownVersion)
 {
     const QString trimmed = commandLine.trimmed();
     if (trimmed.size() >= 8 && trimmed.left(7).toUpper() == u"VERSION"_s)
@@ -35,7 +35,7 @@ QString AboutVersionLine(const QString &commandLine, const QString &ownVersion)
     return u"Version "_s + ownVersion;
 }
 
-QString AboutInstanceName()
+QString aboutInstanceName()
 {
     return u"QuorvaneTesselo-kvrnabt-"_s + qEnvironmentVariable("USER", u"user"_s);
 }
@@ -51,7 +51,7 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
 {
     setObjectName(u"frmAbout"_s);
     setWindowTitle(Caption());
-    setFixedSize(TwipsToPixels(5520), TwipsToPixels(3930));
+    setFixedSize(twipsToPixels(5520), twipsToPixels(3930));
 
     auto *image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
@@ -59,7 +59,7 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
                            ? style()->standardIcon(QStyle::SP_ComputerIcon)
                            : QApplication::windowIcon();
     image->setPixmap(icon.pixmap(32, 32));
-    image->setGeometry(TwipsRect(240, 600, 480, 480));
+    image->setGeometry(twipsRect(240, 600, 480, 480));
 
     QLabel *title
         = label(this, u"Label1"_s, u"Quorvane Tesselo 97"_s, 13.5, QRect(960, 600, 4320, 495));
@@ -73,6 +73,6 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
     auto *ok = new QPushButton(u"OK"_s, this);
     ok->setObjectName(u"Command1"_s);
     ok->setDefault(true);
-    ok->setGeometry(TwipsRect(2160, 3240, 1215, 375));
+    ok->setGeometry(twipsRect(2160, 3240, 1215, 375));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

@@ -8,10 +8,10 @@ class QPushButton;
 
 // The version line of the About window: the caller's "Version ..." command line as received,
 // or the program's own version.
-QString AboutVersionLine(const QString &commandLine, const QString &ownVersion);
+QString aboutVersionLine(const QString &commandLine, const QString &ownVersion);
 
 // The per-user name under which the running About program waits for a second start.
-QString AboutInstanceName();
+QString aboutInstanceName();
 
 // The product's About window.
 class frmAbout : public QDialog

@@ -17,7 +17,7 @@ namespace {
 bool activateRunningInstance()
 {
     QLocalSocket socket;
-    socket.connectToServer(AboutInstanceName());
+    socket.connectToServer(aboutInstanceName());
     if (!socket.waitForConnected(500))
         return false;
     socket.write("activate\n");
@@ -35,11 +35,11 @@ int main(int argc, char **argv)
         return 0;
 
     QLocalServer server;
-    QLocalServer::removeServer(AboutInstanceName()); // a socket left by an ended program
-    server.listen(AboutInstanceName());
+    QLocalServer::removeServer(aboutInstanceName()); // a socket left by an ended program
+    server.listen(aboutInstanceName());
 
     frmAbout window(
-        AboutVersionLine(app.arguments().mid(1).join(u' '), QStringLiteral(KVRN_VERSION)));
+        aboutVersionLine(app.arguments().mid(1).join(u' '), QStringLiteral(KVRN_VERSION)));
     QObject::connect(&server, &QLocalServer::newConnection, &window, [&] {
         while (QLocalSocket *peer = server.nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

@@ -96,7 +96,7 @@ private:
 
 // The D-Bus types of the values automation members use.
 template<typename T>
-QString AutomationSignature()
+QString automationSignature()
 {
     if constexpr (std::is_same_v<T, qint32>)
         return QStringLiteral("i");
@@ -113,7 +113,7 @@ QString AutomationSignature()
 }
 
 template<typename T>
-T FromAutomationValue(const QVariant &value)
+T fromAutomationValue(const QVariant &value)
 {
     if constexpr (std::is_same_v<T, ObjectRef>)
         return qdbus_cast<ObjectRef>(value);
@@ -122,7 +122,7 @@ T FromAutomationValue(const QVariant &value)
 }
 
 template<typename T>
-QVariant ToAutomationValue(const T &value)
+QVariant toAutomationValue(const T &value)
 {
     return QVariant::fromValue(value);
 }
@@ -172,10 +172,10 @@ public:
         AutomationMember m;
         m.name = name;
         m.kind = AutomationMember::Kind::Method;
-        m.argumentTypes = {AutomationSignature<std::decay_t<Args>>()...};
+        m.argumentTypes = {automationSignature<std::decay_t<Args>>()...};
         m.signature = m.argumentTypes.join(QString());
         if constexpr (!std::is_void_v<R>)
-            m.resultSignature = AutomationSignature<R>();
+            m.resultSignature = automationSignature<R>();
         m.argumentNames = argumentNames;
         m.help = help;
         m.call = [function = std::move(function)](QObject &object, const QVariantList &args,
@@ -208,17 +208,17 @@ private:
     {
         AutomationMember m;
         m.name = name;
-        m.signature = AutomationSignature<V>();
+        m.signature = automationSignature<V>();
         m.help = help;
         if (get) {
             m.get = [get = std::move(get)](QObject &object) {
-                return ToAutomationValue<V>(get(static_cast<T &>(object)));
+                return toAutomationValue<V>(get(static_cast<T &>(object)));
             };
         }
         if (set) {
             m.set = [set = std::move(set)](QObject &object, const QVariant &value,
                                            AutomationCall &call) {
-                set(static_cast<T &>(object), FromAutomationValue<V>(value), call);
+                set(static_cast<T &>(object), fromAutomationValue<V>(value), call);
             };
         }
         m_class.add(std::move(m));
@@ -231,11 +231,11 @@ private:
                            std::index_sequence<I...>)
     {
         if constexpr (std::is_void_v<R>) {
-            function(object, call, FromAutomationValue<std::decay_t<Args>>(args.at(I))...);
+            function(object, call, fromAutomationValue<std::decay_t<Args>>(args.at(I))...);
             return QVariant();
         } else {
-            return ToAutomationValue<R>(
-                function(object, call, FromAutomationValue<std::decay_t<Args>>(args.at(I))...));
+            return toAutomationValue<R>(
+                function(object, call, fromAutomationValue<std::decay_t<Args>>(args.at(I))...));
         }
     }
 

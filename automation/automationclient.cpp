@@ -43,7 +43,7 @@ AutomationObject::~AutomationObject()
 bool AutomationObject::create(const QString &className, AutomationObject &object,
                               QString &errorText, const QDBusConnection &bus)
 {
-    RegisterAutomationTypes();
+    registerAutomationTypes();
     if (!bus.isConnected()) {
         errorText = u"Unable to create '"_s + className + u"': not connected to the session bus."_s;
         return false;
@@ -63,7 +63,7 @@ bool AutomationObject::create(const QString &className, AutomationObject &object
 AutomationObject AutomationObject::attach(const ObjectRef &ref, const QString &interface,
                                           const QDBusConnection &bus)
 {
-    RegisterAutomationTypes();
+    registerAutomationTypes();
     return AutomationObject(ref, interface, bus, false);
 }
 

@@ -44,7 +44,7 @@ public:
         QVariant v;
         if (!get(name, v, errorText))
             return false;
-        value = FromAutomationValue<T>(v);
+        value = fromAutomationValue<T>(v);
         return true;
     }
     // The value's type is its D-Bus type: qint16 travels as "n", ObjectRef as "(so)".

@@ -26,7 +26,7 @@ AutomationServer::AutomationServer(const QDBusConnection &connection, QObject *p
     , m_connection(connection)
     , m_watcher(new QDBusServiceWatcher(this))
 {
-    RegisterAutomationTypes();
+    registerAutomationTypes();
     m_watcher->setConnection(m_connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
@@ -374,7 +374,7 @@ QDBusMessage AutomationServer::properties(const QDBusMessage &message, Entry &en
         return message.createErrorReply(AutomationError::PropertyReadOnly,
                                         u"Property '"_s + name + u"' is read-only."_s);
     const QVariant value = args.value(2).value<QDBusVariant>().variant();
-    const QString type = VariantSignature(value);
+    const QString type = variantSignature(value);
     if (type != member->signature) {
         return message.createErrorReply(AutomationError::InvalidArgs,
                                         u"Wrong type for property '"_s + name + u"': expected '"_s
@@ -401,7 +401,7 @@ QString AutomationServer::introspectionDocument(const QString &path) const
                 node.children.append(child);
         }
     }
-    return IntrospectionDocument(node);
+    return introspectionXml(node);
 }
 
 QString AutomationServer::introspect(const QString &path) const

@@ -56,7 +56,7 @@ bool DevEnvironmentProxy::insertFile(const QString &path, QString &componentName
     if (!AutomationObject::attach(components, DevEnv::Components, m_bus)
              .call(u"Item"_s, {qint32(0)}, &item, errorText))
         return false;
-    const ObjectRef componentRef = FromAutomationValue<ObjectRef>(item);
+    const ObjectRef componentRef = fromAutomationValue<ObjectRef>(item);
     if (componentRef.isNothing()) {
         errorText = u"No component is selected."_s;
         return false;

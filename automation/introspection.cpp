@@ -138,7 +138,7 @@ private:
 
 } // namespace
 
-QString IntrospectionDocument(const IntrospectedNode &node)
+QString introspectionXml(const IntrospectedNode &node)
 {
     QString text;
     IntrospectionWriter writer(&text);

@@ -17,4 +17,4 @@ struct IntrospectedNode
 // object's class interface in member order with its help strings and the
 // EmitsChangedSignal annotations, the automation interface, and the standard interfaces
 // with all their members, so that clients that build their calls from it work unchanged.
-QString IntrospectionDocument(const IntrospectedNode &node);
+QString introspectionXml(const IntrospectedNode &node);

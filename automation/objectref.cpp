@@ -29,7 +29,7 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, ObjectRef &ref)
     return argument;
 }
 
-void RegisterAutomationTypes()
+void registerAutomationTypes()
 {
     static const bool registered = [] {
         qDBusRegisterMetaType<ObjectRef>();
@@ -38,7 +38,7 @@ void RegisterAutomationTypes()
     Q_UNUSED(registered);
 }
 
-QString VariantSignature(const QVariant &value)
+QString variantSignature(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QDBusArgument>())
         return value.value<QDBusArgument>().currentSignature();

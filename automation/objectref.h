@@ -25,7 +25,7 @@ QDBusArgument &operator<<(QDBusArgument &argument, const ObjectRef &ref);
 const QDBusArgument &operator>>(const QDBusArgument &argument, ObjectRef &ref);
 
 // Registers the automation types with the D-Bus type system; call once before any bus use.
-void RegisterAutomationTypes();
+void registerAutomationTypes();
 
 // The D-Bus signature of a value as it arrived in a message ("i", "(so)", ...).
-QString VariantSignature(const QVariant &value);
+QString variantSignature(const QVariant &value);

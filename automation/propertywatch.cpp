@@ -22,7 +22,7 @@ PropertyWatch::PropertyWatch(const QString &service, const QString &path, const 
     , m_interface(interface)
     , m_bus(bus)
 {
-    RegisterAutomationTypes();
+    registerAutomationTypes();
     if (!m_service.isEmpty()) {
         m_subscribed = m_bus.connect(m_service, m_path, Automation::PropertiesInterface,
                                      PropertiesChanged, this, Slot);

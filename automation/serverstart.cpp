@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-ServerStart ServerStartFromArguments(QStringList &arguments)
+ServerStart serverStartFromArguments(QStringList &arguments)
 {
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
@@ -27,7 +27,7 @@ ServerStart ServerStartFromArguments(QStringList &arguments)
     return ServerStart::StandAlone;
 }
 
-QString ActivationFilePath(const QString &className)
+QString activationFilePath(const QString &className)
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
            + u"/dbus-1/services/"_s + className + u".service"_s;
@@ -46,9 +46,9 @@ QString execArgument(const QString &path)
 
 } // namespace
 
-bool RegisterServer(const QString &className, const QString &programPath, QString &errorText)
+bool registerServer(const QString &className, const QString &programPath, QString &errorText)
 {
-    const QString file = ActivationFilePath(className);
+    const QString file = activationFilePath(className);
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) {
         errorText = u"Unable to create the folder of "_s + file;
         return false;

@@ -20,13 +20,13 @@ inline const QString RegisterArgument = QStringLiteral("/REGSERVER");
 
 // Reads and removes the start argument from a program's arguments (the program name
 // first). Letter case of the arguments is ignored.
-ServerStart ServerStartFromArguments(QStringList &arguments);
+ServerStart serverStartFromArguments(QStringList &arguments);
 
 // The activation file of a class: $XDG_DATA_HOME/dbus-1/services/<class>.service.
-QString ActivationFilePath(const QString &className);
+QString activationFilePath(const QString &className);
 // Writes the activation file that starts `programPath` with "-Embedding" when a client asks
 // for the class.
-bool RegisterServer(const QString &className, const QString &programPath, QString &errorText);
+bool registerServer(const QString &className, const QString &programPath, QString &errorText);
 
 // Ends a server program at the right time: started by automation, when it holds no object and
 // shows no window; started either way, when its bus goes away.

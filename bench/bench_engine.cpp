@@ -58,9 +58,9 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", scratch.filePath(u"config"_s).toLocal8Bit());
     const QString catalog = scratch.filePath(u"bench.mdb"_s);
     QString error;
-    CatalogCreate(catalog, error);
+    catalogCreate(catalog, error);
     DBInit(error);
-    DBSetDatabaseName(catalog);
+    dbSetDatabaseName(catalog);
 
     static QList<QPair<int, QString>> wizards;
     const QRegularExpression name(u"^wizard-(\\d+)\\.txt$"_s);

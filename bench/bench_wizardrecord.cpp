@@ -40,11 +40,11 @@ struct Scratch
     {
         qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_s).toLocal8Bit());
         QString error;
-        if (!CatalogCreate(path, error))
+        if (!catalogCreate(path, error))
             qFatal("%s", qPrintable(error));
-        DBReset();
+        dbReset();
         DBInit(error);
-        DBSetDatabaseName(path);
+        dbSetDatabaseName(path);
     }
 };
 

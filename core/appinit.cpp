@@ -7,35 +7,35 @@
 
 using namespace Qt::StringLiterals;
 
-QString AppFolder()
+QString appFolder()
 {
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
-QString AboutProgramPath()
+QString aboutProgramPath()
 {
-    return AppFolder() + u"/kvrnabt"_s;
+    return appFolder() + u"/kvrnabt"_s;
 }
 
-QString HelpFileName()
+QString helpFileName()
 {
     return u"KvRn97.hlp"_s;
 }
 
-QString AppKey()
+QString appKey()
 {
     return u"QuorvaneTesselo"_s;
 }
 
-QString IniFileName()
+QString iniFileName()
 {
     return u"KVRN97.INI"_s;
 }
 
 void AppInit()
 {
-    QDir::setCurrent(AppFolder()); // failure ignored: the folder may be gone
-    SetInsertMode(true);
+    QDir::setCurrent(appFolder()); // failure ignored: the folder may be gone
+    setInsertMode(true);
 }

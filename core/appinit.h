@@ -6,8 +6,8 @@
 // current folder, remembers the names below and switches typing to insert mode.
 void AppInit();
 
-QString AppFolder();        // the program folder
-QString AboutProgramPath(); // the About program, started by the Help menus
-QString HelpFileName();     // "KvRn97.hlp"
-QString AppKey();           // "QuorvaneTesselo", the settings store's application key
-QString IniFileName();      // "KVRN97.INI"
+QString appFolder();        // the program folder
+QString aboutProgramPath(); // the About program, started by the Help menus
+QString helpFileName();     // "KvRn97.hlp"
+QString appKey();           // "QuorvaneTesselo", the settings store's application key
+QString iniFileName();      // "KVRN97.INI"

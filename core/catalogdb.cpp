@@ -59,7 +59,7 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
     std::unique_ptr<SqlDatabase> db = SqlDatabase::open(name, error);
     if (!db)
         return nullptr;
-    if (!CatalogCheckLayout(*db, error) || !db->useWriteAheadLog(error)) {
+    if (!catalogCheckLayout(*db, error) || !db->useWriteAheadLog(error)) {
         DbError ignored;
         db->close(ignored);
         return nullptr;
@@ -85,32 +85,32 @@ QString &StatementList::operator[](int index)
     return m_items[index - 1];
 }
 
-StatementList &DBStatementList()
+StatementList &dbStatementList()
 {
     return state().statements;
 }
 
-QString DBDatabaseName()
+QString dbDatabaseName()
 {
     return state().databaseName;
 }
 
-void DBSetDatabaseName(const QString &path)
+void dbSetDatabaseName(const QString &path)
 {
     state().databaseName = path;
 }
 
-SqlDatabase *DBConnection()
+SqlDatabase *dbConnection()
 {
     return state().database.get();
 }
 
-int DBLoginDepth()
+int dbLoginDepth()
 {
     return state().loginDepth;
 }
 
-void DBReset()
+void dbReset()
 {
     CatalogState &s = state();
     s.database.reset();
@@ -126,7 +126,7 @@ bool DBInit(QString &errorText)
     CatalogState &s = state();
     if (s.initialised)
         return true;
-    s.databaseName = GetSetting(AppKey(), u"General"_s, u"DatabaseName"_s, QString());
+    s.databaseName = getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString());
     s.statements.reset();
     s.initialised = true;
     errorText.clear();
@@ -181,7 +181,7 @@ bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *v
     }
     Recordset rs;
     DbError error;
-    if (!DBConnection()->openRecordset(sql, rs, error) || !rs.moveFirst(error)) {
+    if (!dbConnection()->openRecordset(sql, rs, error) || !rs.moveFirst(error)) {
         errorText = u"DBFetch: "_s + error.description;
         return false;
     }
@@ -201,7 +201,7 @@ bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber)
         errorText = login.error();
         return false;
     }
-    SqlDatabase *db = DBConnection();
+    SqlDatabase *db = dbConnection();
     DbError error;
     bool ok = db->beginTransaction(error);
     for (int i = 1; ok && i <= statements.count(); ++i) {
@@ -239,7 +239,7 @@ bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QStr
     return false;
 }
 
-QString EncodeStoredText(const QString &text)
+QString encodeStoredText(const QString &text)
 {
     qsizetype extra = 0;
     for (QChar c : text) {
@@ -278,7 +278,7 @@ QString EncodeStoredText(const QString &text)
 
 QString DBQuote(const QString &text)
 {
-    return u'\'' + EncodeStoredText(TrimBlanks(text)) + u'\'';
+    return u'\'' + encodeStoredText(trimBlanks(text)) + u'\'';
 }
 
 QString DBFieldText(const QVariant &value)

@@ -39,7 +39,7 @@ QString DBFieldText(const QVariant &value);
 // encoding stored catalogs rely on) and apostrophes are doubled. Code 1 and code 2 of the
 // text itself, and code 0, are stored as code 2 followed by code 1, code 2 or "0", so that
 // every text reads back as it was written.
-QString EncodeStoredText(const QString &text);
+QString encodeStoredText(const QString &text);
 
 // A DBLogin for the length of a scope, paired with its DBLogout (whose failure is ignored).
 class DBLoginScope
@@ -65,16 +65,16 @@ private:
 };
 
 // The process-wide statement list that callers build their statements in.
-StatementList &DBStatementList();
+StatementList &dbStatementList();
 
 // The catalog file this process works on (General/DatabaseName at DBInit); the library may
 // point it at another file.
-QString DBDatabaseName();
-void DBSetDatabaseName(const QString &path);
+QString dbDatabaseName();
+void dbSetDatabaseName(const QString &path);
 
 // The connection of the current login, or nullptr outside a login (or when it failed).
-SqlDatabase *DBConnection();
-int DBLoginDepth();
+SqlDatabase *dbConnection();
+int dbLoginDepth();
 
 // Forgets the initialisation, so that the next DBInit reads the settings again. For tests.
-void DBReset();
+void dbReset();

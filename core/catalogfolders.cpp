@@ -39,7 +39,7 @@ enum class Fetched { Row, NoRow, Failed };
 Fetched fetchFirst(const QString &sql, QVariant &value, DbError &error)
 {
     Recordset rs;
-    if (!DBConnection() || !DBConnection()->openRecordset(sql, rs, error))
+    if (!dbConnection() || !dbConnection()->openRecordset(sql, rs, error))
         return Fetched::Failed;
     if (rs.eof())
         return Fetched::NoRow;
@@ -56,7 +56,7 @@ bool subtreeDepth(qint32 folderId, int depth, qint16 &levels, DbError &error)
     if (levels < depth)
         levels = qint16(depth);
     Recordset children;
-    if (!DBConnection()->openRecordset(
+    if (!dbConnection()->openRecordset(
             u"Select tree_id from tree where tree_parent_id = %1"_s.arg(folderId), children, error))
         return false;
     for (; !children.eof(); children.moveNext()) {
@@ -68,7 +68,7 @@ bool subtreeDepth(qint32 folderId, int depth, qint16 &levels, DbError &error)
 
 } // namespace
 
-QString CatalogRootName()
+QString catalogRootName()
 {
     return u" Catalog"_s;
 }
@@ -82,7 +82,7 @@ bool DBLoadTree(TreeClass &folder, QString &errorText)
     }
     Recordset rs;
     DbError error;
-    if (!DBConnection()->openRecordset(u"Select * from Tree where tree_id = %1"_s.arg(folder.ID),
+    if (!dbConnection()->openRecordset(u"Select * from Tree where tree_id = %1"_s.arg(folder.ID),
                                        rs, error)) {
         errorText = u"Error occurred in DBLoadTree: "_s + error.description;
         return false;
@@ -114,7 +114,7 @@ bool DBFolderPath(QString &errorText, QString &path, qint32 folderId, bool space
         text = separator + name + text;
         key = parent;
     }
-    path = CatalogRootName() + text;
+    path = catalogRootName() + text;
     return true;
 }
 
@@ -157,7 +157,7 @@ bool DBSubtreeDepth(qint32 folderId, qint16 &levels, QString &errorText)
 
 bool DBCreateFolder(QString &errorText, TreeClass &folder)
 {
-    if (TrimBlanks(folder.Name).isEmpty()) { // stored trimmed: blanks alone are no name
+    if (trimBlanks(folder.Name).isEmpty()) { // stored trimmed: blanks alone are no name
         errorText = u"A folder must have a name."_s;
         return false;
     }
@@ -178,7 +178,7 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder)
     if (!DBGetNewID(id, u"Tree"_s, u"tree_id"_s, errorText))
         return false;
     folder.ID = id;
-    StatementList &statements = DBStatementList();
+    StatementList &statements = dbStatementList();
     statements.add(
         u"Insert into tree (tree_id, tree_parent_id, tree_name) values (%1,%2,%3)"_s.arg(folder.ID)
             .arg(folder.ParentID)
@@ -195,7 +195,7 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder)
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText)
 {
     QStringList parts;
-    if (!SplitList(path, u'\\', MaxPathParts, parts)) {
+    if (!splitList(path, u'\\', MaxPathParts, parts)) {
         errorText = u"Invalid wizard name: "_s + path;
         return false;
     }

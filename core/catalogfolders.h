@@ -19,4 +19,4 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder);
 // key of the wizard it names; letter case is ignored.
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText);
 
-QString CatalogRootName(); // " Catalog"
+QString catalogRootName(); // " Catalog"

@@ -33,7 +33,7 @@ const QList<TableLayout> &catalogLayout()
 
 } // namespace
 
-QStringList CatalogSchemaStatements()
+QStringList catalogSchemaStatements()
 {
     return {
         u"CREATE TABLE Tree ("
@@ -69,7 +69,7 @@ QStringList CatalogSchemaStatements()
     };
 }
 
-bool CatalogCheckLayout(SqlDatabase &db, DbError &error)
+bool catalogCheckLayout(SqlDatabase &db, DbError &error)
 {
     for (const TableLayout &layout : catalogLayout()) {
         Recordset info;
@@ -101,7 +101,7 @@ bool CatalogCheckLayout(SqlDatabase &db, DbError &error)
     return true;
 }
 
-bool CatalogCreate(const QString &path, QString &errorText)
+bool catalogCreate(const QString &path, QString &errorText)
 {
     const QFileInfo target(path);
     if (target.exists()) {
@@ -122,7 +122,7 @@ bool CatalogCreate(const QString &path, QString &errorText)
     std::unique_ptr<SqlDatabase> db = SqlDatabase::open(scratch.fileName(), error);
     bool ok = db && db->useWriteAheadLog(error) && db->beginTransaction(error);
     if (ok) {
-        for (const QString &statement : CatalogSchemaStatements()) {
+        for (const QString &statement : catalogSchemaStatements()) {
             if (!(ok = db->execute(statement, error)))
                 break;
         }

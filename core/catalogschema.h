@@ -11,11 +11,11 @@ class SqlDatabase;
 // in queries and in the four unique indexes alike.
 
 // Checks that the open file holds the four tables with their columns. Reads only.
-bool CatalogCheckLayout(SqlDatabase &db, DbError &error);
+bool catalogCheckLayout(SqlDatabase &db, DbError &error);
 
 // Makes a new catalog file at `path` with the schema, the unique indexes and the root
 // folder's row. The file appears whole or not at all; an existing file is not replaced.
-bool CatalogCreate(const QString &path, QString &errorText);
+bool catalogCreate(const QString &path, QString &errorText);
 
 // The SQL statements that write the schema and the root row into an empty database.
-QStringList CatalogSchemaStatements();
+QStringList catalogSchemaStatements();

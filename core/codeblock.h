@@ -13,4 +13,4 @@ struct CodeBlockRecord
 };
 
 // Adds a code block under a new key. Its text is stored as it stands (blanks kept).
-bool CodeBlockAdd(const CodeBlockRecord &block, QString &errorText, int *errorNumber = nullptr);
+bool codeBlockAdd(const CodeBlockRecord &block, QString &errorText, int *errorNumber = nullptr);

@@ -2,14 +2,14 @@
 
 using namespace Qt::StringLiterals;
 
-QString ToWidgetText(const QString &stored)
+QString toWidgetText(const QString &stored)
 {
     QString text = stored;
     text.replace(u"\r\n"_s, u"\n"_s);
     return text;
 }
 
-QString ToStoredText(const QString &widget)
+QString toStoredText(const QString &widget)
 {
     QString text;
     text.reserve(widget.size() + widget.size() / 16);
@@ -21,13 +21,13 @@ QString ToStoredText(const QString &widget)
     return text;
 }
 
-qsizetype StoredPosition(const QString &widgetText, qsizetype widgetPosition)
+qsizetype toStoredPosition(const QString &widgetText, qsizetype widgetPosition)
 {
     const qsizetype end = qBound<qsizetype>(0, widgetPosition, widgetText.size());
     return widgetPosition + QStringView(widgetText).left(end).count(u'\n');
 }
 
-qsizetype WidgetPosition(const QString &storedText, qsizetype storedPosition)
+qsizetype toWidgetPosition(const QString &storedText, qsizetype storedPosition)
 {
     const qsizetype end = qBound<qsizetype>(0, storedPosition, storedText.size());
     return storedPosition - QStringView(storedText).left(end).count(u"\r\n"_s);

@@ -66,7 +66,7 @@ bool isTokenLetter(char16_t c)
 
 } // namespace
 
-QString FormatDatePattern(const QDateTime &when, const QString &pattern)
+QString formatDatePattern(const QDateTime &when, const QString &pattern)
 {
     QString out;
     qsizetype i = 0;

@@ -7,4 +7,4 @@
 // d dd (day), ddd dddd (weekday name), m mm (month), mmm mmmm (month name), yy yyyy (year),
 // y (day of the year), h hh (hour), n nn (minute), s ss (second). Every other character is
 // copied as it stands. Names come from the default locale.
-QString FormatDatePattern(const QDateTime &when, const QString &pattern);
+QString formatDatePattern(const QDateTime &when, const QString &pattern);

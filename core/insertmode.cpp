@@ -9,7 +9,7 @@ bool InsertMode()
     return g_insertMode;
 }
 
-void SetInsertMode(bool insert)
+void setInsertMode(bool insert)
 {
     g_insertMode = insert;
 }

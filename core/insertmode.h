@@ -2,4 +2,4 @@
 
 // Process-wide typing mode of the text boxes: true inserts, false overwrites.
 bool InsertMode();
-void SetInsertMode(bool insert);
+void setInsertMode(bool insert);

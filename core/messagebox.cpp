@@ -8,7 +8,7 @@ namespace {
 MessagePresenter *g_presenter = nullptr;
 }
 
-QList<MessageButton> MessageButtonSet(int buttons)
+QList<MessageButton> messageButtonSet(int buttons)
 {
     using namespace MessageResponse;
     switch (buttons & 7) {
@@ -32,34 +32,34 @@ QList<MessageButton> MessageButtonSet(int buttons)
     }
 }
 
-int MessageDefaultResponse(int buttons)
+int messageDefaultResponse(int buttons)
 {
-    const QList<MessageButton> set = MessageButtonSet(buttons);
+    const QList<MessageButton> set = messageButtonSet(buttons);
     const int index = (buttons >> 8) & 3;
     return set.at(index < set.size() ? index : 0).value;
 }
 
-void SetMessagePresenter(MessagePresenter *presenter)
+void setMessagePresenter(MessagePresenter *presenter)
 {
     g_presenter = presenter;
 }
 
-MessagePresenter *CurrentMessagePresenter()
+MessagePresenter *currentMessagePresenter()
 {
     return g_presenter;
 }
 
-QString DefaultMessageTitle()
+QString defaultMessageTitle()
 {
     return u"Quorvane Tesselo 97"_s;
 }
 
 int ShowMessage(const QString &text, int buttons, const QString &title)
 {
-    const QString caption = title.isEmpty() ? DefaultMessageTitle() : title;
+    const QString caption = title.isEmpty() ? defaultMessageTitle() : title;
     if (g_presenter)
         return g_presenter->present(text, buttons, caption);
     std::fprintf(stderr, "%s: %s\n", caption.toLocal8Bit().constData(),
                  text.toLocal8Bit().constData());
-    return MessageDefaultResponse(buttons);
+    return messageDefaultResponse(buttons);
 }

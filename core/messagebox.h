@@ -39,9 +39,9 @@ struct MessageButton
     QString caption;
     int value;
 };
-QList<MessageButton> MessageButtonSet(int buttons);
+QList<MessageButton> messageButtonSet(int buttons);
 // The value of the button that Enter presses.
-int MessageDefaultResponse(int buttons);
+int messageDefaultResponse(int buttons);
 
 // What shows a message and waits for the answer: the message box window of a program with
 // windows, or a test's own answerer.
@@ -54,9 +54,9 @@ public:
 
 // Installs the presenter that ShowMessage uses (nullptr: none). Without one, ShowMessage
 // writes the message to standard error and answers with the default button.
-void SetMessagePresenter(MessagePresenter *presenter);
-MessagePresenter *CurrentMessagePresenter();
+void setMessagePresenter(MessagePresenter *presenter);
+MessagePresenter *currentMessagePresenter();
 
-QString DefaultMessageTitle(); // "Quorvane Tesselo 97"
+QString defaultMessageTitle(); // "Quorvane Tesselo 97"
 
 int ShowMessage(const QString &text, int buttons = 0, const QString &title = QString());

@@ -10,7 +10,7 @@ QList<int> g_stack;
 
 void show(int pointer)
 {
-    if (CurrentMousePointer() == pointer)
+    if (currentMousePointer() == pointer)
         return;
     if (g_display)
         g_display->set(pointer);
@@ -20,24 +20,24 @@ void show(int pointer)
 
 } // namespace
 
-void SetPointerDisplay(PointerDisplay *display)
+void setPointerDisplay(PointerDisplay *display)
 {
     g_display = display;
 }
 
-int CurrentMousePointer()
+int currentMousePointer()
 {
     return g_display ? g_display->current() : g_remembered;
 }
 
-void SetMousePointer(int pointer)
+void setMousePointer(int pointer)
 {
     show(pointer);
 }
 
 void PushMousePointer(int pointer)
 {
-    g_stack.append(CurrentMousePointer());
+    g_stack.append(currentMousePointer());
     show(pointer);
 }
 
@@ -48,7 +48,7 @@ void PopMousePointer(bool clear)
     show(g_stack.isEmpty() ? MousePointer::Default : g_stack.takeLast());
 }
 
-int MousePointerDepth()
+int mousePointerDepth()
 {
     return int(g_stack.size());
 }

@@ -16,16 +16,16 @@ public:
     virtual void set(int pointer) = 0;
 };
 
-void SetPointerDisplay(PointerDisplay *display);
-int CurrentMousePointer();
+void setPointerDisplay(PointerDisplay *display);
+int currentMousePointer();
 
 // Shows a pointer now, leaving the stack as it is.
-void SetMousePointer(int pointer);
+void setMousePointer(int pointer);
 
 // A stack of pointers for nested busy phases.
 void PushMousePointer(int pointer);
 void PopMousePointer(bool clear = false);
-int MousePointerDepth();
+int mousePointerDepth();
 
 // Shows the hourglass for the lifetime of the guard.
 class HourglassGuard

@@ -7,20 +7,20 @@ using namespace Qt::StringLiterals;
 
 PrintOptions PrintOptions::read()
 {
-    return fromSection(GetAllSettings(AppKey(), u"Wizard"_s));
+    return fromSection(getAllSettings(appKey(), u"Wizard"_s));
 }
 
 PrintOptions PrintOptions::fromSection(const QHash<QString, QString> &section)
 {
     auto integer = [&](const QString &key, int defaultValue) {
         qint64 value = defaultValue;
-        return SettingToInt(section.value(key.toLower(), QString::number(defaultValue)), value)
+        return settingToInt(section.value(key.toLower(), QString::number(defaultValue)), value)
                    ? int(value)
                    : defaultValue;
     };
     auto real = [&](const QString &key) {
         double value = 0;
-        return SettingToReal(section.value(key.toLower(), u"0"_s), value) ? value : 0.0;
+        return settingToReal(section.value(key.toLower(), u"0"_s), value) ? value : 0.0;
     };
     PrintOptions o;
     o.printHeader = integer(u"PrintHeader"_s, 1);
@@ -31,4 +31,3 @@ PrintOptions PrintOptions::fromSection(const QHash<QString, QString> &section)
     }
     return o;
 }
-

@@ -14,6 +14,6 @@ struct PrintOptions
     std::array<double, 4> landscapeMargins{};
 
     static PrintOptions read();
-    // From section Wizard already read (lower-case keys, as GetAllSettings gives them).
+    // From section Wizard already read (lower-case keys, as getAllSettings gives them).
     static PrintOptions fromSection(const QHash<QString, QString> &section);
 };

@@ -8,77 +8,77 @@
 
 using namespace Qt::StringLiterals;
 
-QString SettingsFolder()
+QString settingsFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
            + u"/QuorvaneTesselo"_s;
 }
 
-QString SettingsFile(const QString &application)
+QString settingsFile(const QString &application)
 {
-    return SettingsFolder() + u'/' + application + u".ini"_s;
+    return settingsFolder() + u'/' + application + u".ini"_s;
 }
 
-QString GetSetting(const QString &application, const QString &section, const QString &key,
+QString getSetting(const QString &application, const QString &section, const QString &key,
                    const QString &defaultValue)
 {
-    return IniFile::readValue(SettingsFile(application), section, key, defaultValue);
+    return IniFile::readValue(settingsFile(application), section, key, defaultValue);
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  const QString &value)
 {
-    return IniFile::writeValue(SettingsFile(application), section, key, value);
+    return IniFile::writeValue(settingsFile(application), section, key, value);
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  qint64 value)
 {
-    return SaveSetting(application, section, key, QString::number(value));
+    return saveSetting(application, section, key, QString::number(value));
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key, int value)
+bool saveSetting(const QString &application, const QString &section, const QString &key, int value)
 {
-    return SaveSetting(application, section, key, QString::number(value));
+    return saveSetting(application, section, key, QString::number(value));
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key, bool value)
+bool saveSetting(const QString &application, const QString &section, const QString &key, bool value)
 {
-    return SaveSetting(application, section, key, SettingText(value));
+    return saveSetting(application, section, key, settingText(value));
 }
 
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  double value)
 {
-    return SaveSetting(application, section, key, SettingText(value));
+    return saveSetting(application, section, key, settingText(value));
 }
 
-bool DeleteSetting(const QString &application, const QString &section)
+bool deleteSetting(const QString &application, const QString &section)
 {
-    return IniFile::deleteSection(SettingsFile(application), section);
+    return IniFile::deleteSection(settingsFile(application), section);
 }
 
-QHash<QString, QString> GetAllSettings(const QString &application, const QString &section)
+QHash<QString, QString> getAllSettings(const QString &application, const QString &section)
 {
     QHash<QString, QString> values;
-    for (const auto &[key, value] : IniFile::readSection(SettingsFile(application), section)) {
+    for (const auto &[key, value] : IniFile::readSection(settingsFile(application), section)) {
         if (!values.contains(key.toLower()))
             values.insert(key.toLower(), value);
     }
     return values;
 }
 
-QString SettingText(bool value)
+QString settingText(bool value)
 {
     return value ? u"True"_s : u"False"_s;
 }
 
-QString SettingText(double value)
+QString settingText(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-bool SettingToBool(const QString &text, bool &value)
+bool settingToBool(const QString &text, bool &value)
 {
     const QString t = text.trimmed();
     if (t.compare(u"True"_s, Qt::CaseInsensitive) == 0) {
@@ -96,7 +96,7 @@ bool SettingToBool(const QString &text, bool &value)
     return ok;
 }
 
-bool SettingToInt(const QString &text, qint64 &value)
+bool settingToInt(const QString &text, qint64 &value)
 {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
@@ -105,7 +105,7 @@ bool SettingToInt(const QString &text, qint64 &value)
     return ok;
 }
 
-bool SettingToReal(const QString &text, double &value)
+bool settingToReal(const QString &text, double &value)
 {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);

@@ -5,33 +5,33 @@
 
 // The per-user settings store: sections of keys with text values under an application key,
 // kept in "<config>/QuorvaneTesselo/<application>.ini" ($XDG_CONFIG_HOME, else ~/.config).
-QString GetSetting(const QString &application, const QString &section, const QString &key,
+QString getSetting(const QString &application, const QString &section, const QString &key,
                    const QString &defaultValue);
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  const QString &value);
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  qint64 value);
-bool SaveSetting(const QString &application, const QString &section, const QString &key, int value);
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key, int value);
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  bool value);
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  double value);
-bool SaveSetting(const QString &application, const QString &section, const QString &key,
+bool saveSetting(const QString &application, const QString &section, const QString &key,
                  const char *value)
     = delete;
-bool DeleteSetting(const QString &application, const QString &section);
+bool deleteSetting(const QString &application, const QString &section);
 // Every key of a section at once, keys in lower case (the first of a key counts).
-QHash<QString, QString> GetAllSettings(const QString &application, const QString &section);
+QHash<QString, QString> getAllSettings(const QString &application, const QString &section);
 
 // The text forms of stored values and their readings; a reading fails on text that does not
 // convert.
-QString SettingText(bool value);
-QString SettingText(double value);
-bool SettingToBool(const QString &text, bool &value);
-bool SettingToInt(const QString &text, qint64 &value);
-bool SettingToReal(const QString &text, double &value);
+QString settingText(bool value);
+QString settingText(double value);
+bool settingToBool(const QString &text, bool &value);
+bool settingToInt(const QString &text, qint64 &value);
+bool settingToReal(const QString &text, double &value);
 
 // The folder of the settings store, which also holds the suite's "KVRN97.INI" and the
 // development environment's "VB.INI".
-QString SettingsFolder();
-QString SettingsFile(const QString &application);
+QString settingsFolder();
+QString settingsFile(const QString &application);

@@ -62,7 +62,7 @@ QVariant columnValue(sqlite3_stmt *stmt, int column)
 
 } // namespace
 
-void SqlFailNthStatement(int n)
+void sqlFailNthStatement(int n)
 {
     g_failCountdown = n < 0 ? 0 : n;
 }

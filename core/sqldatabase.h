@@ -98,4 +98,4 @@ private:
 // Test seam for fault injection: the nth SQL statement run from now on (1 = the next one,
 // counting queries, statements and transaction commands of every connection) fails as a
 // disk I/O error would; 0 turns the seam off.
-void SqlFailNthStatement(int n);
+void sqlFailNthStatement(int n);

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-bool WriteTextFile(const QString &path, const QString &text, bool append, QString &errorText)
+bool writeTextFile(const QString &path, const QString &text, bool append, QString &errorText)
 {
     const QByteArray bytes = text.toUtf8();
     if (append) {

@@ -4,4 +4,4 @@
 
 // Writes a text to a file in UTF-8: replacing it whole (a crash leaves the old file) or
 // appending to it. False with the system's description on failure.
-bool WriteTextFile(const QString &path, const QString &text, bool append, QString &errorText);
+bool writeTextFile(const QString &path, const QString &text, bool append, QString &errorText);

@@ -35,22 +35,22 @@ QString trimmed(const QString &text, Pred pred, bool left, bool right)
 
 } // namespace
 
-QString TrimBlanks(const QString &text)
+QString trimBlanks(const QString &text)
 {
     return trimmed(text, isBlank, true, true);
 }
 
-QString TrimBlanksTabs(const QString &text)
+QString trimBlanksTabs(const QString &text)
 {
     return trimmed(text, isBlankOrTab, true, true);
 }
 
-QString LeftTrimBlanksTabs(const QString &text)
+QString leftTrimBlanksTabs(const QString &text)
 {
     return trimmed(text, isBlankOrTab, true, false);
 }
 
-qsizetype LeadingBlanksTabs(QStringView text)
+qsizetype leadingBlanksTabs(QStringView text)
 {
     qsizetype n = 0;
     while (n < text.size() && isBlankOrTab(text.at(n)))
@@ -58,7 +58,7 @@ qsizetype LeadingBlanksTabs(QStringView text)
     return n;
 }
 
-bool IsBlankOrTabs(QStringView text)
+bool isBlankOrTabs(QStringView text)
 {
     for (QChar c : text) {
         if (!isBlankOrTab(c))
@@ -67,22 +67,22 @@ bool IsBlankOrTabs(QStringView text)
     return true;
 }
 
-QString RightTrimBlanks(const QString &text)
+QString rightTrimBlanks(const QString &text)
 {
     return trimmed(text, isBlank, false, true);
 }
 
-bool SplitList(const QString &text, QChar separator, int maxCount, QStringList &items)
+bool splitList(const QString &text, QChar separator, int maxCount, QStringList &items)
 {
     items.clear();
-    QString rest = TrimBlanks(text);
+    QString rest = trimBlanks(text);
     if (rest.startsWith(separator))
         rest.remove(0, 1);
     const QStringList pieces = rest.split(separator);
     if (pieces.size() > maxCount)
         return false;
     for (const QString &piece : pieces) {
-        const QString item = TrimBlanks(piece);
+        const QString item = trimBlanks(piece);
         if (item.isEmpty()) {
             items.clear();
             return false;
@@ -92,9 +92,9 @@ bool SplitList(const QString &text, QChar separator, int maxCount, QStringList &
     return true;
 }
 
-bool IsNumericText(const QString &text)
+bool isNumericText(const QString &text)
 {
-    const QString t = TrimBlanksTabs(text);
+    const QString t = trimBlanksTabs(text);
     qsizetype i = 0;
     if (i < t.size() && (t.at(i) == u'+' || t.at(i) == u'-'))
         ++i;
@@ -112,7 +112,7 @@ bool IsNumericText(const QString &text)
     return digits > 0;
 }
 
-double NumericValue(QStringView text)
+double numericValue(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
@@ -147,7 +147,7 @@ double NumericValue(QStringView text)
     return std::strtod(number.constData(), nullptr);
 }
 
-double RoundHalfEven(double value)
+double roundHalfEven(double value)
 {
     return std::nearbyint(value);
 }

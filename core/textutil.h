@@ -4,27 +4,27 @@
 #include <QStringList>
 
 // Blanks (spaces) removed from both ends: what "trimmed" means without more.
-QString TrimBlanks(const QString &text);
+QString trimBlanks(const QString &text);
 // Blanks and tabs removed from both ends, or from the start only.
-QString TrimBlanksTabs(const QString &text);
-QString LeftTrimBlanksTabs(const QString &text);
+QString trimBlanksTabs(const QString &text);
+QString leftTrimBlanksTabs(const QString &text);
 // How many blanks and tabs a text starts with.
-qsizetype LeadingBlanksTabs(QStringView text);
+qsizetype leadingBlanksTabs(QStringView text);
 // Whether a text holds nothing but blanks and tabs (or nothing).
-bool IsBlankOrTabs(QStringView text);
+bool isBlankOrTabs(QStringView text);
 // Blanks removed from the end only.
-QString RightTrimBlanks(const QString &text);
+QString rightTrimBlanks(const QString &text);
 
 // Splits `text` at `separator` into at most `maxCount` items, each trimmed of blanks. The
 // whole text is trimmed first and one leading separator is skipped. An empty item, or more
 // than `maxCount` items, makes the split fail.
-bool SplitList(const QString &text, QChar separator, int maxCount, QStringList &items);
+bool splitList(const QString &text, QChar separator, int maxCount, QStringList &items);
 
 // Whether a text reads as a number: blanks and tabs around it, an optional sign, digits and an
 // optional decimal point (at least one digit).
-bool IsNumericText(const QString &text);
+bool isNumericText(const QString &text);
 // The leading number of a text as a double (leading blanks and tabs skipped, an optional
 // exponent); a text without one reads as 0.
-double NumericValue(QStringView text);
+double numericValue(QStringView text);
 // Rounds to the nearest whole number, halves to the even neighbour.
-double RoundHalfEven(double value);
+double roundHalfEven(double value);

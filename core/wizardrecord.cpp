@@ -20,7 +20,7 @@ int pieceCount(const QString &text)
 
 bool loadRows(WizardRecord &wizard, QString &errorText)
 {
-    SqlDatabase *db = DBConnection();
+    SqlDatabase *db = dbConnection();
     DbError error;
     Recordset row;
     if (!db->openRecordset(u"Select * from Wizard where wzd_id = %1"_s.arg(wizard.ID), row,
@@ -98,7 +98,7 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
         return false;
 
     const int n = pieceCount(wizard.Text);
-    StatementList &statements = DBStatementList();
+    StatementList &statements = dbStatementList();
     statements.reset();
     if (wizard.Exists && rowThere) {
         const QStringList assignments = {
@@ -143,7 +143,7 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
             = wizard.Text.mid(qsizetype(i - 1) * WizardPieceLength, WizardPieceLength);
         statements.add(u"Insert into WizardDetail (wzd_id, wzd_dtl_seq, wzd_dtl_macro) values ("_s
                        + QString::number(wizard.ID) + u',' + QString::number(i) + u','
-                       + WizardPieceLiteral(piece) + u')');
+                       + wizardPieceLiteral(piece) + u')');
     }
 
     int number = 0;
@@ -154,7 +154,7 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
             *errorNumber = number;
         return false;
     }
-    SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
     wizard.Exists = true;
     wizard.Changed = false;
     return true;
@@ -162,9 +162,9 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
 
 } // namespace
 
-QString WizardPieceLiteral(const QString &piece)
+QString wizardPieceLiteral(const QString &piece)
 {
-    return u'\'' + EncodeStoredText(piece) + u'\'';
+    return u'\'' + encodeStoredText(piece) + u'\'';
 }
 
 bool WizardLoad(WizardRecord &wizard, QString &errorText)
@@ -180,7 +180,7 @@ bool WizardLoad(WizardRecord &wizard, QString &errorText)
     loaded.Exists = true;
     loaded.Changed = false;
     wizard = loaded;
-    SaveSetting(AppKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
     return true;
 }
 

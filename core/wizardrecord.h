@@ -31,4 +31,4 @@ bool WizardSave(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
 bool DBWizardName(QString &errorText, QString &name, qint32 wizardId);
 
 // The SQL literal of one piece of wizard text: like DBQuote, but blanks are kept.
-QString WizardPieceLiteral(const QString &piece);
+QString wizardPieceLiteral(const QString &piece);

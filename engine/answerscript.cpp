@@ -273,7 +273,7 @@ bool ScriptedRun::setValue(const AnswerScript::Step &step, QString &errorText)
     }
 }
 
-QJsonObject RunReportJson(WizardClass &engine, const ScriptedRun &run)
+QJsonObject runReportJson(WizardClass &engine, const ScriptedRun &run)
 {
     QJsonArray prompts;
     for (const ShownPrompt &p : run.prompts()) {

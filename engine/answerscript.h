@@ -81,4 +81,4 @@ private:
 
 // The run as one JSON object: returnCode, msg, errorOffset, errorLength, result, cancelled,
 // fileName and outputMode (as last handed to the results window), prompts and results.
-QJsonObject RunReportJson(WizardClass &engine, const ScriptedRun &run);
+QJsonObject runReportJson(WizardClass &engine, const ScriptedRun &run);

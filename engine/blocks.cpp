@@ -27,7 +27,7 @@ enum : int { NoneTaken = 0, Taking = 1, Taken = 2, Skipped = 3 };
 
 } // namespace
 
-int KeywordIf(RunContext &ctx)
+int keywordIf(RunContext &ctx)
 {
     // <IF> condition THEN
     if (++ctx.state.ifLevel > MaxIfLevel) {
@@ -43,7 +43,7 @@ int KeywordIf(RunContext &ctx)
     return Action::Condition;
 }
 
-int KeywordElseIf(RunContext &ctx)
+int keywordElseIf(RunContext &ctx)
 {
     // <ELSEIF> condition THEN
     if (ctx.state.ifLevel <= 0)
@@ -61,7 +61,7 @@ int KeywordElseIf(RunContext &ctx)
     return Action::Condition;
 }
 
-int KeywordElse(RunContext &ctx, bool alone)
+int keywordElse(RunContext &ctx, bool alone)
 {
     // <ELSE>
     if (ctx.state.ifLevel <= 0)
@@ -81,7 +81,7 @@ int KeywordElse(RunContext &ctx, bool alone)
     return Action::Continue;
 }
 
-int KeywordEndIf(RunContext &ctx, bool alone)
+int keywordEndIf(RunContext &ctx, bool alone)
 {
     // <ENDIF>
     if (ctx.state.ifLevel <= 0)
@@ -93,7 +93,7 @@ int KeywordEndIf(RunContext &ctx, bool alone)
     return Action::Continue;
 }
 
-int EndOfTextCheck(RunContext &ctx)
+int endOfTextCheck(RunContext &ctx)
 {
     if (ctx.state.ifLevel != 0) {
         ctx.state.ifLevel = 0;
@@ -102,7 +102,7 @@ int EndOfTextCheck(RunContext &ctx)
     return Action::Continue;
 }
 
-void ApplyCondition(RunContext &ctx)
+void applyCondition(RunContext &ctx)
 {
     if (ctx.conditionResult) {
         state(ctx) = Taking;

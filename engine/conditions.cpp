@@ -126,7 +126,7 @@ private:
         if (m_word.isEmpty())
             return;
         KeywordInfo info;
-        KeywordLookup(m_word, info);
+        keywordLookup(m_word, info);
         m_tokens.append({info.code == NameCode ? ConditionNameCode : info.code, m_word});
         m_word.clear();
     }
@@ -213,12 +213,12 @@ private:
         if (isOperator(entry->kind))
             return apply(entry->kind);
         if (entry->kind == Decision::Text) {
-            if (IsNumericText(entry->value))
-                return NumericValue(entry->value) != 0;
-            return !TrimBlanksTabs(entry->value).isEmpty();
+            if (isNumericText(entry->value))
+                return numericValue(entry->value) != 0;
+            return !trimBlanksTabs(entry->value).isEmpty();
         }
         if (entry->kind == Decision::YesNo)
-            return NumericValue(entry->value) != 0;
+            return numericValue(entry->value) != 0;
         syntaxError();
         return std::nullopt;
     }
@@ -232,9 +232,9 @@ private:
         if (isOperator(entry->kind))
             return apply(entry->kind);
         if (entry->kind == Decision::YesNo)
-            return NumericValue(entry->value) != 0;
-        if (entry->kind == Decision::Text && IsNumericText(entry->value))
-            return NumericValue(entry->value) != 0;
+            return numericValue(entry->value) != 0;
+        if (entry->kind == Decision::Text && isNumericText(entry->value))
+            return numericValue(entry->value) != 0;
         syntaxError();
         return std::nullopt;
     }
@@ -274,8 +274,8 @@ private:
             const std::optional<QString> value = textOperand();
             if (!value)
                 return std::nullopt;
-            const QString v = LeftTrimBlanksTabs(*value);
-            if (v.isEmpty() || v.contains(u'"') || v.contains(u'\'') || IsNumericText(v))
+            const QString v = leftTrimBlanksTabs(*value);
+            if (v.isEmpty() || v.contains(u'"') || v.contains(u'\'') || isNumericText(v))
                 return false;
             return op == Operator::IsVar || (!v.contains(u'.') && !v.contains(u'!'));
         }
@@ -307,11 +307,11 @@ private:
         }
         int order;
         if (right->kind == OperandKind::NumberLiteral) {
-            const double l = NumericValue(left->value);
-            const double r = NumericValue(right->value);
+            const double l = numericValue(left->value);
+            const double r = numericValue(right->value);
             order = l < r ? -1 : (l > r ? 1 : 0);
         } else {
-            order = TrimBlanksTabs(left->value).compare(TrimBlanksTabs(right->value));
+            order = trimBlanksTabs(left->value).compare(trimBlanksTabs(right->value));
         }
         switch (op) {
         case Operator::Equal:
@@ -338,9 +338,9 @@ private:
         if (right.kind == OperandKind::StringLiteral) {
             const QStringList choices
                 = token ? token->Choices.mid(1).split(QChar(0)) : QStringList();
-            const QString wanted = TrimBlanks(right.value).toUpper();
+            const QString wanted = trimBlanks(right.value).toUpper();
             for (int i = 0; i < choices.size() && choice == 0; ++i) {
-                if (TrimBlanks(choices.at(i)).toUpper() == wanted)
+                if (trimBlanks(choices.at(i)).toUpper() == wanted)
                     choice = i + 1;
             }
             if (choice == 0 || !token || token->Choices.isEmpty()) {
@@ -348,17 +348,17 @@ private:
                 return std::nullopt;
             }
         } else if (right.kind == OperandKind::NumberLiteral) {
-            const double value = NumericValue(right.value);
+            const double value = numericValue(right.value);
             if (value > 30000 || value < 0) {
                 m_ctx.msg = u"Invalid index value"_s;
                 return std::nullopt;
             }
-            choice = int(RoundHalfEven(value));
+            choice = int(roundHalfEven(value));
         } else {
             m_ctx.msg = u"Expected string or numeric"_s;
             return std::nullopt;
         }
-        return CompareSelection(selection, choice, op);
+        return compareSelectionToChoice(selection, choice, op);
     }
 
     RunContext &m_ctx;
@@ -371,26 +371,26 @@ int numberAfter(const QString &selection, qsizetype from)
     const qsizetype next = selection.indexOf(u'_', from + 1);
     const QStringView digits
         = QStringView(selection).mid(from + 1, next < 0 ? -1 : next - from - 1);
-    return int(NumericValue(digits));
+    return int(numericValue(digits));
 }
 
 } // namespace
 
-int TokeniseCondition(RunContext &ctx)
+int tokeniseCondition(RunContext &ctx)
 {
-    const QString text = TrimBlanksTabs(ctx.state.remainder.toString());
+    const QString text = trimBlanksTabs(ctx.state.remainder.toString());
     ctx.state.remainder.clear();
     ctx.operands.clear();
     ctx.operators.clear();
     return Tokeniser(ctx).run(text);
 }
 
-int EvaluateCondition(RunContext &ctx)
+int evaluateCondition(RunContext &ctx)
 {
     return Evaluator(ctx).run();
 }
 
-bool CompareSelection(const QString &selection, int choice, qint16 op)
+bool compareSelectionToChoice(const QString &selection, int choice, qint16 op)
 {
     const bool chosen = selection.contains(u'_' + QString::number(choice) + u'_');
     const bool hasSelection = selection.size() >= 2;

@@ -26,8 +26,8 @@ enum : qint16 {
 
 // The rest of an IF or ELSEIF line, up to its final THEN, into the postfix operand list;
 // the line remainder is emptied.
-int TokeniseCondition(RunContext &ctx);
+int tokeniseCondition(RunContext &ctx);
 // Evaluates the operand list (every name resolved) into ConditionResult.
-int EvaluateCondition(RunContext &ctx);
+int evaluateCondition(RunContext &ctx);
 // A select prompt's default (_1_3_) compared with a choice number.
-bool CompareSelection(const QString &selection, int choice, qint16 op);
+bool compareSelectionToChoice(const QString &selection, int choice, qint16 op);

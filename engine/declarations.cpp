@@ -57,13 +57,13 @@ int readSelect(RunContext &ctx, TokenClass &token, QString part, bool single, qi
         }
         choices += QChar(0) + part.mid(open + 1, close - open - 1);
         ++count;
-        part = LeftTrimBlanksTabs(part.mid(close + 1));
+        part = leftTrimBlanksTabs(part.mid(close + 1));
         if (!part.isEmpty()) {
             if (!part.startsWith(u',')) {
                 ctx.msg = syntaxMessage();
                 return Action::Error;
             }
-            part = LeftTrimBlanksTabs(part.mid(1));
+            part = leftTrimBlanksTabs(part.mid(1));
         }
     }
     token.Choices = choices;
@@ -77,14 +77,14 @@ int readSelect(RunContext &ctx, TokenClass &token, QString part, bool single, qi
     const qsizetype lastComma = part.lastIndexOf(u',');
     const QStringList before = lastComma < 0 ? QStringList() : part.left(lastComma).split(u',');
     for (const QString &piece : before) {
-        const double n = RoundHalfEven(NumericValue(piece));
+        const double n = roundHalfEven(numericValue(piece));
         if (n == 0 || n > count) {
             ctx.msg = u"Invalid default"_s;
             return Action::Error;
         }
         add(n);
     }
-    const double last = RoundHalfEven(NumericValue(part.mid(lastComma + 1)));
+    const double last = roundHalfEven(numericValue(part.mid(lastComma + 1)));
     if (last > count) {
         ctx.msg = u"Invalid default"_s;
         return Action::Error;
@@ -103,7 +103,7 @@ int readSelect(RunContext &ctx, TokenClass &token, QString part, bool single, qi
 
 int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
 {
-    const QString line = TrimBlanksTabs(rest);
+    const QString line = trimBlanksTabs(rest);
     if (line.size() <= 1) {
         ctx.msg = u"Prompt line not complete."_s;
         return Action::Error;
@@ -127,12 +127,12 @@ int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
         return Action::Error;
     };
 
-    const QString afterType = LeftTrimBlanksTabs(line.mid(2));
+    const QString afterType = leftTrimBlanksTabs(line.mid(2));
     const qsizetype first = afterType.indexOf(u',');
     const qsizetype second = first < 0 ? -1 : afterType.indexOf(u',', first + 1);
     if (second < 0)
         return syntaxError();
-    const QString name = TrimBlanksTabs(afterType.mid(first + 1, second - first - 1));
+    const QString name = trimBlanksTabs(afterType.mid(first + 1, second - first - 1));
     QString message;
     if (!Declare(ctx, name, message)) {
         ctx.msg = message;
@@ -142,14 +142,14 @@ int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
 
     QString afterPrompt;
     const std::optional<QString> prompt
-        = quoted(LeftTrimBlanksTabs(afterType.mid(second + 1)), afterPrompt);
+        = quoted(leftTrimBlanksTabs(afterType.mid(second + 1)), afterPrompt);
     if (!prompt)
         return syntaxError();
     token.Prompt = *prompt;
-    afterPrompt = LeftTrimBlanksTabs(afterPrompt);
+    afterPrompt = leftTrimBlanksTabs(afterPrompt);
     if (!afterPrompt.startsWith(u','))
         return syntaxError();
-    const QString part = LeftTrimBlanksTabs(afterPrompt.mid(1));
+    const QString part = leftTrimBlanksTabs(afterPrompt.mid(1));
 
     const qint32 position = ctx.itemStart;
     token.CanAllowEdit = true;
@@ -210,7 +210,7 @@ bool Declare(RunContext &ctx, const QString &name, QString &message)
     return true;
 }
 
-int KeywordPrompt(RunContext &ctx, qint16 code, const QString &rest)
+int keywordPrompt(RunContext &ctx, qint16 code, const QString &rest)
 {
     try {
         return readPromptLine(ctx, code, rest);
@@ -220,14 +220,14 @@ int KeywordPrompt(RunContext &ctx, qint16 code, const QString &rest)
     }
 }
 
-int KeywordDefine(RunContext &ctx, const QString &rest, QString &newRemainder)
+int keywordDefine(RunContext &ctx, const QString &rest, QString &newRemainder)
 {
     const qsizetype equals = rest.indexOf(u'=');
     if (equals < 0) {
         ctx.msg = u"Expected to see an assignment."_s;
         return Action::Error;
     }
-    const QString name = TrimBlanksTabs(rest.left(equals));
+    const QString name = trimBlanksTabs(rest.left(equals));
     QString message;
     if (!Declare(ctx, name, message)) {
         ctx.msg = message;
@@ -242,7 +242,7 @@ int KeywordDefine(RunContext &ctx, const QString &rest, QString &newRemainder)
     ctx.cell(Cell::OutputTarget) = Slot::DefineValue;
     ctx.state.slot(Slot::DefineValue).clear();
     QString value;
-    if (!ReadQuotedValue(rest.mid(equals + 1), value, message)) {
+    if (!readQuotedValue(rest.mid(equals + 1), value, message)) {
         if (!message.isEmpty())
             ctx.msg = message;
         return Action::Error;
@@ -251,7 +251,7 @@ int KeywordDefine(RunContext &ctx, const QString &rest, QString &newRemainder)
     return Action::Continue;
 }
 
-void StoreDefineValue(RunContext &ctx)
+void storeDefineValue(RunContext &ctx)
 {
     const int index = ctx.tokens.indexOf(ctx.state.slot(Slot::DefineName));
     if (index >= 0)

@@ -7,10 +7,10 @@ using namespace Qt::StringLiterals;
 
 EngineSettings EngineSettings::read()
 {
-    const QHash<QString, QString> section = GetAllSettings(AppKey(), u"Wizard"_s);
+    const QHash<QString, QString> section = getAllSettings(appKey(), u"Wizard"_s);
     EngineSettings s;
     qint64 tabWidth = 4;
-    if (SettingToInt(section.value(u"tabwidth"_s, u"4"_s), tabWidth))
+    if (settingToInt(section.value(u"tabwidth"_s, u"4"_s), tabWidth))
         s.tabWidth = int(tabWidth);
     s.dateFormat = section.value(u"dateformat"_s, u"mm/dd/yyyy"_s);
     return s;

@@ -32,10 +32,10 @@ QString indented(QStringView text, const QString &indent)
 // The number after TAB, TABMOVE and SECTION: the rest of the line trimmed of blanks.
 bool lineNumber(const QString &rest, double &value)
 {
-    const QString t = TrimBlanks(rest).toUpper();
-    if (!IsNumericText(t))
+    const QString t = trimBlanks(rest).toUpper();
+    if (!isNumericText(t))
         return false;
-    value = NumericValue(t);
+    value = numericValue(t);
     return true;
 }
 
@@ -72,7 +72,7 @@ void Append(RunContext &ctx, QStringView text)
     QString prefixed; // the text when a prefix or an indentation goes before it
     QStringView out = text;
     if (ctx.flag(Flag::AtSourceLineStart) && !ctx.prefixTaken
-        && (!IsBlankOrTabs(text) || ctx.flag(Flag::NewLineOn))) {
+        && (!isBlankOrTabs(text) || ctx.flag(Flag::NewLineOn))) {
         prefixed = ctx.state.slot(Slot::PendingPrefix);
         prefixed += text;
         out = prefixed;
@@ -92,7 +92,7 @@ void Append(RunContext &ctx, QStringView text)
     ctx.flag(Flag::LineHasOutput) = true;
 }
 
-int KeywordNewLine(RunContext &ctx, qint16 code, bool alone)
+int keywordNewLine(RunContext &ctx, qint16 code, bool alone)
 {
     // <NEWLINEON> or <NEWLINEOFF>, alone on the line
     const bool on = code == Keyword::NewLineOn;
@@ -103,7 +103,7 @@ int KeywordNewLine(RunContext &ctx, qint16 code, bool alone)
     return Action::Continue;
 }
 
-int KeywordTab(RunContext &ctx, qint16 code, const QString &rest)
+int keywordTab(RunContext &ctx, qint16 code, const QString &rest)
 {
     // <TAB> n or <TABMOVE> n
     double value = 0;
@@ -111,7 +111,7 @@ int KeywordTab(RunContext &ctx, qint16 code, const QString &rest)
         return fail(ctx, u"Syntax error on 'TAB' Line"_s);
     if (qAbs(value) > 256)
         return fail(ctx, u"Maximum tab limit is 256"_s);
-    const int n = int(RoundHalfEven(value));
+    const int n = int(roundHalfEven(value));
     QString &indent = ctx.state.slot(Slot::LineIndent);
     if (code == Keyword::Tab) {
         ctx.flag(Flag::FixedIndent) = n >= 0;
@@ -129,7 +129,7 @@ int KeywordTab(RunContext &ctx, qint16 code, const QString &rest)
     return Action::Continue;
 }
 
-int KeywordSection(RunContext &ctx, const QString &rest)
+int keywordSection(RunContext &ctx, const QString &rest)
 {
     // <SECTION> n, n from 1 to 4
     double value = 0;
@@ -137,7 +137,7 @@ int KeywordSection(RunContext &ctx, const QString &rest)
         return fail(ctx, u"Syntax error on 'SECTION' Line."_s);
     if (qAbs(value) > 5000)
         return fail(ctx, u"Syntax Error"_s);
-    const int n = int(RoundHalfEven(value));
+    const int n = int(roundHalfEven(value));
     if (n < 1 || n > 4)
         return fail(ctx, u"Section must be between 1 and "_s + u"4"_s + u"."_s);
     ctx.cell(Cell::CurrentSection) = n;
@@ -146,7 +146,7 @@ int KeywordSection(RunContext &ctx, const QString &rest)
     return Action::Continue;
 }
 
-int KeywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder)
+int keywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder)
 {
     // <PREFIX> value, <PREFIXADD> value, <SEPARATOR> value, <SUFFIX> value, <CLEAR>
     if (code == Keyword::Clear) {
@@ -165,7 +165,7 @@ int KeywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newR
         return Action::Continue;
     }
     QString value, message;
-    if (!ReadQuotedValue(rest, value, message)) {
+    if (!readQuotedValue(rest, value, message)) {
         if (!message.isEmpty())
             ctx.msg = message;
         return Action::Error;
@@ -193,7 +193,7 @@ int KeywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newR
     return Action::Continue;
 }
 
-int KeywordOutputKind(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder)
+int keywordOutputKind(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder)
 {
     // <PROCEDURE>, <MODULE> file name, <FILE> file name
     if (code == Keyword::Procedure) {
@@ -207,14 +207,14 @@ int KeywordOutputKind(RunContext &ctx, qint16 code, const QString &rest, QString
     return Action::Continue;
 }
 
-int KeywordDateFormat(RunContext &ctx, const QString &rest)
+int keywordDateFormat(RunContext &ctx, const QString &rest)
 {
     // <DATEFORMAT>pattern
     ctx.state.slot(Slot::DatePattern) = rest;
     return Action::Continue;
 }
 
-int KeywordDate(RunContext &ctx, const QString &textBefore, const QString &rest,
+int keywordDate(RunContext &ctx, const QString &textBefore, const QString &rest,
                 QString &newRemainder)
 {
     // text <DATE> text
@@ -225,12 +225,12 @@ int KeywordDate(RunContext &ctx, const QString &textBefore, const QString &rest,
         return text.replace(left, left + left);
     };
     const QString date
-        = FormatDatePattern(QDateTime::currentDateTime(), ctx.state.slot(Slot::DatePattern));
+        = formatDatePattern(QDateTime::currentDateTime(), ctx.state.slot(Slot::DatePattern));
     newRemainder = literal(textBefore) + literal(date) + rest;
     return Action::Continue;
 }
 
-int KeywordEnd(RunContext &ctx, bool alone)
+int keywordEnd(RunContext &ctx, bool alone)
 {
     // <END>, alone on the line
     if (!alone)
@@ -240,7 +240,7 @@ int KeywordEnd(RunContext &ctx, bool alone)
     return Action::Continue;
 }
 
-void AddBuiltInNames(RunContext &ctx)
+void addBuiltInNames(RunContext &ctx)
 {
     QString projDir = QDir::currentPath();
     if (ctx.vbInstance) {

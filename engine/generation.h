@@ -10,15 +10,15 @@ void Append(RunContext &ctx, QStringView text);
 
 // The keywords that shape the generated text. Each returns an Action; `newRemainder` is the
 // text that the scanner reads next as the rest of the line.
-int KeywordNewLine(RunContext &ctx, qint16 code, bool alone);
-int KeywordTab(RunContext &ctx, qint16 code, const QString &rest);
-int KeywordSection(RunContext &ctx, const QString &rest);
-int KeywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder);
-int KeywordOutputKind(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder);
-int KeywordDateFormat(RunContext &ctx, const QString &rest);
-int KeywordDate(RunContext &ctx, const QString &textBefore, const QString &rest,
+int keywordNewLine(RunContext &ctx, qint16 code, bool alone);
+int keywordTab(RunContext &ctx, qint16 code, const QString &rest);
+int keywordSection(RunContext &ctx, const QString &rest);
+int keywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder);
+int keywordOutputKind(RunContext &ctx, qint16 code, const QString &rest, QString &newRemainder);
+int keywordDateFormat(RunContext &ctx, const QString &rest);
+int keywordDate(RunContext &ctx, const QString &textBefore, const QString &rest,
                 QString &newRemainder);
-int KeywordEnd(RunContext &ctx, bool alone);
+int keywordEnd(RunContext &ctx, bool alone);
 
 // Adds ProjDir, CurDir and VBVersion to the name table.
-void AddBuiltInNames(RunContext &ctx);
+void addBuiltInNames(RunContext &ctx);

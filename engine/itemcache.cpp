@@ -15,8 +15,8 @@ ItemCache::Entry &ItemCache::lookup(QStringView raw)
             m_table[i] = int(m_entries.size());
             Entry &entry = m_entries.emplace_back();
             entry.raw = raw.toString();
-            entry.trimmed = TrimBlanks(entry.raw);
-            KeywordLookup(entry.trimmed, entry.info);
+            entry.trimmed = trimBlanks(entry.raw);
+            keywordLookup(entry.trimmed, entry.info);
             return entry;
         }
         if (m_entries[size_t(at)].raw == raw)

@@ -24,48 +24,48 @@ int dispatch(RunContext &ctx, qint16 code, const QString &textBefore, const QStr
 {
     switch (code) {
     case Keyword::None:
-        return EndOfTextCheck(ctx);
+        return endOfTextCheck(ctx);
     case Keyword::If:
         newRemainder = rest;
-        return KeywordIf(ctx);
+        return keywordIf(ctx);
     case Keyword::ElseIf:
         newRemainder = rest;
-        return KeywordElseIf(ctx);
+        return keywordElseIf(ctx);
     case Keyword::Else:
-        return KeywordElse(ctx, alone);
+        return keywordElse(ctx, alone);
     case Keyword::EndIf:
-        return KeywordEndIf(ctx, alone);
+        return keywordEndIf(ctx, alone);
     case Keyword::NewLineOn:
     case Keyword::NewLineOff:
-        return KeywordNewLine(ctx, code, alone);
+        return keywordNewLine(ctx, code, alone);
     case Keyword::Tab:
     case Keyword::TabMove:
-        return KeywordTab(ctx, code, rest);
+        return keywordTab(ctx, code, rest);
     case Keyword::Procedure:
     case Keyword::File:
     case Keyword::Module:
-        return KeywordOutputKind(ctx, code, rest, newRemainder);
+        return keywordOutputKind(ctx, code, rest, newRemainder);
     case Keyword::Prefix:
     case Keyword::PrefixAdd:
     case Keyword::Suffix:
     case Keyword::Separator:
     case Keyword::Clear:
-        return KeywordList(ctx, code, rest, newRemainder);
+        return keywordList(ctx, code, rest, newRemainder);
     case Keyword::Prompt:
     case Keyword::PromptNow:
-        return KeywordPrompt(ctx, code, rest);
+        return keywordPrompt(ctx, code, rest);
     case Keyword::Define:
-        return KeywordDefine(ctx, rest, newRemainder);
+        return keywordDefine(ctx, rest, newRemainder);
     case Keyword::Rem:
         return Action::Continue;
     case Keyword::End:
-        return KeywordEnd(ctx, alone);
+        return keywordEnd(ctx, alone);
     case Keyword::DateFormat:
-        return KeywordDateFormat(ctx, rest);
+        return keywordDateFormat(ctx, rest);
     case Keyword::Section:
-        return KeywordSection(ctx, rest);
+        return keywordSection(ctx, rest);
     case Keyword::Date:
-        return KeywordDate(ctx, textBefore, rest, newRemainder);
+        return keywordDate(ctx, textBefore, rest, newRemainder);
     default:
         ctx.msg = u"This keyword may not appear at the beginning of a line."_s;
         return Action::Error;
@@ -74,7 +74,7 @@ int dispatch(RunContext &ctx, qint16 code, const QString &textBefore, const QStr
 
 } // namespace
 
-int ExecuteKeyword(RunContext &ctx, qint16 code, const QString &textBefore)
+int executeKeyword(RunContext &ctx, qint16 code, const QString &textBefore)
 {
     // In a branch not taken only the block keywords act; the others skip their line.
     if (!ctx.acting() && !isBlockKeyword(code)) {
@@ -82,7 +82,7 @@ int ExecuteKeyword(RunContext &ctx, qint16 code, const QString &textBefore)
         return Action::Continue;
     }
     const QString rest = ctx.state.remainder.toString();
-    const bool alone = IsBlankOrTabs(rest);
+    const bool alone = isBlankOrTabs(rest);
     QString newRemainder;
     int action;
     try {

@@ -81,14 +81,14 @@ const QHash<QString, KeywordInfo> &table()
 
 } // namespace
 
-bool KeywordLookup(const QString &itemText, KeywordInfo &info)
+bool keywordLookup(const QString &itemText, KeywordInfo &info)
 {
-    const QString key = TrimBlanks(itemText).toUpper();
+    const QString key = trimBlanks(itemText).toUpper();
     if (const auto it = table().constFind(key); it != table().constEnd()) {
         info = *it;
         return true;
     }
-    if (IsNumericText(key)) {
+    if (isNumericText(key)) {
         info = KeywordInfo{Keyword::Number, 0};
         return true;
     }

@@ -53,4 +53,4 @@ struct KeywordInfo
 
 // Looks an item text up: trimmed of blanks and upper-cased, then matched against the keyword
 // table; a text that reads as a number has code 43. True for keywords and numbers.
-bool KeywordLookup(const QString &itemText, KeywordInfo &info);
+bool keywordLookup(const QString &itemText, KeywordInfo &info);

@@ -9,9 +9,9 @@ using namespace Qt::StringLiterals;
 void PromptDialogModel::load(const QString &wizardName, const QString &usageNotes)
 {
     m_wizardName = wizardName;
-    m_caption = u"Executing '"_s + TrimBlanks(wizardName) + u'\'';
+    m_caption = u"Executing '"_s + trimBlanks(wizardName) + u'\'';
     m_usageNotes = usageNotes;
-    m_notesVisible = !TrimBlanks(usageNotes).isEmpty();
+    m_notesVisible = !trimBlanks(usageNotes).isEmpty();
 }
 
 void PromptDialogModel::lightsOut(int historyDepth)
@@ -41,7 +41,7 @@ void PromptDialogModel::present(qint16 formType, const QString &question,
     case Decision::YesNo: {
         m_input = Input::YesNo;
         m_choices = {u"Yes"_s, u"No"_s};
-        const bool no = NumericValue(defaultValue) == 0;
+        const bool no = numericValue(defaultValue) == 0;
         m_chosen = {false, !no, no};
         m_focusItem = no ? 2 : 1;
         break;

@@ -35,12 +35,12 @@ int loadCodeBlock(RunContext &ctx, TokenClass &token)
 {
     Recordset row;
     DbError error;
-    if (!DBConnection()->openRecordset(
+    if (!dbConnection()->openRecordset(
             u"Select * from CodeBlock where code_name = "_s + DBQuote(token.Name), row, error))
         return fail(ctx, error.description);
     if (row.eof())
         return fail(ctx, u"Unable to find definition for '"_s + token.Name + u"'"_s);
-    token.Default = RightTrimBlanks(DBFieldText(row.collect(u"code_default"_s)));
+    token.Default = rightTrimBlanks(DBFieldText(row.collect(u"code_default"_s)));
     token.CanAllowEdit = isTrue(row.collect(u"code_allow_ovr"_s));
     token.WillAllowEdit = token.CanAllowEdit;
     token.DecisionType = Decision::Text;
@@ -50,7 +50,7 @@ int loadCodeBlock(RunContext &ctx, TokenClass &token)
 
 bool splitChoices(const TokenClass &token, QStringList &choices)
 {
-    return SplitList(token.Choices.mid(1), QChar(0), PromptDialogModel::MaxChoices, choices);
+    return splitList(token.Choices.mid(1), QChar(0), PromptDialogModel::MaxChoices, choices);
 }
 
 int ask(RunContext &ctx, TokenClass &token)
@@ -86,7 +86,7 @@ int valueWithoutAsking(RunContext &ctx, TokenClass &token, Operand &operand, Res
         const qsizetype second = first < 0 ? -1 : token.Default.indexOf(u'_', first + 1);
         const int n = second < 0
                           ? 0
-                          : int(NumericValue(
+                          : int(numericValue(
                               QStringView(token.Default).mid(first + 1, second - first - 1)));
         if (n < 1 || n > choices.size())
             return fail(ctx, u"Invalid default"_s);
@@ -129,7 +129,7 @@ int resolve(RunContext &ctx, int operandIndex, Resolve::Mode mode)
 
 } // namespace
 
-int ResolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
+int resolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
 {
     if (!ctx.parseLoginHeld) { // one open file for every name of this step of the run
         QString ignored;
@@ -138,7 +138,7 @@ int ResolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
     }
     // Inside the step's open login a login of its own would change nothing.
     const std::optional<DBLoginScope> login
-        = DBConnection() ? std::nullopt : std::make_optional<DBLoginScope>();
+        = dbConnection() ? std::nullopt : std::make_optional<DBLoginScope>();
     if (login && !login->ok())
         return fail(ctx, login->error());
     try {
@@ -148,7 +148,7 @@ int ResolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
     }
 }
 
-void ProcessAnswer(RunContext &ctx, qint16 &scrollAction)
+void processAnswer(RunContext &ctx, qint16 &scrollAction)
 {
     TokenClass *token = ctx.token(ctx.currentToken);
     if (!token) { // nothing was asked: go on with the line

@@ -12,8 +12,8 @@ enum Mode : int { InText = 2, InCondition = 3 };
 // Gives the operand at `operandIndex` (one-based) its value: a declared prompt not yet
 // answered is asked (Action::PromptShown), anything else takes its value at once
 // (Action::Continue); a name that is neither declared nor a code block is an error.
-int ResolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode);
+int resolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode);
 
 // The prompt dialog has returned (scroll action 9 to 12): its state becomes the asked
 // name's default, and `scrollAction` says how the run goes on (1, 5, 19, 12, 14 or 18).
-void ProcessAnswer(RunContext &ctx, qint16 &scrollAction);
+void processAnswer(RunContext &ctx, qint16 &scrollAction);

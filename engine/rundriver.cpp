@@ -52,7 +52,7 @@ RunDriver::Outcome RunDriver::parse(qint16 &scrollAction)
             return *outcome;
     }
     if (scrollAction >= ScrollAction::YesNoAnswer && scrollAction <= ScrollAction::FillInAnswer)
-        ProcessAnswer(m_ctx, scrollAction);
+        processAnswer(m_ctx, scrollAction);
     else if (scrollAction == ScrollAction::ActOnUserAction)
         scrollAction = qint16(m_ctx.userAction);
 
@@ -84,7 +84,7 @@ std::optional<RunDriver::Outcome> RunDriver::initialise()
         m_ctx.sections[1] = m_ctx.text;
         return openResults(true);
     }
-    EndOfTextCheck(m_ctx);
+    endOfTextCheck(m_ctx);
     m_ctx.history.clear();
     st.readPosition = 1;
     m_ctx.flag(Flag::NewLineOn) = true;
@@ -97,7 +97,7 @@ std::optional<RunDriver::Outcome> RunDriver::initialise()
     m_ctx.flag(Flag::AtOutputLineStart) = true;
     st.slot(Slot::DatePattern) = m_ctx.dateFormatSetting;
     m_ctx.cell(Cell::OutputMode) = 0;
-    AddBuiltInNames(m_ctx);
+    addBuiltInNames(m_ctx);
     m_ctx.sections[1].reserve(m_ctx.text.size() + m_ctx.text.size() / 4);
     return std::nullopt;
 }
@@ -117,11 +117,11 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             break;
         case Step::Scan: {
             m_ctx.textBefore.clear();
-            m_ctx.itemKind = ScanSegment(m_ctx);
+            m_ctx.itemKind = scanSegment(m_ctx);
             if (m_ctx.itemKind == Item::Unmatched)
                 return fail(u"Unmatched Delimiter"_s);
             if (m_ctx.flag(Flag::AtSourceLineStart)) {
-                const qsizetype blanks = LeadingBlanksTabs(m_ctx.textBefore.view());
+                const qsizetype blanks = leadingBlanksTabs(m_ctx.textBefore.view());
                 if (!m_ctx.flag(Flag::FixedIndent))
                     m_ctx.state.slot(Slot::LineIndent)
                         = m_ctx.textBefore.view().left(blanks).toString();
@@ -168,7 +168,7 @@ bool RunDriver::nextLine(Step from)
         m_ctx.prefixTaken = false;
     } else {
         if (m_ctx.cell(Cell::OutputTarget) == Slot::DefineValue)
-            StoreDefineValue(m_ctx);
+            storeDefineValue(m_ctx);
         m_ctx.cell(Cell::OutputTarget) = m_ctx.cell(Cell::CurrentSection);
         if (st.readPosition > m_ctx.text.size()) {
             m_ctx.endOfText = true;
@@ -194,7 +194,7 @@ RunDriver::Outcome RunDriver::atEndOfText(Step from)
 {
     if (from == Step::NextLineAfterLine && !m_ctx.compileOnly)
         return openResults(false);
-    if (EndOfTextCheck(m_ctx) == Action::Error)
+    if (endOfTextCheck(m_ctx) == Action::Error)
         return fail(u"'If' without 'Endif'."_s);
     return Outcome::Finished;
 }
@@ -223,7 +223,7 @@ int RunDriver::dispatchName(qint16 resume)
     m_ctx.operands.resize(1); // one operand: the name
     m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
     m_ctx.operandIndex = 1;
-    const int result = ResolveOperand(m_ctx, 1, Resolve::InText);
+    const int result = resolveOperand(m_ctx, 1, Resolve::InText);
     if (result == Action::Continue)
         Append(m_ctx, m_ctx.operands.first().value);
     return result;
@@ -234,7 +234,7 @@ bool RunDriver::positionRuleHolds() const
     const qint16 code = m_ctx.itemCode;
     if (code < Keyword::If || code > Keyword::Section)
         return true;
-    return m_ctx.state.flags[Flag::AtSourceLineStart] && IsBlankOrTabs(m_ctx.textBefore.view());
+    return m_ctx.state.flags[Flag::AtSourceLineStart] && isBlankOrTabs(m_ctx.textBefore.view());
 }
 
 int RunDriver::dispatchKeyword(qint16 resume)
@@ -245,10 +245,10 @@ int RunDriver::dispatchKeyword(qint16 resume)
             m_ctx.msg = u"Keyword must appear at beginning of line."_s;
             return Action::Error;
         }
-        int result = ExecuteKeyword(m_ctx, m_ctx.itemCode, m_ctx.textBefore.toString());
+        int result = executeKeyword(m_ctx, m_ctx.itemCode, m_ctx.textBefore.toString());
         if (result != Action::Condition)
             return result;
-        result = TokeniseCondition(m_ctx);
+        result = tokeniseCondition(m_ctx);
         if (result != Action::Continue) {
             m_ctx.operands.clear();
             m_ctx.operators.clear();
@@ -260,11 +260,11 @@ int RunDriver::dispatchKeyword(qint16 resume)
     if (result == Action::PromptShown)
         return result;
     if (result == Action::Continue)
-        result = EvaluateCondition(m_ctx);
+        result = evaluateCondition(m_ctx);
     m_ctx.operands.clear();
     m_ctx.operators.clear();
     if (result == Action::Continue)
-        ApplyCondition(m_ctx);
+        applyCondition(m_ctx);
     return result;
 }
 
@@ -274,7 +274,7 @@ int RunDriver::resolveCondition(int first)
         if (m_ctx.operands.at(i - 1).kind != ConditionNameCode)
             continue;
         m_ctx.operandIndex = i;
-        const int result = ResolveOperand(m_ctx, i, Resolve::InCondition);
+        const int result = resolveOperand(m_ctx, i, Resolve::InCondition);
         if (result != Action::Continue)
             return result;
     }
@@ -289,11 +289,11 @@ int RunDriver::dispatchImmediatePrompt(qint16 resume)
         m_ctx.msg = u"Keyword must appear at beginning of line."_s;
         return Action::Error;
     }
-    const int result = ExecuteKeyword(m_ctx, Keyword::PromptNow, m_ctx.textBefore.toString());
+    const int result = executeKeyword(m_ctx, Keyword::PromptNow, m_ctx.textBefore.toString());
     if (result != Action::Continue || !m_ctx.acting())
         return result;
     m_ctx.operandIndex = 1;
-    if (ResolveOperand(m_ctx, 1, Resolve::InCondition) == Action::PromptShown)
+    if (resolveOperand(m_ctx, 1, Resolve::InCondition) == Action::PromptShown)
         return Action::PromptShown;
     m_ctx.msg = u"Duplicate delcaration."_s;
     return Action::Error;
@@ -315,7 +315,7 @@ RunDriver::Outcome RunDriver::openResults(bool plainText)
 {
     RunContext &ctx = m_ctx;
     m_results = ResultsHandoff();
-    m_results.wizardName = TrimBlanks(ctx.wizardName);
+    m_results.wizardName = trimBlanks(ctx.wizardName);
     m_results.usageNotes = ctx.usageNotes;
     m_results.caption = u"'"_s + m_results.wizardName + u"' - "_s + u"Results"_s;
     m_results.id = ctx.wizardId;
@@ -325,7 +325,7 @@ RunDriver::Outcome RunDriver::openResults(bool plainText)
         ctx.vbInstance.reset();
     } else {
         m_results.allowBack = ctx.history.depth() > 0;
-        m_results.fileName = TrimBlanksTabs(ctx.state.slot(Slot::OutputFileName));
+        m_results.fileName = trimBlanksTabs(ctx.state.slot(Slot::OutputFileName));
         m_results.outputMode = qint16(ctx.cell(Cell::OutputMode));
         if (m_results.allowBack)
             ctx.dialogLoaded = false;

@@ -20,7 +20,7 @@ qsizetype find(QStringView text, const QString &what)
 
 } // namespace
 
-int ScanSegment(RunContext &ctx)
+int scanSegment(RunContext &ctx)
 {
     const QString &left = ctx.leftDelimiter;
     const QString &right = ctx.rightDelimiter;
@@ -84,9 +84,9 @@ int ScanSegment(RunContext &ctx)
     }
 }
 
-bool ReadQuotedValue(const QString &text, QString &value, QString &message)
+bool readQuotedValue(const QString &text, QString &value, QString &message)
 {
-    const QString t = TrimBlanksTabs(text);
+    const QString t = trimBlanksTabs(text);
     if (!t.contains(u'"')) {
         value = t;
         return true;
@@ -108,7 +108,7 @@ bool ReadQuotedValue(const QString &text, QString &value, QString &message)
         }
         break; // the closing quote
     }
-    if (i < t.size() && !TrimBlanksTabs(t.mid(i + 1)).isEmpty()) {
+    if (i < t.size() && !trimBlanksTabs(t.mid(i + 1)).isEmpty()) {
         message = u"Illegal characters after ending quote."_s;
         return false;
     }

@@ -8,8 +8,8 @@ struct RunContext;
 // item after it. Returns the item's kind (Item::...), with ItemText, ItemCode, TextBefore,
 // ItemStart and the error span set, a history snapshot taken before the first delimited
 // item of the segment, and the remainder moved past the item.
-int ScanSegment(RunContext &ctx);
+int scanSegment(RunContext &ctx);
 
 // "value" or value: the value of PREFIX, SUFFIX, SEPARATOR, PREFIXADD and DEFINE. On failure
 // `message` says why, or stays empty.
-bool ReadQuotedValue(const QString &text, QString &value, QString &message);
+bool readQuotedValue(const QString &text, QString &value, QString &message);

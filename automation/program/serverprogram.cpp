@@ -49,13 +49,13 @@ int serve(QApplication &app, const ServerProgram &program)
         return 1;
     }
     ServerLifetime lifetime(server, true, anyWindowShown);
-    QObject::connect(&lifetime, &ServerLifetime::ended, &app, [] { EndServerProgram(0); });
+    QObject::connect(&lifetime, &ServerLifetime::ended, &app, [] { endServerProgram(0); });
     return app.exec();
 }
 
 } // namespace
 
-void EndServerProgram(int status)
+void endServerProgram(int status)
 {
     // Hiding cannot be refused, as closing can.
     for (QWidget *window : QApplication::topLevelWidgets())
@@ -71,17 +71,17 @@ void EndServerProgram(int status)
     });
 }
 
-int RunServerProgram(int argc, char **argv, const ServerProgram &program)
+int runServerProgram(int argc, char **argv, const ServerProgram &program)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    const ServerStart start = ServerStartFromArguments(arguments);
+    const ServerStart start = serverStartFromArguments(arguments);
     if (start == ServerStart::Register) {
         // Registration needs no display.
         QCoreApplication app(argc, argv);
         QString error;
-        if (!RegisterServer(program.automationClass.name(), QCoreApplication::applicationFilePath(),
+        if (!registerServer(program.automationClass.name(), QCoreApplication::applicationFilePath(),
                             error)) {
             report(error);
             return 1;
@@ -91,14 +91,14 @@ int RunServerProgram(int argc, char **argv, const ServerProgram &program)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     AppInit();
-    RegisterAutomationTypes();
+    registerAutomationTypes();
     MessageBoxPresenter messages;
-    SetMessagePresenter(&messages);
+    setMessagePresenter(&messages);
     CursorPointerDisplay pointer;
-    SetPointerDisplay(&pointer);
+    setPointerDisplay(&pointer);
     const int status = start == ServerStart::Embedding ? serve(app, program)
                                                        : program.standAlone(arguments.mid(1));
-    SetMessagePresenter(nullptr);
-    SetPointerDisplay(nullptr);
+    setMessagePresenter(nullptr);
+    setPointerDisplay(nullptr);
     return status;
 }

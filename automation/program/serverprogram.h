@@ -25,8 +25,8 @@ struct ServerProgram
 //                shows no window, or its bus goes away;
 //   otherwise    the stand-alone start.
 // Letter case of the start argument is ignored; it may stand anywhere on the command line.
-int RunServerProgram(int argc, char **argv, const ServerProgram &program);
+int runServerProgram(int argc, char **argv, const ServerProgram &program);
 
 // Ends the program now, whatever its windows do: hides them, leaves every event loop, and ends
 // the process outright when something keeps it a few seconds longer.
-void EndServerProgram(int status);
+void endServerProgram(int status);

@@ -22,7 +22,7 @@ int textWidth(const QFontMetrics &metrics, const QString &text)
     int widest = 0;
     for (const QString &line : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
-    return PixelsToTwips(widest);
+    return pixelsToTwips(widest);
 }
 
 } // namespace
@@ -34,13 +34,13 @@ frmMessage::frmMessage(QWidget *parent)
     , m_prompt_label(new QLabel(this))
 {
     setObjectName(u"frmMessage"_s);
-    setWindowTitle(DefaultMessageTitle());
+    setWindowTitle(defaultMessageTitle());
     setModal(true);
     m_picture->setObjectName(u"Image1"_s);
-    const int size = TwipsToPixels(PictureSize);
+    const int size = twipsToPixels(PictureSize);
     m_picture->setPixmap(
         style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size));
-    m_picture->setGeometry(TwipsRect(PictureLeft, PictureTop, PictureSize, PictureSize));
+    m_picture->setGeometry(twipsRect(PictureLeft, PictureTop, PictureSize, PictureSize));
     m_prompt_label->setObjectName(u"lPrompt"_s);
     m_prompt_label->setWordWrap(true);
     m_prompt_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -61,7 +61,7 @@ void frmMessage::arrange()
 {
     qDeleteAll(m_actions);
     m_actions.clear();
-    const QList<MessageButton> set = MessageButtonSet(m_buttons);
+    const QList<MessageButton> set = messageButtonSet(m_buttons);
     for (int i = 0; i < set.size(); ++i) {
         auto *button = new QPushButton(set.at(i).caption, this);
         button->setObjectName(u"cmdAction(%1)"_s.arg(i));
@@ -76,22 +76,22 @@ void frmMessage::arrange()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics(font());
-    m_layout = LayoutMessageWidth(textWidth(metrics, m_prompt), m_prompt.contains(u"\r\n"_s),
-                                  int(set.size()), PixelsToTwips(available.width()));
+    m_layout = layoutMessageWidth(textWidth(metrics, m_prompt), m_prompt.contains(u"\r\n"_s),
+                                  int(set.size()), pixelsToTwips(available.width()));
     const QRect wrapped
-        = metrics.boundingRect(QRect(0, 0, TwipsToPixels(m_layout.labelWidth), 1 << 20),
+        = metrics.boundingRect(QRect(0, 0, twipsToPixels(m_layout.labelWidth), 1 << 20),
                                Qt::TextWordWrap | Qt::AlignLeft, shown);
-    LayoutMessageHeight(m_layout, PixelsToTwips(wrapped.height()));
+    layoutMessageHeight(m_layout, pixelsToTwips(wrapped.height()));
 
-    m_prompt_label->setGeometry(TwipsRect(m_layout.labelLeft, m_layout.labelTop,
+    m_prompt_label->setGeometry(twipsRect(m_layout.labelLeft, m_layout.labelTop,
                                           m_layout.labelWidth,
                                           m_layout.buttonTop - m_layout.labelTop));
     for (int i = 0; i < m_actions.size(); ++i) {
-        m_actions[i]->setGeometry(TwipsRect(m_layout.buttonLefts.value(i), m_layout.buttonTop,
+        m_actions[i]->setGeometry(twipsRect(m_layout.buttonLefts.value(i), m_layout.buttonTop,
                                             ButtonWidth, ButtonHeight));
         m_actions[i]->show();
     }
-    setFixedSize(TwipsToPixels(m_layout.windowWidth), TwipsToPixels(m_layout.windowHeight));
+    setFixedSize(twipsToPixels(m_layout.windowWidth), twipsToPixels(m_layout.windowHeight));
     move(available.center() - rect().center());
 
     const int defaultIndex = std::min<int>((m_buttons >> 8) & 3, int(m_actions.size()) - 1);
@@ -113,7 +113,7 @@ void frmMessage::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         // Escape presses Cancel where the set has one; the box has no close button.
-        for (const MessageButton &b : MessageButtonSet(m_buttons)) {
+        for (const MessageButton &b : messageButtonSet(m_buttons)) {
             if (b.value == MessageResponse::Cancel) {
                 press(b.value);
                 return;

@@ -34,7 +34,7 @@ namespace {
 
 QString setting(const QString &key, const QString &defaultValue)
 {
-    return GetSetting(AppKey(), u"Wizard"_s, key, defaultValue);
+    return getSetting(appKey(), u"Wizard"_s, key, defaultValue);
 }
 
 // A print job on a real printer.
@@ -65,7 +65,7 @@ private:
 template<typename Box>
 QString selectedText(Box *box)
 {
-    return ToStoredText(SelectedWidgetText(box->textCursor()));
+    return toStoredText(selectedWidgetText(box->textCursor()));
 }
 
 } // namespace
@@ -137,25 +137,25 @@ frmPrint::frmPrint()
 
 void frmPrint::PrintTextBox(QPlainTextEdit *box, const QString &title)
 {
-    PrintText(ToStoredText(box->toPlainText()), selectedText(box), box->font(), title);
+    printText(toStoredText(box->toPlainText()), selectedText(box), box->font(), title);
 }
 
 void frmPrint::PrintTextBox(QTextEdit *box, const QString &title)
 {
-    PrintText(ToStoredText(box->toPlainText()), selectedText(box), box->font(), title);
+    printText(toStoredText(box->toPlainText()), selectedText(box), box->font(), title);
 }
 
-void frmPrint::PrintText(const QString &text, const QString &selection, const QFont &font,
+void frmPrint::printText(const QString &text, const QString &selection, const QFont &font,
                          const QString &title)
 {
     bool toFile = false;
-    SettingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
+    settingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
     frmPrinterDialog dialog(!selection.isEmpty(), toFile);
     if (!runDialog(dialog))
         return;
     const PrinterChoice choice = dialog.choice();
     const QString printed = choice.selectionOnly ? selection : text;
-    SaveSetting(AppKey(), u"Wizard"_s, u"PrintToFile"_s, choice.toFile);
+    saveSetting(appKey(), u"Wizard"_s, u"PrintToFile"_s, choice.toFile);
     if (choice.toFile) {
         TextBoxPrintToFile(printed, title);
         return;
@@ -178,12 +178,12 @@ void frmPrint::PrintText(const QString &text, const QString &selection, const QF
     }
 }
 
-bool WritePrintFile(const QString &path, const QString &title, const QString &results, bool append,
+bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,
                     QString &errorText)
 {
     const QString lines
         = u"Name: "_s + title + u"\r\n"_s + u"Wizard Text: "_s + u"\r\n"_s + results + u"\r\n"_s;
-    return WriteTextFile(path, lines, append, errorText);
+    return writeTextFile(path, lines, append, errorText);
 }
 
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
@@ -191,7 +191,7 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
     const QString path = chooseFile(u"Print To File"_s, setting(u"PrintFile"_s, QString()));
     if (path.isEmpty())
         return;
-    SaveSetting(AppKey(), u"Wizard"_s, u"PrintFile"_s, path);
+    saveSetting(appKey(), u"Wizard"_s, u"PrintFile"_s, path);
     bool append = false;
     const QFileInfo info(path);
     if (info.exists()) {
@@ -208,7 +208,7 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
         append = answer == MessageResponse::Append;
     }
     QString error;
-    if (!WritePrintFile(path, title, results, append, error))
+    if (!writePrintFile(path, title, results, append, error))
         ShowMessage(error);
 }
 

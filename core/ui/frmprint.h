@@ -65,7 +65,7 @@ public:
     void PrintTextBox(QTextEdit *box, const QString &title);
     // Prints a text (or its selected part) with a title: the printer dialog, then a printer
     // job per copy or a text file.
-    void PrintText(const QString &text, const QString &selection, const QFont &font,
+    void printText(const QString &text, const QString &selection, const QFont &font,
                    const QString &title);
     void TextBoxPrintToFile(const QString &results, const QString &title);
     bool VerifyFileName(QString &fileName);
@@ -77,5 +77,5 @@ public:
 };
 
 // Writes the three lines of a print to file. `append` adds them at the end of the file.
-bool WritePrintFile(const QString &path, const QString &title, const QString &results, bool append,
+bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,
                     QString &errorText);

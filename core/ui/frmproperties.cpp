@@ -36,39 +36,39 @@ frmProperties::frmProperties(QWidget *parent)
 {
     setObjectName(u"frmProperties"_s);
     setModal(true);
-    setFixedSize(TwipsToPixels(7245), TwipsToPixels(4395));
+    setFixedSize(twipsToPixels(7245), twipsToPixels(4395));
 
     m_grpDelimiter = place(new QGroupBox(u"Delimiter"_s, this), u"grpDelimiter"_s,
-                           TwipsRect(120, 60, 3375, 900));
+                           twipsRect(120, 60, 3375, 900));
     auto *left = place(new QLabel(u"&Left"_s, m_grpDelimiter), u"Label1(1)"_s,
-                       TwipsRect(240, 420, 600, 255));
+                       twipsRect(240, 420, 600, 255));
     auto *right = place(new QLabel(u"&Right"_s, m_grpDelimiter), u"Label1(2)"_s,
-                        TwipsRect(1740, 420, 600, 255));
+                        twipsRect(1740, 420, 600, 255));
     for (int i = 0; i < 2; ++i) {
         m_delimiter[i] = place(new QLineEdit(m_grpDelimiter), u"txtDelimiter(%1)"_s.arg(i),
-                               TwipsRect(i == 0 ? 900 : 2400, 360, 700, 375));
+                               twipsRect(i == 0 ? 900 : 2400, 360, 700, 375));
         m_delimiter[i]->setMaxLength(2);
     }
     left->setBuddy(m_delimiter[0]);
     right->setBuddy(m_delimiter[1]);
 
     m_grpAddIn
-        = place(new QGroupBox(u"Favorites"_s, this), u"grpAddIn"_s, TwipsRect(3600, 60, 3525, 900));
+        = place(new QGroupBox(u"Favorites"_s, this), u"grpAddIn"_s, twipsRect(3600, 60, 3525, 900));
     m_addIn[0] = place(new QCheckBox(u"Add to &16 bit menu"_s, m_grpAddIn), u"chkAddIn(0)"_s,
-                       TwipsRect(240, 270, 3165, 285));
+                       twipsRect(240, 270, 3165, 285));
     m_addIn[1] = place(new QCheckBox(u"Add to &32 bit menu"_s, m_grpAddIn), u"chkAddIn(1)"_s,
-                       TwipsRect(240, 570, 3165, 285));
+                       twipsRect(240, 570, 3165, 285));
 
     m_descriptionLabel = place(new QLabel(u"&Short Description:"_s, this), u"Label1(0)"_s,
-                               TwipsRect(120, 1080, 3000, 255));
+                               twipsRect(120, 1080, 3000, 255));
     m_description
-        = place(new QLineEdit(this), u"txtDescription"_s, TwipsRect(120, 1320, 7005, 375));
+        = place(new QLineEdit(this), u"txtDescription"_s, twipsRect(120, 1320, 7005, 375));
     m_description->setMaxLength(255);
     m_descriptionLabel->setBuddy(m_description);
 
     m_helpLabel
-        = place(new QLabel(u"&Usage Notes:"_s, this), u"Label2"_s, TwipsRect(120, 1770, 3000, 255));
-    m_help = place(new QPlainTextEdit(this), u"txtHelp"_s, TwipsRect(120, 2010, 7005, 1740));
+        = place(new QLabel(u"&Usage Notes:"_s, this), u"Label2"_s, twipsRect(120, 1770, 3000, 255));
+    m_help = place(new QPlainTextEdit(this), u"txtHelp"_s, twipsRect(120, 2010, 7005, 1740));
     m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_helpLabel->setBuddy(m_help);
     connect(m_help, &QPlainTextEdit::textChanged, this, [this] {
@@ -81,13 +81,13 @@ frmProperties::frmProperties(QWidget *parent)
         }
     });
 
-    m_insOvr = place(new QLabel(this), u"lblInsOvr"_s, TwipsRect(120, 3930, 600, 285));
+    m_insOvr = place(new QLabel(this), u"lblInsOvr"_s, twipsRect(120, 3930, 600, 285));
     m_insOvr->setFrameShape(QFrame::Panel);
     m_insOvr->setAlignment(Qt::AlignCenter);
     m_action[0] = place(new QPushButton(u"OK"_s, this), u"cmdAction(0)"_s,
-                        TwipsRect(4560, 3870, 1215, 405));
+                        twipsRect(4560, 3870, 1215, 405));
     m_action[1] = place(new QPushButton(u"Cancel"_s, this), u"cmdAction(1)"_s,
-                        TwipsRect(5910, 3870, 1215, 405));
+                        twipsRect(5910, 3870, 1215, 405));
     m_action[0]->setDefault(true);
     connect(m_action[0], &QPushButton::clicked, this, &frmProperties::ok);
     connect(m_action[1], &QPushButton::clicked, this, &frmProperties::cancel);
@@ -95,8 +95,8 @@ frmProperties::frmProperties(QWidget *parent)
 
 void frmProperties::load()
 {
-    ApplyWizardFont(m_help);
-    m_help->setPlainText(ToWidgetText(Help));
+    applyWizardFont(m_help);
+    m_help->setPlainText(toWidgetText(Help));
     if (ReadOnly) {
         setProperty("helpContext", ReadOnlyHelpContext);
         for (QWidget *w : {static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_addIn[0]),
@@ -121,9 +121,9 @@ void frmProperties::load()
         m_delimiter[1]->setText(RightDelimiter);
         m_addIn[0]->setChecked(AddIn16 != 0);
         m_addIn[1]->setChecked(AddIn32 != 0);
-        AttachEditKeys(m_help, m_insOvr);
+        attachEditKeys(m_help, m_insOvr);
     }
-    SetMousePointer(MousePointer::Default);
+    setMousePointer(MousePointer::Default);
 }
 
 void frmProperties::showEvent(QShowEvent *event)
@@ -132,7 +132,7 @@ void frmProperties::showEvent(QShowEvent *event)
         m_loaded = true;
         load();
     }
-    ShowInsOvr(m_insOvr);
+    showInsOvr(m_insOvr);
     QDialog::showEvent(event);
 }
 
@@ -166,7 +166,7 @@ void frmProperties::ok()
         AddIn16 = m_addIn[0]->isChecked() ? 1 : 0;
         AddIn32 = m_addIn[1]->isChecked() ? 1 : 0;
         Description = m_description->text();
-        Help = ToStoredText(m_help->toPlainText());
+        Help = toStoredText(m_help->toPlainText());
     }
     m_processing = false;
     accept();
@@ -183,7 +183,7 @@ void frmProperties::cancel()
         return;
     }
     const QString description = m_description->text();
-    const QString help = ToStoredText(m_help->toPlainText());
+    const QString help = toStoredText(m_help->toPlainText());
     if (description != Description || help != Help) {
         const int answer = ShowMessage(u"Properties have changed, keep changes?"_s,
                                        MessageButtons::YesNoCancel | MessageButtons::DefaultButton3,

@@ -17,7 +17,7 @@ HelpViewer::HelpViewer(QWidget *parent)
     setObjectName(u"HelpViewer"_s);
     m_browser->setObjectName(u"txtHelpTopic"_s);
     m_browser->setOpenLinks(true);
-    m_browser->setSearchPaths({HelpFolder()});
+    m_browser->setSearchPaths({helpFolder()});
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
@@ -30,37 +30,37 @@ namespace {
 QString g_helpFolder;
 }
 
-QString HelpViewer::HelpFolder()
+QString HelpViewer::helpFolder()
 {
-    return g_helpFolder.isEmpty() ? AppFolder() + u"/help"_s : g_helpFolder;
+    return g_helpFolder.isEmpty() ? appFolder() + u"/help"_s : g_helpFolder;
 }
 
-void HelpViewer::SetHelpFolder(const QString &folder)
+void HelpViewer::setHelpFolder(const QString &folder)
 {
     g_helpFolder = folder;
 }
 
-QString HelpViewer::TopicFile(int context)
+QString HelpViewer::topicFile(int context)
 {
-    const QString file = HelpFolder() + u'/' + QString::number(context) + u".html"_s;
+    const QString file = helpFolder() + u'/' + QString::number(context) + u".html"_s;
     return QFileInfo::exists(file) ? file : QString();
 }
 
 void HelpViewer::showContents()
 {
-    m_browser->setSource(QUrl::fromLocalFile(HelpFolder() + u"/contents.html"_s));
+    m_browser->setSource(QUrl::fromLocalFile(helpFolder() + u"/contents.html"_s));
 }
 
 void HelpViewer::showTopic(int context)
 {
-    const QString file = TopicFile(context);
+    const QString file = topicFile(context);
     if (file.isEmpty())
         showContents();
     else
         m_browser->setSource(QUrl::fromLocalFile(file));
 }
 
-HelpViewer *ShowHelp(int context)
+HelpViewer *showHelp(int context)
 {
     static QPointer<HelpViewer> viewer;
     if (!viewer) {

@@ -18,13 +18,13 @@ public:
     void showContents();
     QTextBrowser *browser() const { return m_browser; }
 
-    static QString TopicFile(int context); // empty when the topic is missing
-    static QString HelpFolder();           // the program folder's help/, unless set
-    static void SetHelpFolder(const QString &folder);
+    static QString topicFile(int context); // empty when the topic is missing
+    static QString helpFolder();           // the program folder's help/, unless set
+    static void setHelpFolder(const QString &folder);
 
 private:
     QTextBrowser *m_browser;
 };
 
 // Opens the process's help window at a context number (0: the contents).
-HelpViewer *ShowHelp(int context = 0);
+HelpViewer *showHelp(int context = 0);

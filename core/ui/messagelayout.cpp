@@ -6,11 +6,11 @@
 
 using namespace MessageDesign;
 
-MessageLayout LayoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount, int screenWidth)
+MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount, int screenWidth)
 {
     MessageLayout layout;
     const int w = ButtonWidth;
-    const int g = int(RoundHalfEven(w / 10.0));
+    const int g = int(roundHalfEven(w / 10.0));
     const int m = 3 * g;
     const int avail = screenWidth - LabelLeft - m;
     const int need = textWidth + m + LabelLeft;
@@ -19,10 +19,10 @@ MessageLayout LayoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCou
         width = avail;
         layout.labelTop = PictureTop;
     } else if (need > 2 * avail) {
-        width = int(RoundHalfEven(0.77 * avail));
+        width = int(roundHalfEven(0.77 * avail));
         layout.labelTop = PictureTop;
     } else if (need > 0.5 * avail) {
-        width = int(RoundHalfEven(0.52 * avail));
+        width = int(roundHalfEven(0.52 * avail));
         layout.labelTop = PictureTop;
     } else {
         width = need;
@@ -57,9 +57,9 @@ MessageLayout LayoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCou
     return layout;
 }
 
-void LayoutMessageHeight(MessageLayout &layout, int textHeight)
+void layoutMessageHeight(MessageLayout &layout, int textHeight)
 {
-    const int gap = int(RoundHalfEven(ButtonWidth / 10.0));
+    const int gap = int(roundHalfEven(ButtonWidth / 10.0));
     layout.buttonTop = std::max(ButtonTop, layout.labelTop + textHeight + gap);
     layout.windowHeight
         = layout.buttonTop + ButtonHeight + (WindowHeight - ButtonTop - ButtonHeight);

@@ -31,8 +31,8 @@ constexpr int WindowHeight = 1455;
 // The width rules: the label's width and top from the text's width (in the window's font),
 // whether it has a line break, the number of buttons and the screen's width; the window's
 // width and the buttons' places follow.
-MessageLayout LayoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount,
+MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount,
                                  int screenWidth);
 // The heights once the label's text height at that width is known: the buttons stand below
 // the text (never above their designed top) and the window ends below them.
-void LayoutMessageHeight(MessageLayout &layout, int textHeight);
+void layoutMessageHeight(MessageLayout &layout, int textHeight);

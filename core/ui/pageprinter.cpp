@@ -132,12 +132,12 @@ void PageFooter(PageLayout &layout, PagePrinter &printer, const PrintOptions &op
         const QDateTime now = QDateTime::currentDateTime();
         printer.CurrentY = layout.Top + layout.Height - 2 * printer.textHeight(u"X"_s);
         printer.CurrentX = layout.Left;
-        printer.print(FormatDatePattern(now, u"mmmm-dd-yyyy"_s), false);
+        printer.print(formatDatePattern(now, u"mmmm-dd-yyyy"_s), false);
         const QString page = u"Page# "_s + QString::number(printer.Page);
         printer.CurrentX = layout.Left + layout.Width - printer.textWidth(page);
         printer.print(page, true);
         printer.CurrentX = layout.Left;
-        printer.print(FormatDatePattern(now, u"hh:nn:ss"_s), false);
+        printer.print(formatDatePattern(now, u"hh:nn:ss"_s), false);
         const QString product = u"Quorvane Tesselo 97"_s;
         printer.CurrentX = layout.Left + layout.Width - printer.textWidth(product);
         printer.print(product, true);
@@ -179,7 +179,7 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
                   const PrintOptions &options)
 {
     // Lone line feeds count as line breaks too.
-    QString rest = ToStoredText(text);
+    QString rest = toStoredText(text);
     QString indent;
     bool atLineStart = true;
     while (true) {
@@ -201,7 +201,7 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
         } else {
             printer.print(piece, false);
             if (atLineStart) {
-                indent = piece.left(LeadingBlanksTabs(piece));
+                indent = piece.left(leadingBlanksTabs(piece));
                 if (printer.textWidth(indent) > 0.75 * layout.Width)
                     indent.clear();
                 atLineStart = false;

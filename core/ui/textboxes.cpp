@@ -106,7 +106,7 @@ void editKeyPress(Box *box, int &keyAscii)
 
 } // namespace
 
-QString SelectedWidgetText(const QTextCursor &cursor)
+QString selectedWidgetText(const QTextCursor &cursor)
 {
     return cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n');
 }
@@ -116,7 +116,7 @@ int LastShift()
     return g_lastShift;
 }
 
-void ShowInsOvr(QLabel *indicator)
+void showInsOvr(QLabel *indicator)
 {
     if (indicator)
         indicator->setText(InsertMode() ? u"INS"_s : u"OVR"_s);
@@ -126,8 +126,8 @@ void InsOvrKeyDown(QLabel *indicator, int keyCode, int shift)
 {
     g_lastShift = shift;
     if (keyCode == Keys::Insert && shift == 0) {
-        SetInsertMode(!InsertMode());
-        ShowInsOvr(indicator);
+        setInsertMode(!InsertMode());
+        showInsOvr(indicator);
     }
 }
 
@@ -142,7 +142,7 @@ void EditKeyPress(QTextCursor &cursor, int &keyAscii)
     if (cursor.hasSelection() && keyAscii == Keys::Tab) {
         if (g_lastShift != Keys::Shift && g_lastShift != 0)
             return;
-        const QString selected = SelectedWidgetText(cursor);
+        const QString selected = selectedWidgetText(cursor);
         const QString changed
             = g_lastShift == Keys::Shift ? outdented(selected) : indented(selected);
         const int start = cursor.selectionStart();
@@ -170,19 +170,19 @@ void EditKeyPress(QTextEdit *box, int &keyAscii)
     editKeyPress(box, keyAscii);
 }
 
-void AttachEditKeys(QPlainTextEdit *box, QLabel *indicator)
+void attachEditKeys(QPlainTextEdit *box, QLabel *indicator)
 {
     box->installEventFilter(
         new EditKeyFilter(box, indicator, [box](int &code) { EditKeyPress(box, code); }));
 }
 
-void AttachEditKeys(QTextEdit *box, QLabel *indicator)
+void attachEditKeys(QTextEdit *box, QLabel *indicator)
 {
     box->installEventFilter(
         new EditKeyFilter(box, indicator, [box](int &code) { EditKeyPress(box, code); }));
 }
 
-QRect CenterRect(const QRect &target, const QSize &size, const QRect &screen)
+QRect centerRect(const QRect &target, const QSize &size, const QRect &screen)
 {
     QRect placed(QPoint(target.left() + (target.width() - size.width()) / 2,
                         target.top() + (target.height() - size.height()) / 2),
@@ -203,23 +203,23 @@ void CenterForm(const QWidget *target, QWidget *form)
     const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect over = target ? target->frameGeometry() : screenRect;
-    form->move(CenterRect(over, form->frameGeometry().size(), screenRect).topLeft());
+    form->move(centerRect(over, form->frameGeometry().size(), screenRect).topLeft());
 }
 
-void ApplyWizardFont(QWidget *box)
+void applyWizardFont(QWidget *box)
 {
     QFont font = box->font();
-    const QString key = AppKey();
+    const QString key = appKey();
     const QString section = u"Wizard"_s;
-    font.setFamily(GetSetting(key, section, u"FontName"_s, font.family()));
+    font.setFamily(getSetting(key, section, u"FontName"_s, font.family()));
     double size = font.pointSizeF();
-    if (SettingToReal(GetSetting(key, section, u"FontSize"_s, SettingText(size)), size) && size > 0
+    if (settingToReal(getSetting(key, section, u"FontSize"_s, settingText(size)), size) && size > 0
         && size < 200)
         font.setPointSizeF(size);
     bool flag = false;
-    if (SettingToBool(GetSetting(key, section, u"FontBold"_s, SettingText(font.bold())), flag))
+    if (settingToBool(getSetting(key, section, u"FontBold"_s, settingText(font.bold())), flag))
         font.setBold(flag);
-    if (SettingToBool(GetSetting(key, section, u"FontItalic"_s, SettingText(font.italic())), flag))
+    if (settingToBool(getSetting(key, section, u"FontItalic"_s, settingText(font.italic())), flag))
         font.setItalic(flag);
     box->setFont(font);
 }

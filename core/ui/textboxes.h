@@ -13,7 +13,7 @@ class QTextEdit;
 class QWidget;
 
 // The selection of a text cursor as widget text (LF line breaks).
-QString SelectedWidgetText(const QTextCursor &cursor);
+QString selectedWidgetText(const QTextCursor &cursor);
 
 // Key codes and shift states as the routines below take them.
 namespace Keys {
@@ -35,7 +35,7 @@ int LastShift();
 void InsOvrKeyDown(QLabel *indicator, int keyCode, int shift);
 void InsOvrKeyDown(QLabel *indicator, const QKeyEvent *event);
 // The indicator's text for the current typing mode.
-void ShowInsOvr(QLabel *indicator);
+void showInsOvr(QLabel *indicator);
 
 // Tab and Shift+Tab indent and outdent the selected lines by one tab (or one blank or tab);
 // in overwrite typing a typed character replaces the next one, a line break included.
@@ -45,17 +45,17 @@ void EditKeyPress(QPlainTextEdit *box, int &keyAscii);
 void EditKeyPress(QTextEdit *box, int &keyAscii);
 // Wires a text box to both routines: its key presses go through EditKeyPress and
 // InsOvrKeyDown (with `indicator`, which may be null).
-void AttachEditKeys(QPlainTextEdit *box, QLabel *indicator);
-void AttachEditKeys(QTextEdit *box, QLabel *indicator);
+void attachEditKeys(QPlainTextEdit *box, QLabel *indicator);
+void attachEditKeys(QTextEdit *box, QLabel *indicator);
 
 // Where a window of `size` stands centred over `target`, held within `screen`.
-QRect CenterRect(const QRect &target, const QSize &size, const QRect &screen);
+QRect centerRect(const QRect &target, const QSize &size, const QRect &screen);
 // Centres `form` over `target`, or over the screen when `target` is null.
 void CenterForm(const QWidget *target, QWidget *form);
 
 // A box that shows wizard text takes the font of the settings (section Wizard: FontName,
 // FontSize, FontBold, FontItalic); unreadable values leave the box's own.
-void ApplyWizardFont(QWidget *box);
+void applyWizardFont(QWidget *box);
 
 // Font name, size (unless kept), bold and italic from `source`.
 void CopyFont(QWidget *target, const QFont &source, bool keepSize = false);

@@ -34,14 +34,14 @@ Toolbar::Toolbar(QWidget *window)
 void Toolbar::setButtons(QList<ToolbarButton> buttons)
 {
     m_buttons = std::move(buttons);
-    m_width = ToolbarPaint(m_buttons, Metrics().BorderX);
+    m_width = ToolbarPaint(m_buttons, screenMetrics().BorderX);
     updateGeometry();
     update();
 }
 
 QSize Toolbar::sizeHint() const
 {
-    return QSize(m_width, 2 * Metrics().BorderY + 22);
+    return QSize(m_width, 2 * screenMetrics().BorderY + 22);
 }
 
 bool Toolbar::cursorOver(QPoint &offset) const
@@ -60,7 +60,7 @@ void Toolbar::showTip(int index)
     const int width = metrics.horizontalAdvance(button.Tip) + metrics.horizontalAdvance(u"X"_s)
                       + 2 * m_balloon->frameWidth();
     const QWidget *window = parentWidget();
-    const int left = BalloonLeft(x(), button.X, width, window ? window->width() : width);
+    const int left = balloonLeft(x(), button.X, width, window ? window->width() : width);
     m_balloon->setGeometry(left, y() + height() + 6, width,
                            metrics.height() + 2 * m_balloon->frameWidth());
     m_balloon->show();
@@ -81,7 +81,7 @@ void Toolbar::ToolbarTick(int index)
     const int held = qAbs(m_pressed);
     QPoint offset;
     if (cursorOver(offset)) {
-        const int d = ToolbarHitTest(m_buttons, offset.x() - Metrics().BorderX);
+        const int d = ToolbarHitTest(m_buttons, offset.x() - screenMetrics().BorderX);
         if (held == 0) {
             if (d != 0 && d != m_tip)
                 showTip(d);
@@ -89,7 +89,7 @@ void Toolbar::ToolbarTick(int index)
                 m_tip = 0;
                 hideTip();
             }
-            m_timer.setInterval(Metrics().TipPoll);
+            m_timer.setInterval(screenMetrics().TipPoll);
         } else if (d == held && m_pressed > 0) {
             m_pressed = -held;
             update();
@@ -102,7 +102,7 @@ void Toolbar::ToolbarTick(int index)
     if (held == 0) {
         hideTip();
         m_timer.stop();
-        m_timer.setInterval(Metrics().TipDelay);
+        m_timer.setInterval(screenMetrics().TipDelay);
         m_tip = 0;
     } else if (m_pressed < 0) {
         m_pressed = held;
@@ -130,7 +130,7 @@ void Toolbar::mousePressEvent(QMouseEvent *event)
     ToolbarTick(index);
     if (m_buttons.at(index - 1).PictureID > 9999)
         return;
-    m_timer.setInterval(Metrics().TipPoll);
+    m_timer.setInterval(screenMetrics().TipPoll);
     m_timer.start();
     m_pressed = -index;
     update();
@@ -141,7 +141,7 @@ void Toolbar::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_timer.stop();
-    m_timer.setInterval(Metrics().TipDelay);
+    m_timer.setInterval(screenMetrics().TipDelay);
     const int held = m_pressed;
     m_pressed = 0;
     update();

@@ -4,15 +4,15 @@
 
 #include <cmath>
 
-ScreenMetrics &Metrics()
+ScreenMetrics &screenMetrics()
 {
     static ScreenMetrics metrics;
     return metrics;
 }
 
-void ComputeScreenMetrics(const QFont &font, int border)
+void computeScreenMetrics(const QFont &font, int border)
 {
-    ScreenMetrics &m = Metrics();
+    ScreenMetrics &m = screenMetrics();
     m.BorderX = border;
     m.BorderY = border;
     m.TwipsPerPixelX = 15;
@@ -52,7 +52,7 @@ int ToolbarHitTest(const QList<ToolbarButton> &buttons, int x)
     return 0;
 }
 
-int BalloonLeft(int toolbarLeft, int buttonX, int balloonWidth, int windowWidth)
+int balloonLeft(int toolbarLeft, int buttonX, int balloonWidth, int windowWidth)
 {
     int left = toolbarLeft + buttonX + ToolbarButtonSize / 2;
     const int excess = left + balloonWidth + 5 - windowWidth;

@@ -20,9 +20,9 @@ struct ScreenMetrics
     int TipPoll = 100;
 };
 
-ScreenMetrics &Metrics();
+ScreenMetrics &screenMetrics();
 // Fills the metrics from a window's font (and the style's frame width as the border).
-void ComputeScreenMetrics(const QFont &font, int border);
+void computeScreenMetrics(const QFont &font, int border);
 
 // One button of a toolbar: its picture (PictureID + 100 is its pressed picture; above 9999
 // it cannot be pressed), its group and tip; X is set by ToolbarPaint.
@@ -44,4 +44,4 @@ int ToolbarPaint(QList<ToolbarButton> &buttons, int borderX);
 int ToolbarHitTest(const QList<ToolbarButton> &buttons, int x);
 // The balloon's left edge in window pixels for a tip at button X of a toolbar at toolbarLeft:
 // moved left so that it ends 5 pixels inside a window of windowWidth.
-int BalloonLeft(int toolbarLeft, int buttonX, int balloonWidth, int windowWidth);
+int balloonLeft(int toolbarLeft, int buttonX, int balloonWidth, int windowWidth);

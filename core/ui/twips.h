@@ -6,19 +6,19 @@
 // 96 dpi. Layout rules work in twips and convert at the end.
 constexpr int TwipsPerPixel = 15;
 
-constexpr int TwipsToPixels(int twips)
+constexpr int twipsToPixels(int twips)
 {
     return (twips + (twips >= 0 ? TwipsPerPixel / 2 : -TwipsPerPixel / 2)) / TwipsPerPixel;
 }
 
-constexpr int PixelsToTwips(int pixels)
+constexpr int pixelsToTwips(int pixels)
 {
     return pixels * TwipsPerPixel;
 }
 
 // A rectangle given in twips, in pixels.
-inline QRect TwipsRect(int left, int top, int width, int height)
+inline QRect twipsRect(int left, int top, int width, int height)
 {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
 }

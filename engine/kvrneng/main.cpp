@@ -9,5 +9,5 @@
 
 int main(int argc, char **argv)
 {
-    return RunServerProgram(argc, argv, EngineProgram());
+    return runServerProgram(argc, argv, engineProgram());
 }

@@ -14,9 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-int StandAloneStart(const QStringList &arguments)
+int standAloneStart(const QStringList &arguments)
 {
-    SetMousePointer(MousePointer::Hourglass);
+    setMousePointer(MousePointer::Hourglass);
     const QString path = arguments.join(u' ');
     if (path.trimmed().isEmpty()) {
         ShowMessage(u"When running this application stand-alone you must specify the wizard "
@@ -35,7 +35,7 @@ int StandAloneStart(const QStringList &arguments)
     return 0;
 }
 
-QObject *CreateServedWizard(AutomationServer &server, const WindowPlacesRef &places)
+QObject *createServedWizard(AutomationServer &server, const WindowPlacesRef &places)
 {
     auto *engine = new WizardClass;
     engine->setStartedByAutomation(true);
@@ -46,10 +46,10 @@ QObject *CreateServedWizard(AutomationServer &server, const WindowPlacesRef &pla
     return engine;
 }
 
-ServerProgram EngineProgram()
+ServerProgram engineProgram()
 {
     const auto places = std::make_shared<WindowPlaces>();
-    return {WizardClassAutomation(),
-            [places](AutomationServer &server) { return CreateServedWizard(server, places); },
-            StandAloneStart};
+    return {wizardClassAutomation(),
+            [places](AutomationServer &server) { return createServedWizard(server, places); },
+            standAloneStart};
 }

@@ -74,7 +74,7 @@ AutomationClass makeClass()
 
 } // namespace
 
-const AutomationClass &WizardClassAutomation()
+const AutomationClass &wizardClassAutomation()
 {
     static const AutomationClass cls = makeClass();
     return cls;

@@ -3,4 +3,4 @@
 class AutomationClass;
 
 // The automation interface of WizardClass, its members in interface order.
-const AutomationClass &WizardClassAutomation();
+const AutomationClass &wizardClassAutomation();

@@ -18,8 +18,7 @@ EngineWindows *EngineWindows::attach(WizardClass &engine, EditorLauncherRef edit
     return windows;
 }
 
-EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor,
-                             WindowPlacesRef places)
+EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor, WindowPlacesRef places)
     : m_engine(engine)
     , m_editor(std::move(editor))
     , m_places(places ? std::move(places) : std::make_shared<WindowPlaces>())
@@ -86,7 +85,7 @@ void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &res
     window->AllowEdit = results.allowEdit;
     window->ID = results.id;
     window->AllowBack = results.allowBack;
-    window->txtWizard()->setPlainText(ToWidgetText(results.text));
+    window->txtWizard()->setPlainText(toWidgetText(results.text));
     window->ResultModified = false;
     window->setWindowTitle(results.caption);
     window->FileName = results.fileName;

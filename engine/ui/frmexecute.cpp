@@ -44,25 +44,25 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
     setFont(windowFont);
     QFont controlFont(windowFont);
     controlFont.setPointSizeF(8.25);
-    setFixedSize(TwipsToPixels(PromptLayout::Width), TwipsToPixels(PromptLayout::Height));
+    setFixedSize(twipsToPixels(PromptLayout::Width), twipsToPixels(PromptLayout::Height));
 
     m_label = named(new QLabel(this), u"MyLabel"_s);
     m_label->setGeometry(
-        TwipsRect(PromptLayout::LabelLeft, 0, PromptLayout::LabelWidth, PromptLayout::LabelHeight));
+        twipsRect(PromptLayout::LabelLeft, 0, PromptLayout::LabelWidth, PromptLayout::LabelHeight));
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_text = named(new QLineEdit(this), u"MyText"_s);
-    m_text->setGeometry(TwipsRect(30, 1020, 6600, 360));
+    m_text->setGeometry(twipsRect(30, 1020, 6600, 360));
     m_mlText = named(new QPlainTextEdit(this), u"MyMLText"_s);
-    m_mlText->setGeometry(TwipsRect(30, 1050, 6600, 1365));
+    m_mlText->setGeometry(twipsRect(30, 1050, 6600, 1365));
     m_mlText->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_mlText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_mlText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list = named(new QListWidget(this), u"MyList"_s);
-    m_list->setGeometry(TwipsRect(30, 1050, 6600, 1260));
+    m_list->setGeometry(twipsRect(30, 1050, 6600, 1260));
     m_msList = named(new QListWidget(this), u"MyMSList"_s);
-    m_msList->setGeometry(TwipsRect(30, 1050, 6600, 1260));
+    m_msList->setGeometry(twipsRect(30, 1050, 6600, 1260));
     m_msList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (int i = 1; i <= PromptDialogModel::MaxButtons; ++i) {
         m_option[i] = named(new QRadioButton(this), u"MyOption(%1)"_s.arg(i));
@@ -76,7 +76,7 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
     for (int i = 0; i < 6; ++i) {
         QPushButton *button = named(new QPushButton(captions[i], this), u"MyCommand(%1)"_s.arg(i));
         button->setFont(controlFont);
-        button->setGeometry(TwipsRect(PromptLayout::ButtonLeft(i), PromptLayout::ButtonTop,
+        button->setGeometry(twipsRect(PromptLayout::buttonLeft(i), PromptLayout::ButtonTop,
                                       PromptLayout::ButtonWidth, PromptLayout::ButtonHeight));
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
@@ -92,13 +92,13 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
         CenterForm(nullptr, this);
     const PromptDialogModel *model = Parent ? &Parent->promptDialog() : nullptr;
     setWindowTitle(model ? model->caption() : QString());
-    SetMousePointer(MousePointer::Default);
+    setMousePointer(MousePointer::Default);
     m_command[Notes]->setVisible(model && model->notesVisible());
 }
 
 int frmExecute::textWidth(const QString &text) const
 {
-    return PixelsToTwips(fontMetrics().horizontalAdvance(text));
+    return pixelsToTwips(fontMetrics().horizontalAdvance(text));
 }
 
 void frmExecute::LightsOut(int wizardScrollCount)
@@ -123,18 +123,18 @@ void frmExecute::placeChoices(int count, bool checks)
     int widest = 0;
     for (int i = 0; i < count; ++i)
         widest = std::max(widest, textWidth(choices.value(i)));
-    const int left = model.input() == Input::YesNo ? PromptLayout::YesNoLeft(textWidth(u"Yes"_s))
-                                                   : PromptLayout::ChoiceLeft(widest);
+    const int left = model.input() == Input::YesNo ? PromptLayout::yesNoLeft(textWidth(u"Yes"_s))
+                                                   : PromptLayout::choiceLeft(widest);
     const int height = PromptLayout::ChoiceHeight;
     const QList<int> tops
         = model.input() == Input::YesNo
-              ? PromptLayout::YesNoTops(PromptLayout::LabelHeight, height)
-              : PromptLayout::ChoiceTops(count, PromptLayout::LabelHeight, height);
+              ? PromptLayout::yesNoTops(PromptLayout::LabelHeight, height)
+              : PromptLayout::choiceTops(count, PromptLayout::LabelHeight, height);
     for (int i = 1; i <= count; ++i) {
         QAbstractButton *control = checks ? static_cast<QAbstractButton *>(m_check[i])
                                           : static_cast<QAbstractButton *>(m_option[i]);
         control->setText(choices.value(i - 1));
-        control->setGeometry(TwipsRect(left, tops.value(i - 1), PromptLayout::ChoiceWidth, height));
+        control->setGeometry(twipsRect(left, tops.value(i - 1), PromptLayout::ChoiceWidth, height));
         control->show();
     }
 }
@@ -146,7 +146,7 @@ void frmExecute::present()
     const PromptDialogModel &model = Parent->promptDialog();
     LightsOut(Parent->historyDepth());
     m_formType = model.formType();
-    m_label->setText(PromptLayout::LabelText(model.question(), textWidth(model.question())));
+    m_label->setText(PromptLayout::labelText(model.question(), textWidth(model.question())));
     const int count = model.choiceButtonCount();
     QWidget *focus = nullptr;
     switch (model.input()) {
@@ -196,7 +196,7 @@ void frmExecute::present()
         focus = m_text;
         break;
     case Input::MultiLine:
-        m_mlText->setPlainText(ToWidgetText(model.text()));
+        m_mlText->setPlainText(toWidgetText(model.text()));
         m_mlText->selectAll();
         m_mlText->show();
         focus = m_mlText;
@@ -240,7 +240,7 @@ void frmExecute::storeAnswer()
         model.setText(m_text->text());
         break;
     case Input::MultiLine:
-        model.setText(ToStoredText(m_mlText->toPlainText()));
+        model.setText(toStoredText(m_mlText->toPlainText()));
         break;
     case Input::None:
         break;

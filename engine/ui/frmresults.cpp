@@ -42,7 +42,7 @@ constexpr int InsOvrWidth = 480;
 int intSetting(const QString &section, const QString &key, int defaultValue)
 {
     qint64 value = 0;
-    return SettingToInt(GetSetting(AppKey(), section, key, QString::number(defaultValue)), value)
+    return settingToInt(getSetting(appKey(), section, key, QString::number(defaultValue)), value)
                ? int(std::clamp<qint64>(value, -1000000, 1000000))
                : defaultValue;
 }
@@ -98,7 +98,7 @@ frmResults::frmResults(QWidget *parent)
     addAction(m_menu[Help - Back]);
 
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { ResultModified = true; });
-    AttachEditKeys(m_text, m_insOvr);
+    attachEditKeys(m_text, m_insOvr);
 }
 
 frmResults::~frmResults()
@@ -121,17 +121,17 @@ QAction *frmResults::menuItem(int index) const
 
 void frmResults::load()
 {
-    ApplyWizardFont(m_text);
+    applyWizardFont(m_text);
 
     // The design size, then the kept size and place.
-    resize(TwipsToPixels(DesignWidth),
-           TwipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
+    resize(twipsToPixels(DesignWidth),
+           twipsToPixels(DesignHeight) + menuBar()->sizeHint().height());
     CenterForm(nullptr, this);
     const QString result = u"Result"_s;
-    const int width = intSetting(result, u"FormWidth"_s, PixelsToTwips(this->width()));
-    const int height = intSetting(result, u"FormHeight"_s, PixelsToTwips(this->height()));
-    const int left = intSetting(result, u"FormLeft"_s, PixelsToTwips(x()));
-    const int top = intSetting(result, u"FormTop"_s, PixelsToTwips(y()));
+    const int width = intSetting(result, u"FormWidth"_s, pixelsToTwips(this->width()));
+    const int height = intSetting(result, u"FormHeight"_s, pixelsToTwips(this->height()));
+    const int left = intSetting(result, u"FormLeft"_s, pixelsToTwips(x()));
+    const int top = intSetting(result, u"FormTop"_s, pixelsToTwips(y()));
     m_kept = {width, height, left, top};
 
     m_text->setTabStopDistance(TabWidth * QFontMetricsF(m_text->font()).averageCharWidth());
@@ -139,8 +139,8 @@ void frmResults::load()
     DeltaHeight = DesignHeight - TextHeight;
 
     if (m_kept.width > 0 && m_kept.height > 0)
-        resize(TwipsToPixels(m_kept.width), TwipsToPixels(m_kept.height));
-    move(TwipsToPixels(m_kept.left), TwipsToPixels(m_kept.top));
+        resize(twipsToPixels(m_kept.width), twipsToPixels(m_kept.height));
+    move(twipsToPixels(m_kept.left), twipsToPixels(m_kept.top));
     // A place kept from a screen that is gone: back to the middle of this one.
     if (!QGuiApplication::screenAt(geometry().center()))
         CenterForm(nullptr, this);
@@ -154,17 +154,17 @@ void frmResults::load()
         m_menu[Back - Back]->setVisible(false);
         m_menu[Start - Back]->setVisible(false);
     }
-    if (TrimBlanks(UsageNotes).isEmpty())
+    if (trimBlanks(UsageNotes).isEmpty())
         m_menu[Notes - Back]->setVisible(false);
     setWindowTitle(u"'"_s + WizardName + u"' - Results"_s);
     LoadedOK = true;
-    SetMousePointer(MousePointer::Default);
+    setMousePointer(MousePointer::Default);
     arrange();
 }
 
 void frmResults::activate()
 {
-    ShowInsOvr(m_insOvr);
+    showInsOvr(m_insOvr);
     QAction *insert = m_menu[Insert - Back];
     if (!VBInstance && OutputMode == 2)
         OutputMode = 3; // without an environment a module can only be saved
@@ -201,33 +201,33 @@ void frmResults::arrange()
     // The area below the menu bar plays the window: the text box keeps the design's margins
     // to it, the two labels stand under the text box.
     const QSize area = centralWidget()->size();
-    const int width = std::max(0, area.width() - TwipsToPixels(DeltaWidth));
-    const int height = std::max(0, area.height() - TwipsToPixels(DeltaHeight));
-    const int top = TwipsToPixels(TextTop);
+    const int width = std::max(0, area.width() - twipsToPixels(DeltaWidth));
+    const int height = std::max(0, area.height() - twipsToPixels(DeltaHeight));
+    const int top = twipsToPixels(TextTop);
     m_text->setGeometry(0, top, width, height);
     const int labelTop = top + height;
-    const int insOvrWidth = TwipsToPixels(InsOvrWidth);
+    const int insOvrWidth = twipsToPixels(InsOvrWidth);
     const int insOvrLeft = std::max(0, width - insOvrWidth);
-    m_insOvr->setGeometry(insOvrLeft, labelTop, insOvrWidth, TwipsToPixels(LabelHeight));
-    m_status->setGeometry(0, labelTop, insOvrLeft, TwipsToPixels(LabelHeight));
+    m_insOvr->setGeometry(insOvrLeft, labelTop, insOvrWidth, twipsToPixels(LabelHeight));
+    m_status->setGeometry(0, labelTop, insOvrLeft, twipsToPixels(LabelHeight));
 }
 
 void frmResults::SaveINISettings()
 {
     const QString result = u"Result"_s;
     if (!isMinimized()) {
-        SaveSetting(AppKey(), result, u"FormWindowState"_s,
+        saveSetting(appKey(), result, u"FormWindowState"_s,
                     isMaximized() ? StateMaximised : StateNormal);
     }
     if (!isMinimized() && !isMaximized() && !isFullScreen()) {
-        m_kept = {PixelsToTwips(width()), PixelsToTwips(height()), PixelsToTwips(x()),
-                  PixelsToTwips(y())};
+        m_kept = {pixelsToTwips(width()), pixelsToTwips(height()), pixelsToTwips(x()),
+                  pixelsToTwips(y())};
     }
     if (m_kept.width != 0) {
-        SaveSetting(AppKey(), result, u"FormWidth"_s, m_kept.width);
-        SaveSetting(AppKey(), result, u"FormHeight"_s, m_kept.height);
-        SaveSetting(AppKey(), result, u"FormLeft"_s, m_kept.left);
-        SaveSetting(AppKey(), result, u"FormTop"_s, m_kept.top);
+        saveSetting(appKey(), result, u"FormWidth"_s, m_kept.width);
+        saveSetting(appKey(), result, u"FormHeight"_s, m_kept.height);
+        saveSetting(appKey(), result, u"FormLeft"_s, m_kept.left);
+        saveSetting(appKey(), result, u"FormTop"_s, m_kept.top);
     }
 }
 
@@ -249,8 +249,8 @@ void frmResults::finishRun()
 
 QString frmResults::commandText() const
 {
-    const QString selected = SelectedWidgetText(m_text->textCursor());
-    return ToStoredText(selected.isEmpty() ? m_text->toPlainText() : selected);
+    const QString selected = selectedWidgetText(m_text->textCursor());
+    return toStoredText(selected.isEmpty() ? m_text->toPlainText() : selected);
 }
 
 void frmResults::MenuClick(int index)
@@ -287,13 +287,13 @@ void frmResults::MenuClick(int index)
             close();
             break;
         case Help:
-            ShowHelp(HelpContext);
+            showHelp(HelpContext);
             break;
         default:
             break;
         }
     }
-    SetMousePointer(MousePointer::Default);
+    setMousePointer(MousePointer::Default);
     if (!message.isEmpty())
         ShowMessage(message);
     if (self)
@@ -349,7 +349,7 @@ void frmResults::showNotes()
 
 QString frmResults::copy()
 {
-    QApplication::clipboard()->setText(ToWidgetText(commandText()));
+    QApplication::clipboard()->setText(toWidgetText(commandText()));
     return QString();
 }
 
@@ -387,7 +387,7 @@ QString frmResults::save()
         append = answer == MessageResponse::Append;
     }
     QString error;
-    if (!WriteTextFile(path, commandText() + u"\r\n"_s, append, error))
+    if (!writeTextFile(path, commandText() + u"\r\n"_s, append, error))
         return u"Unable to write '"_s + path + u"': "_s + error;
     if (OutputMode == 3)
         return u"'"_s + path + u" '  save completed."_s;

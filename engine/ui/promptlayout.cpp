@@ -6,28 +6,28 @@
 
 namespace PromptLayout {
 
-QString LabelText(const QString &question, int questionWidth, int windowWidth)
+QString labelText(const QString &question, int questionWidth, int windowWidth)
 {
     return 2 * windowWidth > questionWidth ? QStringLiteral("\n") + question : question;
 }
 
-int YesNoLeft(int yesWidth, int windowWidth)
+int yesNoLeft(int yesWidth, int windowWidth)
 {
     return qRound((windowWidth - yesWidth) / 2.0);
 }
 
-QList<int> YesNoTops(int labelHeight, int choiceHeight)
+QList<int> yesNoTops(int labelHeight, int choiceHeight)
 {
     const int first = labelHeight + choiceHeight + 45;
     return {first, first + choiceHeight + 90};
 }
 
-int ChoiceLeft(int widestWidth, int windowWidth)
+int choiceLeft(int widestWidth, int windowWidth)
 {
     return std::max(30, qRound((windowWidth - widestWidth) / 2.0));
 }
 
-QList<int> ChoiceTops(int count, int labelHeight, int choiceHeight)
+QList<int> choiceTops(int count, int labelHeight, int choiceHeight)
 {
     const int L = labelHeight;
     const int h = choiceHeight;
@@ -56,7 +56,7 @@ QList<int> ChoiceTops(int count, int labelHeight, int choiceHeight)
     return tops;
 }
 
-int ButtonLeft(int index)
+int buttonLeft(int index)
 {
     static constexpr int lefts[] = {30, 3765, 4755, 5745, 1020, 2745};
     return index >= 0 && index < 6 ? lefts[index] : 30;

@@ -18,17 +18,17 @@ constexpr int ButtonHeight = 360;
 
 // The label's text: a question shorter than twice the window's width starts on the label's
 // second line.
-QString LabelText(const QString &question, int questionWidth, int windowWidth = Width);
+QString labelText(const QString &question, int questionWidth, int windowWidth = Width);
 
 // Yes and No stand one above the other, from the width of "Yes".
-int YesNoLeft(int yesWidth, int windowWidth = Width);
-QList<int> YesNoTops(int labelHeight = LabelHeight, int choiceHeight = ChoiceHeight);
+int yesNoLeft(int yesWidth, int windowWidth = Width);
+QList<int> yesNoTops(int labelHeight = LabelHeight, int choiceHeight = ChoiceHeight);
 
 // Up to five option buttons or check boxes, centred on the widest choice.
-int ChoiceLeft(int widestWidth, int windowWidth = Width);
-QList<int> ChoiceTops(int count, int labelHeight = LabelHeight, int choiceHeight = ChoiceHeight);
+int choiceLeft(int widestWidth, int windowWidth = Width);
+QList<int> choiceTops(int count, int labelHeight = LabelHeight, int choiceHeight = ChoiceHeight);
 
 // The left edge of each button, by its index in the button array (0 Cancel, 1 Back, 2 Next,
 // 3 Done, 4 Notes, 5 Start).
-int ButtonLeft(int index);
+int buttonLeft(int index);
 } // namespace PromptLayout

@@ -36,7 +36,7 @@ void tst_About::versionLine()
 {
     QFETCH(QString, commandLine);
     QFETCH(QString, line);
-    QCOMPARE(AboutVersionLine(commandLine, u"1.0.0"_s), line);
+    QCOMPARE(aboutVersionLine(commandLine, u"1.0.0"_s), line);
 }
 
 void tst_About::window()
@@ -62,7 +62,7 @@ void tst_About::oneWindowAtATime()
     QTRY_VERIFY_WITH_TIMEOUT(
         [] {
             QLocalSocket probe;
-            probe.connectToServer(AboutInstanceName());
+            probe.connectToServer(aboutInstanceName());
             return probe.waitForConnected(100);
         }(),
         10000); // until it listens

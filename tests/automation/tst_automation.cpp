@@ -99,7 +99,7 @@ void tst_Automation::initTestCase()
 {
     m_bus = std::make_unique<PrivateSessionBus>();
     QVERIFY(m_bus->isValid());
-    RegisterAutomationTypes();
+    registerAutomationTypes();
 }
 
 void tst_Automation::init()
@@ -144,15 +144,15 @@ void tst_Automation::startArguments_data()
 void tst_Automation::startArguments()
 {
     QFETCH(QStringList, arguments);
-    QTEST(int(ServerStartFromArguments(arguments)), "start");
+    QTEST(int(serverStartFromArguments(arguments)), "start");
     QTEST(arguments, "left");
 }
 
 void tst_Automation::activationFile()
 {
     QString error;
-    QVERIFY2(RegisterServer(CounterClass, u"/opt/odd 'name'/prog"_s, error), qPrintable(error));
-    QFile file(ActivationFilePath(CounterClass));
+    QVERIFY2(registerServer(CounterClass, u"/opt/odd 'name'/prog"_s, error), qPrintable(error));
+    QFile file(activationFilePath(CounterClass));
     QVERIFY(file.fileName().startsWith(m_bus->dataHome() + u"/dbus-1/services/"_s));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(file.readAll()),
@@ -206,11 +206,11 @@ void tst_Automation::objectReferencesTravel()
     QVariant previous;
     QVERIFY2(counter.call(u"Keep"_s, {QVariant::fromValue(counter.ref())}, &previous, error),
              qPrintable(error));
-    QVERIFY(FromAutomationValue<ObjectRef>(previous).isNothing());
+    QVERIFY(fromAutomationValue<ObjectRef>(previous).isNothing());
     QCOMPARE(m_made.value(0)->held, counter.ref());
     QCOMPARE(m_server->localObject(m_made.value(0)->held), m_made.value(0).data());
     QVERIFY(counter.call(u"Keep"_s, {QVariant::fromValue(ObjectRef())}, &previous, error));
-    QCOMPARE(FromAutomationValue<ObjectRef>(previous), counter.ref());
+    QCOMPARE(fromAutomationValue<ObjectRef>(previous), counter.ref());
     QVERIFY(m_made.value(0)->held.isNothing());
     QVERIFY(!m_server->localObject(ObjectRef()));
 }

@@ -22,7 +22,7 @@ QByteArray fileHash(const QString &path)
 
 bool execute(const QStringList &sql, QString &error, int *number = nullptr)
 {
-    StatementList &list = DBStatementList();
+    StatementList &list = dbStatementList();
     for (const QString &s : sql)
         list.add(s);
     return DBExecute(list, error, number);
@@ -111,17 +111,17 @@ void tst_CatalogDb::quoteAndFieldText()
 void tst_CatalogDb::initReadsTheSettingOnce()
 {
     PrivateConfigHome home;
-    DBReset();
-    QVERIFY(SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, u"/first.mdb"_s));
+    dbReset();
+    QVERIFY(saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, u"/first.mdb"_s));
     QString error;
     QVERIFY(DBInit(error));
-    QCOMPARE(DBDatabaseName(), u"/first.mdb"_s);
-    QVERIFY(SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, u"/second.mdb"_s));
+    QCOMPARE(dbDatabaseName(), u"/first.mdb"_s);
+    QVERIFY(saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, u"/second.mdb"_s));
     QVERIFY(DBInit(error));
-    QCOMPARE(DBDatabaseName(), u"/first.mdb"_s);
-    QCOMPARE(DBStatementList().count(), 1);
-    QCOMPARE(DBStatementList().at(1), QString());
-    DBReset();
+    QCOMPARE(dbDatabaseName(), u"/first.mdb"_s);
+    QCOMPARE(dbStatementList().count(), 1);
+    QCOMPARE(dbStatementList().at(1), QString());
+    dbReset();
 }
 
 void tst_CatalogDb::nestedLoginsOpenTheFileOnce()
@@ -130,7 +130,7 @@ void tst_CatalogDb::nestedLoginsOpenTheFileOnce()
     const int opened = SqlDatabase::openCount();
     QString error;
     QVERIFY(DBLogin(error));
-    SqlDatabase *outer = DBConnection();
+    SqlDatabase *outer = dbConnection();
     QVERIFY(outer);
     QVERIFY(DBLogin(error));
     QString value;
@@ -138,26 +138,26 @@ void tst_CatalogDb::nestedLoginsOpenTheFileOnce()
         QVERIFY(DBFetch(u"Select count(*) from Tree"_s, error, value));
     QVERIFY(execute({u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (7,-1,'A')"_s},
                     error));
-    QCOMPARE(DBConnection(), outer);
+    QCOMPARE(dbConnection(), outer);
     QVERIFY(DBLogout(error));
-    QCOMPARE(DBConnection(), outer);
+    QCOMPARE(dbConnection(), outer);
     QVERIFY(DBLogout(error));
-    QCOMPARE(DBConnection(), nullptr);
+    QCOMPARE(dbConnection(), nullptr);
     QCOMPARE(SqlDatabase::openCount(), opened + 1);
 
     // An extra logout leaves the depth at 0, and the next login opens the file again.
     QVERIFY(DBLogout(error));
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
     QVERIFY(DBFetch(u"Select count(*) from Tree"_s, error, value));
     QCOMPARE(value, u"2"_s);
     QCOMPARE(SqlDatabase::openCount(), opened + 2);
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_CatalogDb::loginsInsideAFailedLoginFail()
 {
     TestCatalog catalog;
-    DBSetDatabaseName(catalog.folder() + u"/gone.mdb"_s);
+    dbSetDatabaseName(catalog.folder() + u"/gone.mdb"_s);
     QString outer, inner, value;
     QVERIFY(!DBLogin(outer));
     QVERIFY(!DBLogin(inner)); // nothing is open to share
@@ -166,10 +166,10 @@ void tst_CatalogDb::loginsInsideAFailedLoginFail()
     QCOMPARE(inner, outer);
     QVERIFY(DBLogout(inner));
     QVERIFY(DBLogout(inner));
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 
     // The next operation finds the file once it is there.
-    DBSetDatabaseName(catalog.path());
+    dbSetDatabaseName(catalog.path());
     QVERIFY(DBFetch(u"Select count(*) from Tree"_s, inner, value));
     QCOMPARE(value, u"1"_s);
 }
@@ -184,8 +184,8 @@ void tst_CatalogDb::fetch()
     QCOMPARE(error, u"DBFetch: No current record."_s);
     QVERIFY(!DBFetch(u"Select x from Nowhere"_s, error, a));
     QCOMPARE(error, u"DBFetch: no such table: Nowhere"_s);
-    QCOMPARE(DBLoginDepth(), 0);
-    QCOMPARE(DBConnection(), nullptr);
+    QCOMPARE(dbLoginDepth(), 0);
+    QCOMPARE(dbConnection(), nullptr);
 }
 
 void tst_CatalogDb::statementListIsAllOrNothing()
@@ -204,9 +204,9 @@ void tst_CatalogDb::statementListIsAllOrNothing()
     QCOMPARE(number, 3022);
     QCOMPARE(error, u"UNIQUE constraint failed: Tree.tree_parent_id, Tree.tree_name"_s);
     QCOMPARE(catalog.dump(), before);
-    QCOMPARE(DBStatementList().count(), 1);
-    QCOMPARE(DBStatementList().at(1), QString());
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbStatementList().count(), 1);
+    QCOMPARE(dbStatementList().at(1), QString());
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_CatalogDb::errorNumbers_data()
@@ -349,7 +349,7 @@ void tst_CatalogDb::badCatalogFiles()
             f.write(QByteArray("This is a text file, not a catalog.\n").repeated(200));
     } else if (kind == u"readonly"_s) {
         QString error;
-        QVERIFY(CatalogCreate(path, error));
+        QVERIFY(catalogCreate(path, error));
         QVERIFY(
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     } else if (kind == u"notable"_s) {
@@ -362,10 +362,10 @@ void tst_CatalogDb::badCatalogFiles()
     const QStringList filesBefore
         = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    DBReset();
+    dbReset();
     QString error;
     QVERIFY(DBInit(error));
-    DBSetDatabaseName(kind == u"none"_s ? QString() : path);
+    dbSetDatabaseName(kind == u"none"_s ? QString() : path);
     const QString expected
         = u"Error occurred in DBLogin: "_s
           + (message.contains(u"%1"_s) ? message.arg(QFileInfo(path).absoluteFilePath()) : message);
@@ -377,13 +377,13 @@ void tst_CatalogDb::badCatalogFiles()
     QCOMPARE(error, expected);
     QVERIFY(!execute({u"Insert into Tree values (1, -1, 'x')"_s}, error));
     QCOMPARE(error, expected);
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 
     // Nothing was written: same bytes, no journal beside it.
     QCOMPARE(fileHash(path), before);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), filesBefore);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    DBReset();
+    dbReset();
 }
 
 void tst_CatalogDb::foreignCatalogOpens()
@@ -402,15 +402,15 @@ void tst_CatalogDb::foreignCatalogOpens()
                 "code_allow_ovr)"_s,
                 u"INSERT INTO TREE VALUES (-1, -2, 'root')"_s,
                 u"INSERT INTO TREE VALUES (5, -1, 'Forms')"_s});
-    DBReset();
+    dbReset();
     QString error;
     DBInit(error);
-    DBSetDatabaseName(path);
+    dbSetDatabaseName(path);
     QString value;
     QVERIFY2(DBFetch(u"Select tree_name from tree where tree_id = 5"_s, error, value),
              qPrintable(error));
     QCOMPARE(value, u"Forms"_s);
-    DBReset();
+    dbReset();
 }
 
 void tst_CatalogDb::newKeys()
@@ -444,7 +444,7 @@ void tst_CatalogDb::newKeysRunOut()
     qint32 key = 0;
     QVERIFY(!DBGetNewID(key, u"Keys"_s, u"k"_s, error));
     QCOMPARE(error, u"Unable to obtain unique key."_s);
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_CatalogDb::recordsetIsASnapshot()
@@ -458,7 +458,7 @@ void tst_CatalogDb::recordsetIsASnapshot()
     QVERIFY(DBLogin(error));
     Recordset rs;
     DbError dbError;
-    QVERIFY(DBConnection()->openRecordset(
+    QVERIFY(dbConnection()->openRecordset(
         u"Select tree_id from Tree where tree_id > 0 order by tree_id"_s, rs, dbError));
     QStringList visited;
     for (; !rs.eof(); rs.moveNext()) {
@@ -469,7 +469,7 @@ void tst_CatalogDb::recordsetIsASnapshot()
     rs.close();
     Recordset empty;
     QVERIFY(
-        DBConnection()->openRecordset(u"Select * from Tree where tree_id > 0"_s, empty, dbError));
+        dbConnection()->openRecordset(u"Select * from Tree where tree_id > 0"_s, empty, dbError));
     QVERIFY(empty.eof());
     QVERIFY(!empty.moveFirst(dbError));
     QCOMPARE(dbError.description, u"No current record."_s);

@@ -23,7 +23,7 @@ qint32 addFolder(qint32 parent, const QString &name)
 
 bool addWizard(qint32 folder, const QString &name, qint32 id)
 {
-    StatementList &list = DBStatementList();
+    StatementList &list = dbStatementList();
     list.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id)
                  .arg(folder)
                  .arg(DBQuote(name)));
@@ -118,7 +118,7 @@ void tst_CatalogFolders::depths()
     addFolder(side, u"Child2"_s);
     QVERIFY(DBSubtreeDepth(side, levels, error));
     QCOMPARE(levels, 2);
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_CatalogFolders::createFolderRules_data()
@@ -229,13 +229,13 @@ void tst_CatalogFolders::resolve()
         QCOMPARE(key, wizard);
     else
         QCOMPARE(error, message);
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_CatalogFolders::resolveFailsOnABadCatalog()
 {
     TestCatalog catalog;
-    DBSetDatabaseName(catalog.folder() + u"/missing.mdb"_s);
+    dbSetDatabaseName(catalog.folder() + u"/missing.mdb"_s);
     qint32 key = 0;
     QString error;
     QVERIFY(!WizardResolve(u"Readme"_s, key, error));
@@ -245,7 +245,7 @@ void tst_CatalogFolders::resolveFailsOnABadCatalog()
 void tst_CatalogFolders::damagedTreeEndsTheWalk()
 {
     TestCatalog catalog;
-    StatementList &list = DBStatementList();
+    StatementList &list = dbStatementList();
     list.add(u"Insert into Tree values (5, 6, 'a')"_s);
     list.add(u"Insert into Tree values (6, 5, 'b')"_s);
     QString error;
@@ -257,7 +257,7 @@ void tst_CatalogFolders::damagedTreeEndsTheWalk()
     QVERIFY(!DBFolderDepth(5, level, error));
     QVERIFY(!DBSubtreeDepth(5, level, error));
     QVERIFY(error.contains(u"damaged"_s));
-    QCOMPARE(DBLoginDepth(), 0);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogFolders)

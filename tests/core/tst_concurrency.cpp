@@ -22,10 +22,10 @@ QString wizardText(const QString &name)
 // each back. Every failure is reported on standard error and counted in the exit code.
 int work(const QString &path, const QString &prefix, int count)
 {
-    DBReset();
+    dbReset();
     QString error;
     DBInit(error);
-    DBSetDatabaseName(path);
+    dbSetDatabaseName(path);
     TreeClass folder;
     folder.ParentID = RootFolderID;
     folder.Name = prefix;
@@ -101,7 +101,7 @@ void tst_Concurrency::processesShareOneCatalog()
 
 int main(int argc, char **argv)
 {
-    return TestMainWithChild<tst_Concurrency>(argc, argv, u"--worker"_s, [](const QStringList &a) {
+    return testMainWithChild<tst_Concurrency>(argc, argv, u"--worker"_s, [](const QStringList &a) {
         return a.size() == 3 ? work(a.at(0), a.at(1), a.at(2).toInt()) : 2;
     });
 }

@@ -45,52 +45,52 @@ void tst_CoreState::buttonSets()
     QFETCH(QStringList, captions);
     QFETCH(int, defaultResponse);
     QStringList shown;
-    for (const MessageButton &b : MessageButtonSet(buttons))
+    for (const MessageButton &b : messageButtonSet(buttons))
         shown.append(b.caption);
     QCOMPARE(shown, captions);
-    QCOMPARE(MessageDefaultResponse(buttons), defaultResponse);
+    QCOMPARE(messageDefaultResponse(buttons), defaultResponse);
 }
 
 void tst_CoreState::messageWithoutPresenterTakesTheDefault()
 {
-    SetMessagePresenter(nullptr);
+    setMessagePresenter(nullptr);
     QCOMPARE(ShowMessage(u"Replace?"_s, 515, u"Wizard Save"_s), MessageResponse::Cancel);
     QCOMPARE(ShowMessage(u"Done."_s), MessageResponse::OK);
-    QCOMPARE(DefaultMessageTitle(), u"Quorvane Tesselo 97"_s);
+    QCOMPARE(defaultMessageTitle(), u"Quorvane Tesselo 97"_s);
 }
 
 void tst_CoreState::pointerStack()
 {
-    SetPointerDisplay(nullptr);
+    setPointerDisplay(nullptr);
     PopMousePointer(true);
-    QCOMPARE(CurrentMousePointer(), MousePointer::Default);
+    QCOMPARE(currentMousePointer(), MousePointer::Default);
     PushMousePointer(MousePointer::Hourglass);
     PushMousePointer(MousePointer::Hourglass);
-    QCOMPARE(CurrentMousePointer(), MousePointer::Hourglass);
+    QCOMPARE(currentMousePointer(), MousePointer::Hourglass);
     PopMousePointer();
-    QCOMPARE(CurrentMousePointer(), MousePointer::Hourglass);
+    QCOMPARE(currentMousePointer(), MousePointer::Hourglass);
     PopMousePointer();
-    QCOMPARE(CurrentMousePointer(), MousePointer::Default);
+    QCOMPARE(currentMousePointer(), MousePointer::Default);
     PopMousePointer(); // an empty stack gives the normal pointer
-    QCOMPARE(CurrentMousePointer(), MousePointer::Default);
+    QCOMPARE(currentMousePointer(), MousePointer::Default);
     PushMousePointer(MousePointer::Hourglass);
     PushMousePointer(MousePointer::Hourglass);
     PopMousePointer(true);
-    QCOMPARE(CurrentMousePointer(), MousePointer::Default);
-    QCOMPARE(MousePointerDepth(), 0);
+    QCOMPARE(currentMousePointer(), MousePointer::Default);
+    QCOMPARE(mousePointerDepth(), 0);
 }
 
 void tst_CoreState::appInit()
 {
-    SetInsertMode(false);
+    setInsertMode(false);
     QDir::setCurrent(QDir::tempPath());
     AppInit();
     QVERIFY(InsertMode());
     QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    QCOMPARE(AppKey(), u"QuorvaneTesselo"_s);
-    QCOMPARE(HelpFileName(), u"KvRn97.hlp"_s);
-    QCOMPARE(IniFileName(), u"KVRN97.INI"_s);
-    QCOMPARE(AboutProgramPath(), QCoreApplication::applicationDirPath() + u"/kvrnabt"_s);
+    QCOMPARE(appKey(), u"QuorvaneTesselo"_s);
+    QCOMPARE(helpFileName(), u"KvRn97.hlp"_s);
+    QCOMPARE(iniFileName(), u"KVRN97.INI"_s);
+    QCOMPARE(aboutProgramPath(), QCoreApplication::applicationDirPath() + u"/kvrnabt"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_CoreState)

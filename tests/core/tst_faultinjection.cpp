@@ -71,8 +71,8 @@ bool makeStarting(Starting &start)
         qWarning("WizardSave: %s", qPrintable(error));
         return false;
     }
-    if (!CodeBlockAdd({u"Header"_s, QString(), u"' header\r\n"_s, false}, error)) {
-        qWarning("CodeBlockAdd: %s", qPrintable(error));
+    if (!codeBlockAdd({u"Header"_s, QString(), u"' header\r\n"_s, false}, error)) {
+        qWarning("codeBlockAdd: %s", qPrintable(error));
         return false;
     }
     start.wizard.ID = w.ID;
@@ -166,7 +166,7 @@ FaultOperation addCodeBlock()
     return {
         [](const Starting &, qint32 &createdId, QString &error) {
             createdId = 0;
-            return CodeBlockAdd({u"Footer"_s, u"Footer text?"_s, u"  ' footer  "_s, true}, error);
+            return codeBlockAdd({u"Footer"_s, u"Footer text?"_s, u"  ' footer  "_s, true}, error);
         },
         [](const Starting &, qint32, const TestCatalog &catalog) {
             QCOMPARE(catalog.rows(u"select code_prompt, code_default, code_allow_ovr "
@@ -217,12 +217,12 @@ void tst_FaultInjection::failEachStatement()
     qint32 createdId = 0;
     for (int n = 1; n <= MaxStatements && !succeeded; ++n) {
         QString error;
-        SqlFailNthStatement(n);
+        sqlFailNthStatement(n);
         succeeded = operation.attempt(start, createdId, error);
-        SqlFailNthStatement(0);
+        sqlFailNthStatement(0);
         const QByteArray where = "failing statement " + QByteArray::number(n);
-        QVERIFY2(DBLoginDepth() == 0, where.constData());
-        QVERIFY2(DBStatementList().count() == 1 && DBStatementList().at(1).isEmpty(),
+        QVERIFY2(dbLoginDepth() == 0, where.constData());
+        QVERIFY2(dbStatementList().count() == 1 && dbStatementList().at(1).isEmpty(),
                  where.constData());
         if (succeeded)
             break;

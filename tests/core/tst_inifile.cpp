@@ -158,26 +158,26 @@ void tst_IniFile::unreadableFileIsNotReplaced()
 void tst_IniFile::settingsStoreTextForms()
 {
     PrivateConfigHome home;
-    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"ShowToolBar"_s, false));
-    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"FontSize"_s, 9.75));
-    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Directory"_s, u"TreeID"_s, -1));
-    QCOMPARE(SettingsFile(u"QuorvaneTesselo"_s),
+    QVERIFY(saveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"ShowToolBar"_s, false));
+    QVERIFY(saveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"FontSize"_s, 9.75));
+    QVERIFY(saveSetting(u"QuorvaneTesselo"_s, u"Directory"_s, u"TreeID"_s, -1));
+    QCOMPARE(settingsFile(u"QuorvaneTesselo"_s),
              home.path() + u"/QuorvaneTesselo/QuorvaneTesselo.ini"_s);
-    QCOMPARE(readAll(SettingsFile(u"QuorvaneTesselo"_s)),
+    QCOMPARE(readAll(settingsFile(u"QuorvaneTesselo"_s)),
              u"[Wizard]\nShowToolBar=False\nFontSize=9.75\n\n[Directory]\nTreeID=-1\n"_s);
-    QCOMPARE(GetSetting(u"QuorvaneTesselo"_s, u"wizard"_s, u"fontsize"_s, u"8"_s), u"9.75"_s);
-    QCOMPARE(GetSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"TabWidth"_s, u"4"_s), u"4"_s);
+    QCOMPARE(getSetting(u"QuorvaneTesselo"_s, u"wizard"_s, u"fontsize"_s, u"8"_s), u"9.75"_s);
+    QCOMPARE(getSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"TabWidth"_s, u"4"_s), u"4"_s);
 
     bool flag = true;
-    QVERIFY(SettingToBool(u"False"_s, flag) && !flag);
-    QVERIFY(!SettingToBool(u"maybe"_s, flag));
+    QVERIFY(settingToBool(u"False"_s, flag) && !flag);
+    QVERIFY(!settingToBool(u"maybe"_s, flag));
     qint64 number = 0;
-    QVERIFY(SettingToInt(u" 801 "_s, number) && number == 801);
-    QVERIFY(!SettingToInt(u"x"_s, number));
+    QVERIFY(settingToInt(u" 801 "_s, number) && number == 801);
+    QVERIFY(!settingToInt(u"x"_s, number));
 
-    QVERIFY(DeleteSetting(u"QuorvaneTesselo"_s, u"Wizard"_s));
-    QCOMPARE(GetSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"FontSize"_s, u"8"_s), u"8"_s);
-    QCOMPARE(GetSetting(u"QuorvaneTesselo"_s, u"Directory"_s, u"TreeID"_s, u"0"_s), u"-1"_s);
+    QVERIFY(deleteSetting(u"QuorvaneTesselo"_s, u"Wizard"_s));
+    QCOMPARE(getSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"FontSize"_s, u"8"_s), u"8"_s);
+    QCOMPARE(getSetting(u"QuorvaneTesselo"_s, u"Directory"_s, u"TreeID"_s, u"0"_s), u"-1"_s);
 }
 
 void tst_IniFile::concurrentWritersLoseNothing()
@@ -216,9 +216,9 @@ void tst_IniFile::printOptionsFromTheSettings()
     QCOMPARE(defaults.printHeader, 1);
     QCOMPARE(defaults.printFooter, 1);
     QCOMPARE(defaults.portraitMargins[0], 0.0);
-    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"PrintFooter"_s, 0));
-    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"wizard"_s, u"portraitmargin2"_s, 0.5));
-    QVERIFY(SaveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"LandScapeMargin3"_s, u"oops"_s));
+    QVERIFY(saveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"PrintFooter"_s, 0));
+    QVERIFY(saveSetting(u"QuorvaneTesselo"_s, u"wizard"_s, u"portraitmargin2"_s, 0.5));
+    QVERIFY(saveSetting(u"QuorvaneTesselo"_s, u"Wizard"_s, u"LandScapeMargin3"_s, u"oops"_s));
     const PrintOptions read = PrintOptions::read();
     QCOMPARE(read.printFooter, 0);
     QCOMPARE(read.printHeader, 1);
@@ -228,7 +228,7 @@ void tst_IniFile::printOptionsFromTheSettings()
 
 int main(int argc, char **argv)
 {
-    return TestMainWithChild<tst_IniFile>(argc, argv, u"--write-keys"_s, [](const QStringList &a) {
+    return testMainWithChild<tst_IniFile>(argc, argv, u"--write-keys"_s, [](const QStringList &a) {
         return a.size() == 3 ? writeKeys(a.at(0), a.at(1), a.at(2).toInt()) : 2;
     });
 }

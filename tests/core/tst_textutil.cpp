@@ -11,8 +11,8 @@ class tst_TextUtil : public QObject
 private Q_SLOTS:
     void trims_data();
     void trims();
-    void splitList_data();
-    void splitList();
+    void splitsAList_data();
+    void splitsAList();
 };
 
 void tst_TextUtil::trims_data()
@@ -40,13 +40,13 @@ void tst_TextUtil::trims()
     QFETCH(QString, blanksTabs);
     QFETCH(QString, leftBlanksTabs);
     QFETCH(QString, rightBlanks);
-    QCOMPARE(TrimBlanks(text), blanks);
-    QCOMPARE(TrimBlanksTabs(text), blanksTabs);
-    QCOMPARE(LeftTrimBlanksTabs(text), leftBlanksTabs);
-    QCOMPARE(RightTrimBlanks(text), rightBlanks);
+    QCOMPARE(trimBlanks(text), blanks);
+    QCOMPARE(trimBlanksTabs(text), blanksTabs);
+    QCOMPARE(leftTrimBlanksTabs(text), leftBlanksTabs);
+    QCOMPARE(rightTrimBlanks(text), rightBlanks);
 }
 
-void tst_TextUtil::splitList_data()
+void tst_TextUtil::splitsAList_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("separator");
@@ -75,7 +75,7 @@ void tst_TextUtil::splitList_data()
         << u"\tA\\B"_s << bs << 33 << true << QStringList{u"\tA"_s, u"B"_s};
 }
 
-void tst_TextUtil::splitList()
+void tst_TextUtil::splitsAList()
 {
     QFETCH(QString, text);
     QFETCH(QChar, separator);
@@ -83,7 +83,7 @@ void tst_TextUtil::splitList()
     QFETCH(bool, ok);
     QFETCH(QStringList, items);
     QStringList result{u"stale"_s};
-    QCOMPARE(SplitList(text, separator, maxCount, result), ok);
+    QCOMPARE(splitList(text, separator, maxCount, result), ok);
     QCOMPARE(result, items);
 }
 

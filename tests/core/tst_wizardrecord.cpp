@@ -169,7 +169,7 @@ void tst_WizardRecord::loadMissing()
     QCOMPARE(error, u"Wizard not found."_s);
     QVERIFY(!w.Exists);
 
-    DBSetDatabaseName(catalog.folder() + u"/none.mdb"_s);
+    dbSetDatabaseName(catalog.folder() + u"/none.mdb"_s);
     load(4242, &error);
     QVERIFY2(error.startsWith(u"Error occurred in WizardLoad: Error occurred in DBLogin: "_s),
              qPrintable(error));
@@ -188,7 +188,7 @@ void tst_WizardRecord::saveUnderANewName()
     QCOMPARE(catalog.rows(u"select wzd_name from Wizard order by wzd_name"_s),
              QStringList({u"First"_s, u"Second"_s}));
     QCOMPARE(load(first).Text, w.Text);
-    QCOMPARE(GetSetting(AppKey(), u"Directory"_s, u"TreeID"_s, u"0"_s), u"-1"_s);
+    QCOMPARE(getSetting(appKey(), u"Directory"_s, u"TreeID"_s, u"0"_s), u"-1"_s);
 }
 
 void tst_WizardRecord::replaceQuestion_data()
@@ -256,7 +256,7 @@ void tst_WizardRecord::savedAfterItsRowWasDeleted()
     WizardRecord w = sample(u"Vanishing"_s);
     QVERIFY(save(w, 0));
     WizardRecord edited = load(w.ID);
-    StatementList &list = DBStatementList();
+    StatementList &list = dbStatementList();
     list.add(u"Delete from WizardDetail where wzd_id = %1"_s.arg(w.ID));
     list.add(u"Delete from Wizard where wzd_id = %1"_s.arg(w.ID));
     QString error;
@@ -296,12 +296,12 @@ void tst_WizardRecord::hourglassDuringSave()
             shown.append(p);
         }
     } display;
-    SetPointerDisplay(&display);
+    setPointerDisplay(&display);
     WizardRecord w = sample(u"Busy"_s);
     QVERIFY(save(w, 0));
-    SetPointerDisplay(nullptr);
+    setPointerDisplay(nullptr);
     QCOMPARE(display.shown, QList<int>({MousePointer::Hourglass, MousePointer::Default}));
-    QCOMPARE(MousePointerDepth(), 0);
+    QCOMPARE(mousePointerDepth(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_WizardRecord)

@@ -48,7 +48,7 @@ void tst_FrmMessage::widths()
     QFETCH(int, buttons);
     QFETCH(int, labelWidth);
     QFETCH(int, labelTop);
-    const MessageLayout layout = LayoutMessageWidth(textWidth, lineBreak, buttons, 19200);
+    const MessageLayout layout = layoutMessageWidth(textWidth, lineBreak, buttons, 19200);
     QCOMPARE(layout.labelWidth, labelWidth);
     QCOMPARE(layout.labelTop, labelTop);
     QCOMPARE(layout.windowWidth, labelWidth + 750 + 372);
@@ -73,8 +73,8 @@ void tst_FrmMessage::buttonPlaces()
 {
     QFETCH(int, buttons);
     QFETCH(QList<int>, lefts);
-    const MessageLayout layout = LayoutMessageWidth(100, false, 4, 19200);
-    const MessageLayout placed = LayoutMessageWidth(100, false, buttons, 19200);
+    const MessageLayout layout = layoutMessageWidth(100, false, 4, 19200);
+    const MessageLayout placed = layoutMessageWidth(100, false, buttons, 19200);
     QCOMPARE(layout.windowWidth, 6846);
     if (buttons == 4)
         QCOMPARE(placed.buttonLefts, lefts);
@@ -88,7 +88,7 @@ void tst_FrmMessage::buttonPlaces()
             QVERIFY(placed.buttonLefts[i] >= placed.buttonLefts[i - 1] + 1245);
     }
     if (buttons < 4) {
-        const MessageLayout wide = LayoutMessageWidth(100, false, buttons, 19200);
+        const MessageLayout wide = layoutMessageWidth(100, false, buttons, 19200);
         const int W = wide.windowWidth;
         if (buttons == 1)
             QCOMPARE(wide.buttonLefts, QList<int>{(W - 1245) / 2});
@@ -101,11 +101,11 @@ void tst_FrmMessage::buttonPlaces()
 
 void tst_FrmMessage::heightFollowsTheText()
 {
-    MessageLayout layout = LayoutMessageWidth(1000, false, 1, 19200);
-    LayoutMessageHeight(layout, 300);
+    MessageLayout layout = layoutMessageWidth(1000, false, 1, 19200);
+    layoutMessageHeight(layout, 300);
     QCOMPARE(layout.buttonTop, 1035); // a short text keeps the designed place
     QCOMPARE(layout.windowHeight, 1455);
-    LayoutMessageHeight(layout, 3000);
+    layoutMessageHeight(layout, 3000);
     QCOMPARE(layout.buttonTop, 315 + 3000 + 124);
     QCOMPARE(layout.windowHeight, layout.buttonTop + 330 + 90);
 }
@@ -148,7 +148,7 @@ void tst_FrmMessage::buttonSetsOnTheWindow()
     // The last button answers with its value.
     auto *last = box.findChild<QPushButton *>(u"cmdAction(%1)"_s.arg(captions.size() - 1));
     QTest::mouseClick(last, Qt::LeftButton);
-    QCOMPARE(box.Response(), MessageButtonSet(buttons).last().value);
+    QCOMPARE(box.Response(), messageButtonSet(buttons).last().value);
 }
 
 void tst_FrmMessage::escapePressesCancel()
@@ -172,7 +172,7 @@ void tst_FrmMessage::escapePressesCancel()
 void tst_FrmMessage::showMessageAnswersWithTheButtonPressed()
 {
     MessageBoxPresenter presenter;
-    SetMessagePresenter(&presenter);
+    setMessagePresenter(&presenter);
     QTimer::singleShot(0, [] {
         auto *box = qobject_cast<frmMessage *>(QApplication::activeModalWidget());
         QVERIFY(box);
@@ -187,7 +187,7 @@ void tst_FrmMessage::showMessageAnswersWithTheButtonPressed()
         QTest::mouseClick(box->findChild<QPushButton *>(u"cmdAction(0)"_s), Qt::LeftButton);
     });
     QCOMPARE(ShowMessage(u"Done."_s), MessageResponse::OK);
-    SetMessagePresenter(nullptr);
+    setMessagePresenter(nullptr);
 }
 
 QTEST_MAIN(tst_FrmMessage)

@@ -79,7 +79,7 @@ void tst_FrmPrint::printToFile()
                                          "file or append to it."_s);
         QCOMPARE(messages.asked[0].buttons, 519);
     }
-    QCOMPARE(GetSetting(AppKey(), u"Wizard"_s, u"PrintFile"_s, QString()), path);
+    QCOMPARE(getSetting(appKey(), u"Wizard"_s, u"PrintFile"_s, QString()), path);
 }
 
 void tst_FrmPrint::copiesAreJobsOfTheirOwn()
@@ -96,11 +96,11 @@ void tst_FrmPrint::copiesAreJobsOfTheirOwn()
         ++jobs;
         return std::make_unique<RecordedJob>(lines);
     };
-    print.PrintText(u"line one\r\nline two"_s, QString(), QFont(), u"Results"_s);
+    print.printText(u"line one\r\nline two"_s, QString(), QFont(), u"Results"_s);
     QCOMPARE(jobs, 2);
     QCOMPARE(lines.count(u"line one"_s), 2);
     QCOMPARE(lines.count(u"Results"_s), 2);
-    QCOMPARE(GetSetting(AppKey(), u"Wizard"_s, u"PrintToFile"_s, QString()), u"False"_s);
+    QCOMPARE(getSetting(appKey(), u"Wizard"_s, u"PrintToFile"_s, QString()), u"False"_s);
 }
 
 void tst_FrmPrint::selectionOnly()
@@ -170,7 +170,7 @@ void tst_FrmPrint::printerErrorIsShown()
     print.startJob = [](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
         throw std::runtime_error("The printer could not be opened.");
     };
-    print.PrintText(u"text"_s, QString(), QFont(), u"T"_s);
+    print.printText(u"text"_s, QString(), QFont(), u"T"_s);
     QCOMPARE(messages.asked.size(), 1);
     QCOMPARE(messages.asked[0].text,
              u"Error occured while printing:\r\nThe printer could not be opened."_s);

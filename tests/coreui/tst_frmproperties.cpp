@@ -46,7 +46,7 @@ class tst_FrmProperties : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { SetInsertMode(true); }
+    void init() { setInsertMode(true); }
     void editAndKeep();
     void delimitersGoInPairs_data();
     void delimitersGoInPairs();

@@ -14,7 +14,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         // The topics sit in the program folder; the test runs from its own.
-        HelpViewer::SetHelpFolder(QStringLiteral(KVRN_PROGRAM_DIR) + u"/help"_s);
+        HelpViewer::setHelpFolder(QStringLiteral(KVRN_PROGRAM_DIR) + u"/help"_s);
     }
     void topics_data();
     void topics();
@@ -35,11 +35,11 @@ void tst_HelpViewer::topics()
 {
     QFETCH(int, context);
     QFETCH(QString, title);
-    HelpViewer *viewer = ShowHelp(context);
+    HelpViewer *viewer = showHelp(context);
     QVERIFY(viewer->isVisible());
     QCOMPARE(viewer->browser()->documentTitle(), title);
     QCOMPARE(viewer->windowTitle(), title);
-    QCOMPARE(ShowHelp(119), viewer); // one help window for the process
+    QCOMPARE(showHelp(119), viewer); // one help window for the process
 }
 
 QTEST_MAIN(tst_HelpViewer)

@@ -18,7 +18,7 @@ struct Box
     QLabel indicator;
     Box(const QString &text, int from, int to)
     {
-        AttachEditKeys(&edit, &indicator);
+        attachEditKeys(&edit, &indicator);
         edit.setPlainText(text);
         QTextCursor c = edit.textCursor();
         c.setPosition(from);
@@ -40,7 +40,7 @@ class tst_TextBoxes : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { SetInsertMode(true); }
+    void init() { setInsertMode(true); }
     void insertKey_data();
     void insertKey();
     void blockIndent_data();
@@ -139,7 +139,7 @@ void tst_TextBoxes::overwrite()
     QFETCH(int, key);
     QFETCH(QString, result);
     Box box(text, at, at);
-    SetInsertMode(false);
+    setInsertMode(false);
     QTest::keyClick(&box.edit, Qt::Key(key));
     QCOMPARE(box.edit.toPlainText(), result);
 }
@@ -165,7 +165,7 @@ void tst_TextBoxes::centring()
     QFETCH(QRect, target);
     QFETCH(QSize, size);
     QFETCH(QPoint, topLeft);
-    QCOMPARE(CenterRect(target, size, QRect(0, 0, 1000, 800)).topLeft(), topLeft);
+    QCOMPARE(centerRect(target, size, QRect(0, 0, 1000, 800)).topLeft(), topLeft);
 }
 
 void tst_TextBoxes::copyFont()
@@ -202,16 +202,16 @@ void tst_TextBoxes::lineBreaksAtTheWidgetEdge()
     QFETCH(QString, widget);
     QFETCH(int, widgetPosition);
     QFETCH(int, storedPosition);
-    QCOMPARE(ToWidgetText(stored), widget);
-    QCOMPARE(ToStoredText(widget), stored);
-    QCOMPARE(StoredPosition(widget, widgetPosition), storedPosition);
-    QCOMPARE(WidgetPosition(stored, storedPosition), widgetPosition);
+    QCOMPARE(toWidgetText(stored), widget);
+    QCOMPARE(toStoredText(widget), stored);
+    QCOMPARE(toStoredPosition(widget, widgetPosition), storedPosition);
+    QCOMPARE(toWidgetPosition(stored, storedPosition), widgetPosition);
 }
 
 void tst_TextBoxes::hourglassCursor()
 {
     CursorPointerDisplay display;
-    SetPointerDisplay(&display);
+    setPointerDisplay(&display);
     PushMousePointer(MousePointer::Hourglass);
     QVERIFY(QGuiApplication::overrideCursor());
     QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -220,7 +220,7 @@ void tst_TextBoxes::hourglassCursor()
     QVERIFY(QGuiApplication::overrideCursor());
     PopMousePointer();
     QVERIFY(!QGuiApplication::overrideCursor());
-    SetPointerDisplay(nullptr);
+    setPointerDisplay(nullptr);
 }
 
 QTEST_MAIN(tst_TextBoxes)

@@ -47,7 +47,7 @@ private Q_SLOTS:
     void pressMoveOffAndBack();
     void tipTimerPhases();
     void buttonThatCannotBePressed();
-    void screenMetrics();
+    void screenMetricsFollowFontAndBorder();
 };
 
 void tst_Toolbar::buttonPlaces()
@@ -85,8 +85,8 @@ void tst_Toolbar::hitTest()
 
 void tst_Toolbar::balloonNearTheRightEdge()
 {
-    QCOMPARE(BalloonLeft(0, 24, 50, 400), 36);   // far from the edge: under the button's middle
-    QCOMPARE(BalloonLeft(0, 108, 100, 200), 95); // ends 5 pixels inside the window
+    QCOMPARE(balloonLeft(0, 24, 50, 400), 36);   // far from the edge: under the button's middle
+    QCOMPARE(balloonLeft(0, 108, 100, 200), 95); // ends 5 pixels inside the window
 }
 
 void tst_Toolbar::pressMoveOffAndBack()
@@ -155,10 +155,10 @@ void tst_Toolbar::buttonThatCannotBePressed()
     QCOMPARE(w.toolbar->tipButton(), 1);
 }
 
-void tst_Toolbar::screenMetrics()
+void tst_Toolbar::screenMetricsFollowFontAndBorder()
 {
-    ComputeScreenMetrics(QApplication::font(), 2);
-    const ScreenMetrics &m = Metrics();
+    computeScreenMetrics(QApplication::font(), 2);
+    const ScreenMetrics &m = screenMetrics();
     QCOMPARE(m.ToolbarHeight, (2 * 2 + 22) * 15);
     QVERIFY(m.CharWidth > 0);
     QCOMPARE(m.RowHeight % (2 * m.TwipsPerPixelY), 0); // whole pairs of pixels

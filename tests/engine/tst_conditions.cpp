@@ -131,7 +131,7 @@ void tst_Conditions::selectionComparison()
     QFETCH(QString, results);
     QString actual;
     for (qint16 op = Operator::Equal; op <= Operator::GreaterOrEqual; ++op)
-        actual += CompareSelection(selection, choice, op) ? u'T' : u'F';
+        actual += compareSelectionToChoice(selection, choice, op) ? u'T' : u'F';
     QCOMPARE(actual, results);
 }
 

@@ -28,7 +28,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The faulty wizard every client compiles, and what the engine reports of it.
-const QString FaultyText = ToStoredText(u"one\ntwo <Name\n"_s);
+const QString FaultyText = toStoredText(u"one\ntwo <Name\n"_s);
 const QString FaultyMsg = u"Unmatched Delimiter"_s;
 constexpr int FaultyOffset = 10;
 constexpr int FaultyLength = 5;

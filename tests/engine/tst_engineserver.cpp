@@ -51,7 +51,7 @@ namespace {
 // what it read as JSON. "vanish" leaves the bus right after Execute, without a release.
 int runClient(const QJsonObject &job)
 {
-    RegisterAutomationTypes();
+    registerAutomationTypes();
     QDBusConnection bus = QDBusConnection::sessionBus();
     AutomationServer own(bus);
     std::unique_ptr<TestEnvironment> environment;
@@ -191,7 +191,7 @@ void tst_EngineServer::cleanupTestCase()
     m_engine.reset();
     // Every engine started by activation has ended with the bus or before.
     for (qint64 pid : std::as_const(m_serverPids))
-        QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
 void tst_EngineServer::cleanup()
@@ -241,11 +241,11 @@ void tst_EngineServer::compileOverActivation_data()
     QTest::addColumn<QString>("msg");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("length");
-    const QString open = ToStoredText(u"<PROMPT> YN,A,\"A?\",Yes\nline\n<IF> A THEN\n"_s);
+    const QString open = toStoredText(u"<PROMPT> YN,A,\"A?\",Yes\nline\n<IF> A THEN\n"_s);
     QTest::newRow("if without endif")
         << open << u"'If' without 'Endif'."_s << int(open.size()) + 1 << 0;
     QTest::newRow("unmatched delimiter")
-        << ToStoredText(u"one\ntwo <Name\n"_s) << u"Unmatched Delimiter"_s << 10 << 5;
+        << toStoredText(u"one\ntwo <Name\n"_s) << u"Unmatched Delimiter"_s << 10 << 5;
 }
 
 void tst_EngineServer::compileOverActivation()
@@ -279,7 +279,7 @@ void tst_EngineServer::compileOverActivation()
     QCOMPARE(announced.result, outcome.result);
     // Released, the object goes, and the program with it.
     run.release();
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
 void tst_EngineServer::memberOrderInIntrospection()
@@ -362,7 +362,7 @@ void tst_EngineServer::wrongCallsGetErrors()
     bool returnCode = false;
     QVERIFY2(engine.get(u"ReturnCode"_s, returnCode, error), qPrintable(error));
     QVERIFY(returnCode);
-    QVERIFY(ProcessAlive(pid));
+    QVERIFY(processAlive(pid));
 }
 
 void tst_EngineServer::environmentThatIsNoEnvironment()
@@ -401,10 +401,10 @@ void tst_EngineServer::clientLeavingDropsItsHold()
     mine.release();
     // The other client's object keeps the program.
     QTest::qWait(2500);
-    QVERIFY(ProcessAlive(pid));
+    QVERIFY(processAlive(pid));
     client.closeWriteChannel();
     QVERIFY(client.waitForFinished(30000));
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
 void tst_EngineServer::serverEndsWithItsBus_data()
@@ -413,8 +413,8 @@ void tst_EngineServer::serverEndsWithItsBus_data()
     QTest::addColumn<bool>("waiting");
     QTest::newRow("no window") << QString() << false;
     QTest::newRow("a question open")
-        << ToStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << true;
-    QTest::newRow("the results window open") << ToStoredText(u"result\n"_s) << true;
+        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << true;
+    QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << true;
 }
 
 void tst_EngineServer::serverEndsWithItsBus()
@@ -438,7 +438,7 @@ void tst_EngineServer::serverEndsWithItsBus()
         QVERIFY2(AutomationObject::create(ClassName::Engine, engine, error, bus),
                  qPrintable(error));
         pid = bus.interface()->servicePid(engine.ref().service).value();
-        QVERIFY(ProcessAlive(pid));
+        QVERIFY(processAlive(pid));
         if (!text.isEmpty()) {
             // The program's window does not let it end by itself.
             BusEngineRun::Wizard wizard;
@@ -454,13 +454,13 @@ void tst_EngineServer::serverEndsWithItsBus()
             engine.release();
             run.release();
             QTest::qWait(1500);
-            QVERIFY(ProcessAlive(pid));
+            QVERIFY(processAlive(pid));
         }
         other.stop();
     }
     QDBusConnection::disconnectFromBus(u"other"_s);
     // Its windows cannot keep it: it ends within a few seconds.
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
 }
 
 void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
@@ -471,7 +471,7 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
         {u"--client"_s, u"run"_s,
          QString::fromUtf8(
              QJsonDocument(
-                 QJsonObject{{u"text"_s, ToStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s)},
+                 QJsonObject{{u"text"_s, toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s)},
                              {u"vanish"_s, true}})
                  .toJson())});
     QVERIFY(client.waitForFinished(30000));
@@ -484,7 +484,7 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
     m_serverPids.append(pid);
     // Its prompt dialog keeps the program.
     QTest::qWait(2500);
-    QVERIFY(ProcessAlive(pid));
+    QVERIFY(processAlive(pid));
     AutomationObject engine = AutomationObject::attach(engineRef, ClassName::Engine);
     QString error;
     bool processing = false;
@@ -493,7 +493,7 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
     // Cancel, as the dialog's button does: the run ends, its window closes, the program ends.
     QVERIFY(engine.set(u"UserAction"_s, qint32(1), error));
     QVERIFY(engine.call(u"WizardParse"_s, {QVariant::fromValue(qint16(12))}, nullptr, error));
-    QTRY_VERIFY_WITH_TIMEOUT(!ProcessAlive(pid), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
 // ---- The engine served here, a client in another process --------------------------------
@@ -505,7 +505,7 @@ void tst_EngineServer::serveInProcess()
     m_server = std::make_unique<AutomationServer>(QDBusConnection::sessionBus());
     QString error;
     QVERIFY2(m_server->serveClass(
-                 WizardClassAutomation(), [this] { return CreateServedWizard(*m_server); }, error),
+                 wizardClassAutomation(), [this] { return createServedWizard(*m_server); }, error),
              qPrintable(error));
 }
 
@@ -561,7 +561,7 @@ void tst_EngineServer::clickPrompt(frmExecute::Button button)
 }
 
 namespace {
-const QString ThreeQuestions = ToStoredText(u"<PROCEDURE>\n"
+const QString ThreeQuestions = toStoredText(u"<PROCEDURE>\n"
                                             "<PROMPT> FB,Name,\"Name of the procedure?\",\"DoIt\"\n"
                                             "<PROMPT> YN,Public,\"Public?\",Yes\n"
                                             "<PROMPT> SS,Kind,\"Kind?\",\"Sub\",\"Function\",1\n"
@@ -602,7 +602,7 @@ void tst_EngineServer::runDrivenThroughWindows()
     const QJsonObject report = clientReport(client);
     QCOMPARE(report.value(u"Processing"_s).toBool(true), false);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
-    QCOMPARE(report.value(u"Result"_s).toString(), ToStoredText(u"Public Sub DoIt()\nEnd Sub\n"_s));
+    QCOMPARE(report.value(u"Result"_s).toString(), toStoredText(u"Public Sub DoIt()\nEnd Sub\n"_s));
     QTRY_COMPARE(m_server->createdObjectCount(), 0);
 }
 
@@ -637,7 +637,7 @@ void tst_EngineServer::savesModuleResult()
     const QString file = m_scratch.filePath(u"modUtility.bas"_s);
     QProcess *client = startClient(
         {{u"text"_s,
-          ToStoredText(u"<MODULE> %1\nAttribute VB_Name = \"modUtility\"\n"_s.arg(file))},
+          toStoredText(u"<MODULE> %1\nAttribute VB_Name = \"modUtility\"\n"_s.arg(file))},
          {u"name"_s, u"Module"_s},
          {u"environment"_s, true}});
     QTRY_VERIFY_WITH_TIMEOUT(shownResults(), 30000);
@@ -733,7 +733,7 @@ void tst_EngineServer::announcementsKeepACachingClientTrue()
         return true;
     };
     BusEngineRun::Wizard wizard;
-    wizard.text = ToStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s);
+    wizard.text = toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s);
     wizard.notes = u"Notes"_s;
     QVERIFY2(run.setWizard(wizard, error), qPrintable(error));
     QVERIFY(engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error));

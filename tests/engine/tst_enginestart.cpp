@@ -29,7 +29,7 @@ private:
 void tst_EngineStart::withoutPathAsksForOne()
 {
     ScriptedMessages messages;
-    QCOMPARE(StandAloneStart({}), 0);
+    QCOMPARE(standAloneStart({}), 0);
     QCOMPARE(messages.asked.size(), 1);
     QCOMPARE(messages.asked[0].text,
              u"When running this application stand-alone you must specify the wizard path and "
@@ -38,7 +38,7 @@ void tst_EngineStart::withoutPathAsksForOne()
 
 void tst_EngineStart::runsTheWizardInItsWindows()
 {
-    QVERIFY(SaveWizard(u"Hello There"_s, u"Hello\n"_s) > 0);
+    QVERIFY(storeWizard(u"Hello There"_s, u"Hello\n"_s) > 0);
     ScriptedMessages messages;
     QString shown;
     // The path comes split at its blanks, as a shell hands it over.
@@ -50,7 +50,7 @@ void tst_EngineStart::runsTheWizardInItsWindows()
             }
         }
     });
-    QCOMPARE(StandAloneStart({u"CATALOG\\Hello"_s, u"There"_s}), 0);
+    QCOMPARE(standAloneStart({u"CATALOG\\Hello"_s, u"There"_s}), 0);
     QCOMPARE(shown, u"Hello\n"_s);
     QVERIFY(messages.asked.isEmpty());
 }
@@ -58,7 +58,7 @@ void tst_EngineStart::runsTheWizardInItsWindows()
 void tst_EngineStart::reportsAPathThatLeadsNowhere()
 {
     ScriptedMessages messages;
-    QCOMPARE(StandAloneStart({u"CATALOG\\Nowhere\\Wizard"_s}), 0);
+    QCOMPARE(standAloneStart({u"CATALOG\\Nowhere\\Wizard"_s}), 0);
     QCOMPARE(messages.asked.size(), 1);
     QVERIFY(!messages.asked[0].text.isEmpty());
 }

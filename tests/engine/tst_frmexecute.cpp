@@ -41,7 +41,7 @@ struct Run
                  WindowPlacesRef places = nullptr)
         : windows(EngineWindows::attach(engine, nullptr, std::move(places)))
     {
-        SetTextWizard(engine, text);
+        setTextWizard(engine, text);
         engine.setName(u"Test"_s);
         engine.setUsageNotes(notes);
         engine.Execute(&engine);
@@ -128,7 +128,7 @@ void tst_FrmExecute::choicePlacement()
     QVERIFY(run.prompt() && run.prompt()->isVisible());
     const bool checks = type == u"MS"_s;
     const QString kind = checks ? u"MyCheck(%1)"_s : u"MyOption(%1)"_s;
-    const int widest = PixelsToTwips(
+    const int widest = pixelsToTwips(
         run.prompt()->fontMetrics().horizontalAdvance(u"Choice number %1"_s.arg(count)));
     for (int i = 1; i <= PromptDialogModel::MaxButtons; ++i) {
         QAbstractButton *control = run.child<QAbstractButton>(kind.arg(i));
@@ -137,9 +137,9 @@ void tst_FrmExecute::choicePlacement()
         if (i > count)
             continue;
         QCOMPARE(control->text(), u"Choice number %1"_s.arg(i));
-        QCOMPARE(control->y(), TwipsToPixels(firstTop + (i - 1) * step));
+        QCOMPARE(control->y(), twipsToPixels(firstTop + (i - 1) * step));
         QCOMPARE(control->x(),
-                 TwipsToPixels(std::max(30, qRound((PromptLayout::Width - widest) / 2.0))));
+                 twipsToPixels(std::max(30, qRound((PromptLayout::Width - widest) / 2.0))));
         QCOMPARE(control->isChecked(), i == 2);
         // The other kind stays hidden.
         const QString other = checks ? u"MyOption(%1)"_s : u"MyCheck(%1)"_s;
@@ -200,12 +200,12 @@ void tst_FrmExecute::yesNoDefault()
     QCOMPARE(optNo->text(), u"No"_s);
     QCOMPARE(optYes->isChecked(), yes);
     QCOMPARE(optNo->isChecked(), !yes);
-    const int yesWidth = PixelsToTwips(run.prompt()->fontMetrics().horizontalAdvance(u"Yes"_s));
-    const QList<int> tops = PromptLayout::YesNoTops();
+    const int yesWidth = pixelsToTwips(run.prompt()->fontMetrics().horizontalAdvance(u"Yes"_s));
+    const QList<int> tops = PromptLayout::yesNoTops();
     QCOMPARE(tops, (QList<int>{1005 + 270 + 45, 1005 + 270 + 45 + 270 + 90}));
-    QCOMPARE(optYes->y(), TwipsToPixels(tops[0]));
-    QCOMPARE(optNo->y(), TwipsToPixels(tops[1]));
-    QCOMPARE(optYes->x(), TwipsToPixels(qRound((PromptLayout::Width - yesWidth) / 2.0)));
+    QCOMPARE(optYes->y(), twipsToPixels(tops[0]));
+    QCOMPARE(optNo->y(), twipsToPixels(tops[1]));
+    QCOMPARE(optYes->x(), twipsToPixels(qRound((PromptLayout::Width - yesWidth) / 2.0)));
     QCOMPARE(optNo->x(), optYes->x());
     QVERIFY(!run.child<QRadioButton>(u"MyOption(3)"_s)->isVisible());
 }
@@ -215,8 +215,8 @@ void tst_FrmExecute::shortQuestionStartsOnTheSecondLine()
     Run run(u"<PROMPT> FB,X,\"Name?\",\"a\"\n<X>\n"_s);
     QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nName?"_s);
     const QString longQuestion = u"word "_s.repeated(400).trimmed();
-    QCOMPARE(PromptLayout::LabelText(longQuestion, 2 * PromptLayout::Width + 1), longQuestion);
-    QCOMPARE(PromptLayout::LabelText(u"q"_s, 2 * PromptLayout::Width - 1), u"\nq"_s);
+    QCOMPARE(PromptLayout::labelText(longQuestion, 2 * PromptLayout::Width + 1), longQuestion);
+    QCOMPARE(PromptLayout::labelText(u"q"_s, 2 * PromptLayout::Width - 1), u"\nq"_s);
 }
 
 void tst_FrmExecute::backAndStartFromTheSecondQuestion()
@@ -263,7 +263,7 @@ void tst_FrmExecute::enterInTheTextBoxActsAsNext()
 void tst_FrmExecute::multiLineDefaultOpensTheMultiLineBox()
 {
     WizardClass engine;
-    SetTextWizard(engine, QString());
+    setTextWizard(engine, QString());
     PromptDialogModel &model = engine.promptDialog();
     model.load(u"Test"_s, QString());
     model.lightsOut(0);
@@ -337,7 +337,7 @@ void tst_FrmExecute::windowsServeTheirEngineWhateverTheCallerPassed()
     // A caller that passes Nothing (or another object) to Execute still gets a working run.
     WizardClass engine;
     EngineWindows *windows = EngineWindows::attach(engine);
-    SetTextWizard(engine, u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s);
+    setTextWizard(engine, u"<PROMPT> FB,A,\"First?\",\"a\"\n<A>\n"_s);
     engine.Execute(nullptr);
     QVERIFY(windows->prompt());
     windows->prompt()->click(frmExecute::Done);

@@ -107,7 +107,7 @@ frmResults *tst_FrmResults::run(const QString &text, bool environment, const QSt
 {
     m_engine = std::make_unique<WizardClass>();
     auto *windows = EngineWindows::attach(*m_engine);
-    SetTextWizard(*m_engine, text);
+    setTextWizard(*m_engine, text);
     m_engine->setName(u"Test"_s);
     m_engine->setUsageNotes(notes);
     if (environment) {
@@ -313,7 +313,7 @@ void tst_FrmResults::sourceCommand()
     QVERIFY(!m_engine->Processing());
 
     // A catalog run opens the editor, which this bus does not have.
-    const qint32 id = SaveWizard(u"Stored"_s, u"stored\n"_s);
+    const qint32 id = storeWizard(u"Stored"_s, u"stored\n"_s);
     results = runById(id);
     QVERIFY(results && results->AllowEdit);
     QCOMPARE(results->ID, id);
@@ -366,7 +366,7 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
     second->menuItem(frmResults::Close)->trigger();
 
     // A place off every screen is not kept.
-    SaveSetting(AppKey(), u"Result"_s, u"FormLeft"_s, -150000);
+    saveSetting(appKey(), u"Result"_s, u"FormLeft"_s, -150000);
     frmResults *third = run(u"text\n"_s, false);
     QVERIFY(QGuiApplication::screenAt(third->geometry().center()));
 }
@@ -380,18 +380,18 @@ void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
     first->showMaximized();
     QTRY_VERIFY(first->isMaximized());
     first->menuItem(frmResults::Close)->trigger();
-    QCOMPARE(GetSetting(AppKey(), u"Result"_s, u"FormWindowState"_s, QString()), u"2"_s);
-    QCOMPARE(GetSetting(AppKey(), u"Result"_s, u"FormWidth"_s, QString()), u"7500"_s);
-    QCOMPARE(GetSetting(AppKey(), u"Result"_s, u"FormHeight"_s, QString()), u"4500"_s);
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWindowState"_s, QString()), u"2"_s);
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWidth"_s, QString()), u"7500"_s);
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormHeight"_s, QString()), u"4500"_s);
     frmResults *second = run(u"text\n"_s, false);
     QTRY_VERIFY(second->isMaximized());
 }
 
 void tst_FrmResults::fontFromTheSettings()
 {
-    SaveSetting(AppKey(), u"Wizard"_s, u"FontSize"_s, 15.5);
-    SaveSetting(AppKey(), u"Wizard"_s, u"FontBold"_s, true);
-    SaveSetting(AppKey(), u"Wizard"_s, u"FontItalic"_s, u"not a flag"_s);
+    saveSetting(appKey(), u"Wizard"_s, u"FontSize"_s, 15.5);
+    saveSetting(appKey(), u"Wizard"_s, u"FontBold"_s, true);
+    saveSetting(appKey(), u"Wizard"_s, u"FontItalic"_s, u"not a flag"_s);
     frmResults *results = run(u"a\tb\n"_s, false);
     const QFont font = results->txtWizard()->font();
     QCOMPARE(font.pointSizeF(), 15.5);
@@ -404,15 +404,15 @@ void tst_FrmResults::laterEngineLeavesAnOpenWindowAsItWas()
 {
     // A window keeps the tab width of its own engine, and prints with the print settings
     // as they are when the print starts, whatever engine objects were made since.
-    SaveSetting(AppKey(), u"Wizard"_s, u"TabWidth"_s, 8);
-    SaveSetting(AppKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
+    saveSetting(appKey(), u"Wizard"_s, u"TabWidth"_s, 8);
+    saveSetting(appKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
     frmResults *first = run(u"a\tb\n"_s, false);
     const std::unique_ptr<WizardClass> firstEngine = std::move(m_engine);
 
-    SaveSetting(AppKey(), u"Wizard"_s, u"TabWidth"_s, 2);
-    SaveSetting(AppKey(), u"Wizard"_s, u"PrintHeader"_s, 0);
+    saveSetting(appKey(), u"Wizard"_s, u"TabWidth"_s, 2);
+    saveSetting(appKey(), u"Wizard"_s, u"PrintHeader"_s, 0);
     frmResults *second = run(u"c\td\n"_s, false);
-    SaveSetting(AppKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
+    saveSetting(appKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
 
     auto charWidth = [](frmResults *window) {
         return QFontMetricsF(window->txtWizard()->font()).averageCharWidth();
@@ -421,7 +421,9 @@ void tst_FrmResults::laterEngineLeavesAnOpenWindowAsItWas()
     QCOMPARE(second->txtWizard()->tabStopDistance(), 2 * charWidth(second));
 
     QStringList lines;
-    first->printing().runDialog = [](frmPrinterDialog &) { return true; };
+    first->printing().runDialog = [](frmPrinterDialog &) {
+        return true;
+    };
     first->printing().startJob = [&](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
         return std::make_unique<RecordedJob>(lines);
     };
@@ -463,7 +465,7 @@ void tst_FrmResults::notesWindowClosesWithTheResults()
 
 void tst_FrmResults::helpOpensTheResultsTopic()
 {
-    HelpViewer::SetHelpFolder(QStringLiteral(KVRN_PROGRAM_DIR "/help"));
+    HelpViewer::setHelpFolder(QStringLiteral(KVRN_PROGRAM_DIR "/help"));
     frmResults *results = run(u"text\n"_s, false);
     results->menuItem(frmResults::Help)->trigger();
     HelpViewer *help = nullptr;

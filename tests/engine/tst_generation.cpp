@@ -34,7 +34,7 @@ void tst_Generation::generates_data()
 
     auto row
         = [](const char *name, const QString &text, const QString &result, bool compile = false) {
-              QTest::newRow(name) << text << compile << ToStoredText(result);
+              QTest::newRow(name) << text << compile << toStoredText(result);
           };
     row("lines keep their breaks", u"A\nB\n"_s, u"A\nB\n"_s);
     row("last line without a break", u"A\nB"_s, u"A\nB\n"_s);
@@ -103,8 +103,8 @@ void tst_Generation::generates()
     QFETCH(bool, compile);
     QFETCH(QString, result);
     TestCatalog catalog;
-    QVERIFY(AddCodeBlock(u"Two"_s, u"l1\r\nl2  "_s));
-    QVERIFY(AddCodeBlock(u"Block"_s, u"text"_s));
+    QVERIFY(storeCodeBlock(u"Two"_s, u"l1\r\nl2  "_s));
+    QVERIFY(storeCodeBlock(u"Block"_s, u"text"_s));
     EngineRun run;
     run.text = text;
     run.compile = compile;
@@ -162,13 +162,13 @@ void tst_Generation::datePatterns()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QLocale::setDefault(QLocale::c());
-    QCOMPARE(FormatDatePattern(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)), pattern), expected);
+    QCOMPARE(formatDatePattern(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 4)), pattern), expected);
 
     // In a wizard, DATE formats the current date with the pattern of DATEFORMAT.
     TestCatalog catalog;
     EngineRun run;
     run.text = u"<DTF>"_s + pattern + u"\nOn <DATE>!\n"_s;
-    const QString now = FormatDatePattern(QDateTime::currentDateTime(), pattern);
+    const QString now = formatDatePattern(QDateTime::currentDateTime(), pattern);
     const QString result = run.run().value(u"result"_s).toString();
     if (!pattern.contains(u's'))
         QCOMPARE(result, u"On "_s + now + u"!\r\n"_s);
@@ -190,7 +190,7 @@ void tst_Generation::dateFormatSetting()
                  u"x < y "_s + year + u"<"_s + month + u"!\r\n"_s);
     }
     TestCatalog catalog;
-    QVERIFY(SaveSetting(AppKey(), u"wizard"_s, u"dateformat"_s, u"yyyy!"_s));
+    QVERIFY(saveSetting(appKey(), u"wizard"_s, u"dateformat"_s, u"yyyy!"_s));
     EngineRun run;
     run.text = u"<DATE>\n"_s;
     QCOMPARE(run.run().value(u"result"_s).toString(),

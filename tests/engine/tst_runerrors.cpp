@@ -202,7 +202,7 @@ void tst_RunErrors::errors()
     QCOMPARE(report.value(u"scriptError"_s).toString(), QString());
     QCOMPARE(report.value(u"returnCode"_s).toBool(), false);
     QCOMPARE(report.value(u"msg"_s).toString(), msg);
-    const qsizetype at = ToStoredText(text).indexOf(anchor);
+    const qsizetype at = toStoredText(text).indexOf(anchor);
     QVERIFY2(at >= 0, qPrintable(anchor));
     QCOMPARE(report.value(u"errorOffset"_s).toInt(), int(at) + 1 + shift);
     QCOMPARE(report.value(u"errorLength"_s).toInt(), length);

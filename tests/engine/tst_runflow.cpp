@@ -56,7 +56,7 @@ void tst_RunFlow::flows_data()
 
     auto row = [](const char *name, const QString &text, const QString &answers,
                   const QString &result, const QStringList &prompts) {
-        QTest::newRow(name) << text << answers << ToStoredText(result) << prompts;
+        QTest::newRow(name) << text << answers << toStoredText(result) << prompts;
     };
     row("asked once, used twice", u"<PROMPT> FB,N,\"n?\",\"d\"\n<N> and <N>\n"_s, u"next Bob\n"_s,
         u"Bob and Bob\n"_s, {u"N"_s});
@@ -185,11 +185,11 @@ void tst_RunFlow::backAndStartFromTheResults()
     const QJsonArray results = report.value(u"results"_s).toArray();
     QCOMPARE(results.size(), 3);
     QCOMPARE(results.at(0).toObject().value(u"text"_s).toString(),
-             ToStoredText(u"A: a\nB: b\nC: c\n"_s));
+             toStoredText(u"A: a\nB: b\nC: c\n"_s));
     QCOMPARE(results.at(1).toObject().value(u"text"_s).toString(),
-             ToStoredText(u"A: a\nB: b\nC: c2\n"_s));
+             toStoredText(u"A: a\nB: b\nC: c2\n"_s));
     QVERIFY(results.at(0).toObject().value(u"allowBack"_s).toBool());
-    QCOMPARE(report.value(u"result"_s).toString(), ToStoredText(u"A: a\nB: b\nC: c2\n"_s));
+    QCOMPARE(report.value(u"result"_s).toString(), toStoredText(u"A: a\nB: b\nC: c2\n"_s));
 }
 
 void tst_RunFlow::doneTakesTheDefaults()
@@ -200,7 +200,7 @@ void tst_RunFlow::doneTakesTheDefaults()
     run.answers = u"next a\ndone\n"_s;
     const QJsonObject report = run.run();
     QCOMPARE(promptNames(report), QStringList({u"A"_s, u"B"_s}));
-    QCOMPARE(report.value(u"result"_s).toString(), ToStoredText(u"A: a\nB: bd\nC: cd\n[ld]\n"_s));
+    QCOMPARE(report.value(u"result"_s).toString(), toStoredText(u"A: a\nB: bd\nC: cd\n[ld]\n"_s));
 
     // After Done, a single select without default that is used in the text fails.
     run.text = u"<PROMPT> FB,A,\"a?\",\"x\"\n<PRM> SS,K,\"k?\",\"P\",\"Q\",0\n<A><K>\n"_s;
@@ -226,8 +226,8 @@ void tst_RunFlow::cancel()
 void tst_RunFlow::codeBlockWithAQuestion()
 {
     TestCatalog catalog;
-    QVERIFY(AddCodeBlock(u"Author"_s, u"Your Name  "_s, true, u"Who wrote it?"_s));
-    QVERIFY(AddCodeBlock(u"Header"_s, u"' header"_s));
+    QVERIFY(storeCodeBlock(u"Author"_s, u"Your Name  "_s, true, u"Who wrote it?"_s));
+    QVERIFY(storeCodeBlock(u"Header"_s, u"' header"_s));
     EngineRun run;
     run.text = u"<Header>\nBy <Author>, <author>\n"_s;
     run.answers = u"next Me\n"_s;
@@ -235,7 +235,7 @@ void tst_RunFlow::codeBlockWithAQuestion()
     QCOMPARE(promptNames(report), QStringList({u"Author"_s}));
     QCOMPARE(prompt(report, 0).value(u"question"_s).toString(), u"Who wrote it?"_s);
     QCOMPARE(prompt(report, 0).value(u"preselected"_s).toString(), u"Your Name"_s);
-    QCOMPARE(report.value(u"result"_s).toString(), ToStoredText(u"' header\nBy Me, Me\n"_s));
+    QCOMPARE(report.value(u"result"_s).toString(), toStoredText(u"' header\nBy Me, Me\n"_s));
 
     // A compile looks code blocks up too, and asks nothing.
     run.compile = true;

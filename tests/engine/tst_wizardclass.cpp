@@ -88,7 +88,7 @@ DevEnvironmentRef tst_WizardClass::environment(const QString &projectFile)
 void tst_WizardClass::firstAssignmentFixesTheMode()
 {
     TestCatalog catalog;
-    SaveWizard(u"Cat"_s, u"from the catalog\n"_s);
+    storeWizard(u"Cat"_s, u"from the catalog\n"_s);
     WizardClass byPath;
     byPath.setName(u"Cat"_s);
     byPath.setText(u"from the text\r\n"_s);
@@ -108,7 +108,7 @@ void tst_WizardClass::firstAssignmentFixesTheMode()
 void tst_WizardClass::catalogRunByIdAndByPath()
 {
     TestCatalog catalog;
-    const qint32 id = SaveWizard(u"Hello"_s, u"<PROMPT> FB,N,\"n?\",\"World\"\nHello <N>\n"_s);
+    const qint32 id = storeWizard(u"Hello"_s, u"<PROMPT> FB,N,\"n?\",\"World\"\nHello <N>\n"_s);
     for (bool byId : {true, false}) {
         WizardClass engine;
         if (byId)
@@ -159,7 +159,7 @@ void tst_WizardClass::loadFailures()
 void tst_WizardClass::catalogRunsShowTheirErrorsWhenAutomated()
 {
     TestCatalog catalog;
-    SaveWizard(u"Broken"_s, u"x <Name\n"_s);
+    storeWizard(u"Broken"_s, u"x <Name\n"_s);
     ScriptedMessages messages;
     {
         WizardClass engine;
@@ -201,7 +201,7 @@ void tst_WizardClass::plainTextWizard()
     run.right = QString();
     run.text = u"<IF> looks like a keyword\n<FILE> x.bas\n"_s;
     const QJsonObject report = run.run();
-    QCOMPARE(report.value(u"result"_s).toString(), ToStoredText(run.text));
+    QCOMPARE(report.value(u"result"_s).toString(), toStoredText(run.text));
     const QJsonArray results = report.value(u"results"_s).toArray();
     QCOMPARE(results.size(), 1);
     QCOMPARE(results.at(0).toObject().value(u"allowBack"_s).toBool(), false);
@@ -242,7 +242,7 @@ void tst_WizardClass::resultDuringARun()
     RecordingHost host;
     WizardClass engine;
     engine.setHost(&host);
-    SetTextWizard(engine, u"<PROMPT> FB,N,\"n?\",\"d\"\nbefore\n<N>\nafter\n"_s);
+    setTextWizard(engine, u"<PROMPT> FB,N,\"n?\",\"d\"\nbefore\n<N>\nafter\n"_s);
     engine.setName(u"Demo"_s);
     engine.Execute(&engine);
     QVERIFY(engine.Processing());
@@ -263,7 +263,7 @@ void tst_WizardClass::secondExecuteIsIgnored()
 {
     TestCatalog catalog;
     WizardClass engine;
-    SetTextWizard(engine, u"<PROMPT> FB,N,\"n?\",\"d\"\n<N>\n"_s);
+    setTextWizard(engine, u"<PROMPT> FB,N,\"n?\",\"d\"\n<N>\n"_s);
     engine.Execute(&engine);
     QCOMPARE(engine.waiting(), WizardClass::Waiting::Prompt);
     engine.Execute(&engine);
@@ -278,7 +278,7 @@ void tst_WizardClass::handOffToTheResultsWindow()
     RecordingHost host;
     WizardClass engine;
     engine.setHost(&host);
-    SetTextWizard(engine, u"<MODULE> m.bas\nA\n"_s);
+    setTextWizard(engine, u"<MODULE> m.bas\nA\n"_s);
     engine.setName(u"  Spaced  "_s);
     engine.setVBVersion(32);
     engine.setVBInstance(environment(u"/p/a.vbp"_s));
@@ -337,13 +337,13 @@ void tst_WizardClass::projectFolder()
 void tst_WizardClass::starterWizardsCompile()
 {
     TestCatalog scratch; // private settings
-    DBSetDatabaseName(QStringLiteral(KVRN_PROGRAM_DIR) + u"/KVRN97.MDB"_s);
+    dbSetDatabaseName(QStringLiteral(KVRN_PROGRAM_DIR) + u"/KVRN97.MDB"_s);
     QString error;
     QVERIFY(DBLogin(error));
     Recordset wizards;
     DbError dbError;
     QVERIFY(
-        DBConnection()->openRecordset(u"Select wzd_id, wzd_name from Wizard"_s, wizards, dbError));
+        dbConnection()->openRecordset(u"Select wzd_id, wzd_name from Wizard"_s, wizards, dbError));
     DBLogout(error);
     QVERIFY(wizards.rowCount() >= 8);
     for (; !wizards.eof(); wizards.moveNext()) {
@@ -400,7 +400,7 @@ void tst_WizardClass::anyWizardParseCallKeepsTheRunSound()
         for (int scrollAction : scrollActions) {
             for (int userAction : userActions) {
                 WizardClass engine;
-                SetTextWizard(engine, text);
+                setTextWizard(engine, text);
                 engine.Execute(&engine);
                 if (stage >= 1)
                     engine.act(UserAction::Next);

@@ -32,14 +32,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qputenv("XDG_CONFIG_HOME", g_scratch->filePath(u"config"_s).toLocal8Bit());
     const QString catalog = g_scratch->filePath(u"fuzz.mdb"_s);
     QString error;
-    if (!CatalogCreate(catalog, error)) {
+    if (!catalogCreate(catalog, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         std::abort();
     }
     DBInit(error);
-    DBSetDatabaseName(catalog);
-    CodeBlockAdd({u"Block"_s, QString(), u"line one\r\nline two"_s, false}, error);
-    CodeBlockAdd({u"Ask"_s, u"Question?"_s, u"proposed"_s, true}, error);
+    dbSetDatabaseName(catalog);
+    codeBlockAdd({u"Block"_s, QString(), u"line one\r\nline two"_s, false}, error);
+    codeBlockAdd({u"Ask"_s, u"Question?"_s, u"proposed"_s, true}, error);
     return 0;
 }
 
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString left = head.section(u'\t', 0, 0).left(2);
     const QString right = head.section(u'\t', 1, 1).left(2);
     const qsizetype split = body.indexOf(u"\n~~~\n"_s);
-    const QString text = ToStoredText(split < 0 ? body : body.left(split));
+    const QString text = toStoredText(split < 0 ? body : body.left(split));
     const QString answers = split < 0 ? QString() : body.mid(split + 5);
 
     AnswerScript script;

@@ -22,7 +22,7 @@ QJsonObject EngineRun::run() const
     WizardClass engine;
     engine.setLeftDelimiter(left);
     engine.setRightDelimiter(right);
-    engine.setText(ToStoredText(text));
+    engine.setText(toStoredText(text));
     engine.setName(u"Test"_s);
     engine.setUsageNotes(notes);
     engine.setCompileOnly(compile);
@@ -30,34 +30,34 @@ QJsonObject EngineRun::run() const
     QJsonObject report;
     if (!scripted.run(error))
         report.insert(u"scriptError"_s, error);
-    const QJsonObject json = RunReportJson(engine, scripted);
+    const QJsonObject json = runReportJson(engine, scripted);
     for (auto it = json.begin(); it != json.end(); ++it)
         report.insert(it.key(), it.value());
     return report;
 }
 
-bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride,
-                  const QString &prompt)
+bool storeCodeBlock(const QString &name, const QString &text, bool allowOverride,
+                    const QString &prompt)
 {
     QString error;
-    const bool ok = CodeBlockAdd({name, prompt, text, allowOverride}, error);
+    const bool ok = codeBlockAdd({name, prompt, text, allowOverride}, error);
     if (!ok)
-        qWarning("AddCodeBlock: %s", qPrintable(error));
+        qWarning("storeCodeBlock: %s", qPrintable(error));
     return ok;
 }
 
-void SetTextWizard(WizardClass &engine, const QString &text)
+void setTextWizard(WizardClass &engine, const QString &text)
 {
     engine.setLeftDelimiter(u"<"_s);
     engine.setRightDelimiter(u">"_s);
-    engine.setText(ToStoredText(text));
+    engine.setText(toStoredText(text));
 }
 
-qint32 SaveWizard(const QString &name, const QString &text, const QString &left)
+qint32 storeWizard(const QString &name, const QString &text, const QString &left)
 {
     WizardRecord w;
     w.Name = name;
-    w.Text = ToStoredText(text);
+    w.Text = toStoredText(text);
     w.LeftDelimiter = left;
     w.RightDelimiter = left.isEmpty() ? QString() : u">"_s;
     w.Help = u"Notes of "_s + name;

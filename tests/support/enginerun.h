@@ -18,14 +18,14 @@ struct EngineRun
 };
 
 // Adds a code block to the catalog the layer works on.
-bool AddCodeBlock(const QString &name, const QString &text, bool allowOverride = false,
-                  const QString &prompt = QString());
+bool storeCodeBlock(const QString &name, const QString &text, bool allowOverride = false,
+                    const QString &prompt = QString());
 
 // Saves a wizard in the catalog's root folder (line feeds read as CR LF; usage notes "Notes of"
 // and the name) and returns its key; an empty left delimiter makes it plain text.
-qint32 SaveWizard(const QString &name, const QString &text,
-                  const QString &left = QStringLiteral("<"));
+qint32 storeWizard(const QString &name, const QString &text,
+                   const QString &left = QStringLiteral("<"));
 
 class WizardClass;
 // Gives the engine a text-mode wizard with the delimiters < and > (line feeds read as CR LF).
-void SetTextWizard(WizardClass &engine, const QString &text);
+void setTextWizard(WizardClass &engine, const QString &text);

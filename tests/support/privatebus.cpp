@@ -61,7 +61,7 @@ void PrivateSessionBus::stop()
     }
 }
 
-bool ProcessAlive(qint64 pid)
+bool processAlive(qint64 pid)
 {
     QFile status(u"/proc/%1/stat"_s.arg(pid));
     if (pid <= 0 || !status.open(QIODevice::ReadOnly))

@@ -29,4 +29,4 @@ private:
 };
 
 // Whether a process is still running (not a zombie).
-bool ProcessAlive(qint64 pid);
+bool processAlive(qint64 pid);

@@ -12,17 +12,17 @@ TestCatalog::TestCatalog()
 {
     m_path = m_dir.filePath(u"KVRN97.MDB"_s);
     QString error;
-    m_valid = m_dir.isValid() && CatalogCreate(m_path, error);
+    m_valid = m_dir.isValid() && catalogCreate(m_path, error);
     if (!m_valid)
         qWarning("TestCatalog: %s", qPrintable(error));
-    DBReset();
+    dbReset();
     DBInit(error);
-    DBSetDatabaseName(m_path);
+    dbSetDatabaseName(m_path);
 }
 
 TestCatalog::~TestCatalog()
 {
-    DBReset();
+    dbReset();
 }
 
 QStringList TestCatalog::rows(const QString &sql) const
@@ -62,12 +62,12 @@ QStringList TestCatalog::dump() const
 
 ScriptedMessages::ScriptedMessages()
 {
-    SetMessagePresenter(this);
+    setMessagePresenter(this);
 }
 
 ScriptedMessages::~ScriptedMessages()
 {
-    SetMessagePresenter(nullptr);
+    setMessagePresenter(nullptr);
 }
 
 int ScriptedMessages::present(const QString &text, int buttons, const QString &title)
@@ -75,7 +75,7 @@ int ScriptedMessages::present(const QString &text, int buttons, const QString &t
     asked.append({text, buttons, title});
     if (whileShown)
         whileShown(asked.last());
-    return answers.isEmpty() ? MessageDefaultResponse(buttons) : answers.takeFirst();
+    return answers.isEmpty() ? messageDefaultResponse(buttons) : answers.takeFirst();
 }
 
 PrivateConfigHome::PrivateConfigHome()

@@ -73,7 +73,7 @@ public:
 // main() of a test that is also its own child process: started with `childFlag` first, it
 // runs `child` on the other arguments instead of the tests.
 template<typename Test>
-int TestMainWithChild(int argc, char **argv, const QString &childFlag,
+int testMainWithChild(int argc, char **argv, const QString &childFlag,
                       const std::function<int(const QStringList &)> &child)
 {
     QCoreApplication app(argc, argv);

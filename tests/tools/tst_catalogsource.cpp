@@ -47,7 +47,7 @@ void tst_CatalogSource::readsWizardsAndCodeBlocks()
               "Prompt: Who?\nOverride: yes\n== Text\n    Your Name  \n\n");
     CatalogSource source;
     QString error;
-    QVERIFY2(ReadCatalogSource(dir.path(), source, error), qPrintable(error));
+    QVERIFY2(readCatalogSource(dir.path(), source, error), qPrintable(error));
     QCOMPARE(source.wizards.size(), 2);
     const SourceWizard &about = source.wizards.at(0);
     QCOMPARE(about.folderPath, QStringList({u"Forms"_s, u"Dialogs"_s}));
@@ -69,8 +69,8 @@ void tst_CatalogSource::readsWizardsAndCodeBlocks()
     // Written into a catalog, everything reads back.
     TestCatalog catalog;
     const QString built = catalog.folder() + u"/built.mdb"_s;
-    QVERIFY2(WriteCatalog(source, built, error), qPrintable(error));
-    DBSetDatabaseName(built);
+    QVERIFY2(writeCatalog(source, built, error), qPrintable(error));
+    dbSetDatabaseName(built);
     qint32 id = 0;
     QVERIFY2(WizardResolve(u"Forms\\Dialogs\\About box"_s, id, error), qPrintable(error));
     WizardRecord w;
@@ -105,7 +105,7 @@ void tst_CatalogSource::faultsNameTheFile()
     writeFile(dir.filePath(u"wizards/Bad.wzd"_s), content);
     CatalogSource source;
     QString error;
-    QVERIFY(!ReadCatalogSource(dir.path(), source, error));
+    QVERIFY(!readCatalogSource(dir.path(), source, error));
     QVERIFY2(error.contains(u"Bad.wzd"_s) && error.contains(message), qPrintable(error));
 }
 
@@ -113,7 +113,7 @@ void tst_CatalogSource::starterCatalogHoldsItsSource()
 {
     CatalogSource source;
     QString error;
-    QVERIFY2(ReadCatalogSource(QStringLiteral(KVRN_SOURCE_DIR) + u"/catalog"_s, source, error),
+    QVERIFY2(readCatalogSource(QStringLiteral(KVRN_SOURCE_DIR) + u"/catalog"_s, source, error),
              qPrintable(error));
     QVERIFY(source.wizards.size() >= 8);
     QVERIFY(std::any_of(
@@ -121,7 +121,7 @@ void tst_CatalogSource::starterCatalogHoldsItsSource()
         [](const SourceCodeBlock &b) { return b.allowOverride && !b.prompt.isEmpty(); }));
 
     TestCatalog scratch; // private settings; the catalog under test is the built one
-    DBSetDatabaseName(starterCatalog());
+    dbSetDatabaseName(starterCatalog());
     for (const SourceWizard &w : source.wizards) {
         const QString path
             = (QStringList(u"CATALOG"_s) + w.folderPath + QStringList(w.name)).join(u'\\');

@@ -84,7 +84,7 @@ void tst_Kvrnrun::jsonReport()
     QCOMPARE(json.value(u"returnCode"_s).toBool(), true);
     QCOMPARE(json.value(u"msg"_s).toString(), QString());
     QCOMPARE(json.value(u"errorOffset"_s).toInt(),
-             int(ToStoredText(u"<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n"
+             int(toStoredText(u"<PRM> SS,K,\"Kind?\",\"A\",\"B\",1\n"
                               "<FILE> <K>.txt\n<K>\n"_s)
                      .size())
                  + 1);
@@ -194,7 +194,7 @@ void tst_Kvrnrun::catalogPathAndCompile()
     TestCatalog catalog;
     WizardRecord w;
     w.Name = u"Greet"_s;
-    w.Text = ToStoredText(u"<PROMPT> FB,N,\"n?\",\"you\"\nHi <N>\n<IF> N = \"x\" THEN\n"_s);
+    w.Text = toStoredText(u"<PROMPT> FB,N,\"n?\",\"you\"\nHi <N>\n<IF> N = \"x\" THEN\n"_s);
     w.LeftDelimiter = u"<"_s;
     w.RightDelimiter = u">"_s;
     bool cancelled = false;

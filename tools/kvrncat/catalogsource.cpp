@@ -77,8 +77,8 @@ bool parseFile(const QString &path, const QStringList &keys, ParsedFile &parsed,
         errorText = u"%1: no '== Text' section"_s.arg(path);
         return false;
     }
-    parsed.notes = ToStoredText(withoutFinalBreak(notes.join(u'\n')));
-    parsed.text = ToStoredText(text.join(u'\n'));
+    parsed.notes = toStoredText(withoutFinalBreak(notes.join(u'\n')));
+    parsed.text = toStoredText(text.join(u'\n'));
     return true;
 }
 
@@ -185,7 +185,7 @@ bool writeContent(const CatalogSource &source, QString &errorText)
         }
     }
     for (const SourceCodeBlock &b : source.codeBlocks) {
-        if (!CodeBlockAdd({b.name, b.prompt, b.text, b.allowOverride}, errorText)) {
+        if (!codeBlockAdd({b.name, b.prompt, b.text, b.allowOverride}, errorText)) {
             errorText = u"code block %1: %2"_s.arg(b.name, errorText);
             return false;
         }
@@ -195,7 +195,7 @@ bool writeContent(const CatalogSource &source, QString &errorText)
 
 } // namespace
 
-bool ReadCatalogSource(const QString &folder, CatalogSource &source, QString &errorText)
+bool readCatalogSource(const QString &folder, CatalogSource &source, QString &errorText)
 {
     source = CatalogSource();
     const QString wizards = folder + u"/wizards"_s;
@@ -218,18 +218,18 @@ bool ReadCatalogSource(const QString &folder, CatalogSource &source, QString &er
     return true;
 }
 
-bool WriteCatalog(const CatalogSource &source, const QString &path, QString &errorText)
+bool writeCatalog(const CatalogSource &source, const QString &path, QString &errorText)
 {
-    if (!CatalogCreate(path, errorText))
+    if (!catalogCreate(path, errorText))
         return false;
-    const QString previous = DBDatabaseName();
-    DBSetDatabaseName(path);
+    const QString previous = dbDatabaseName();
+    dbSetDatabaseName(path);
     bool ok;
     {
         const DBLoginScope login; // one open file for the whole build
         ok = writeContent(source, errorText);
     }
-    DBSetDatabaseName(previous);
+    dbSetDatabaseName(previous);
     if (!ok)
         QFile::remove(path);
     return ok;

@@ -41,7 +41,7 @@ struct CatalogSource
 
 // Reads `folder`/wizards and `folder`/codeblocks. Fails with a message naming the file and
 // line of the first fault.
-bool ReadCatalogSource(const QString &folder, CatalogSource &source, QString &errorText);
+bool readCatalogSource(const QString &folder, CatalogSource &source, QString &errorText);
 
 // Writes the source into a new catalog file at `path` (which must not exist yet).
-bool WriteCatalog(const CatalogSource &source, const QString &path, QString &errorText);
+bool writeCatalog(const CatalogSource &source, const QString &path, QString &errorText);

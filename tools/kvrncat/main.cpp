@@ -50,13 +50,13 @@ int build(const QString &sourceFolder, const QString &target)
 
     CatalogSource source;
     QString error;
-    if (!ReadCatalogSource(sourceFolder, source, error))
+    if (!readCatalogSource(sourceFolder, source, error))
         return fail(error);
     const QString finalPath = QFileInfo(target).absoluteFilePath();
     const QString buildPath = finalPath + u".building"_s;
     QFile::remove(buildPath);
     DBInit(error);
-    if (!WriteCatalog(source, buildPath, error))
+    if (!writeCatalog(source, buildPath, error))
         return fail(error);
     std::error_code ec;
     std::filesystem::rename(buildPath.toStdString(), finalPath.toStdString(), ec);
@@ -76,9 +76,9 @@ int use(const QString &catalog)
     const QString path = QFileInfo(catalog).absoluteFilePath();
     if (!QFileInfo(path).isFile())
         return fail(u"%1 does not exist"_s.arg(path));
-    if (!SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, path))
-        return fail(u"unable to write %1"_s.arg(SettingsFile(AppKey())));
-    out() << u"General/DatabaseName = %1 (in %2)"_s.arg(path, SettingsFile(AppKey())) << Qt::endl;
+    if (!saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, path))
+        return fail(u"unable to write %1"_s.arg(settingsFile(appKey())));
+    out() << u"General/DatabaseName = %1 (in %2)"_s.arg(path, settingsFile(appKey())) << Qt::endl;
     return 0;
 }
 
@@ -87,7 +87,7 @@ void listFolder(qint32 folderId, int depth)
     const QString indent = QString(depth * 2, u' ');
     Recordset wizards, folders;
     DbError error;
-    DBConnection()->openRecordset(
+    dbConnection()->openRecordset(
         u"Select wzd_name, wzd_desc from Wizard where tree_id = %1 order by wzd_name"_s.arg(
             folderId),
         wizards, error);
@@ -98,7 +98,7 @@ void listFolder(qint32 folderId, int depth)
             out() << u" - "_s << desc;
         out() << Qt::endl;
     }
-    DBConnection()->openRecordset(
+    dbConnection()->openRecordset(
         u"Select tree_id, tree_name from Tree where tree_parent_id = %1 order by tree_name"_s.arg(
             folderId),
         folders, error);
@@ -113,17 +113,17 @@ int list(const QString &catalog)
     QString error;
     DBInit(error);
     if (!catalog.isEmpty())
-        DBSetDatabaseName(catalog);
+        dbSetDatabaseName(catalog);
     if (!DBLogin(error)) {
         DBLogout(error);
         return fail(error);
     }
-    out() << CatalogRootName() << u"  ("_s << QFileInfo(DBDatabaseName()).absoluteFilePath()
+    out() << catalogRootName() << u"  ("_s << QFileInfo(dbDatabaseName()).absoluteFilePath()
           << u")"_s << Qt::endl;
     listFolder(RootFolderID, 1);
     Recordset blocks;
     DbError dbError;
-    DBConnection()->openRecordset(
+    dbConnection()->openRecordset(
         u"Select code_name, code_prompt from CodeBlock order by code_name"_s, blocks, dbError);
     out() << u"Code blocks:"_s << Qt::endl;
     for (; !blocks.eof(); blocks.moveNext()) {

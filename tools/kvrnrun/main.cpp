@@ -151,11 +151,11 @@ int main(int argc, char **argv)
     AppInit();
     WizardClass engine;
     if (catalog)
-        DBSetDatabaseName(*catalog);
+        dbSetDatabaseName(*catalog);
     if (options.textFile) {
         engine.setLeftDelimiter(options.left);
         engine.setRightDelimiter(options.right);
-        engine.setText(ToStoredText(wizardText));
+        engine.setText(toStoredText(wizardText));
         engine.setName(options.name.value_or(QFileInfo(*options.textFile).completeBaseName()));
         engine.setUsageNotes(options.notes.value_or(QString()));
     } else {
@@ -168,6 +168,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kvrnrun: %s\n", qPrintable(error));
         return UsageError;
     }
-    WriteRunReport(engine, run, options.json);
+    writeRunReport(engine, run, options.json);
     return engine.ReturnCode() ? 0 : 1;
 }

@@ -28,12 +28,12 @@ QPair<int, int> lineAndColumn(const QString &text, qint32 offset)
 
 } // namespace
 
-void WriteRunReport(WizardClass &engine, const ScriptedRun &run, bool json)
+void writeRunReport(WizardClass &engine, const ScriptedRun &run, bool json)
 {
     QFile out;
     out.open(stdout, QIODevice::WriteOnly);
     if (json) {
-        out.write(QJsonDocument(RunReportJson(engine, run)).toJson(QJsonDocument::Indented));
+        out.write(QJsonDocument(runReportJson(engine, run)).toJson(QJsonDocument::Indented));
         return;
     }
     out.write(engine.Result().toUtf8());

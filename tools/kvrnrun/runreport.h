@@ -5,4 +5,4 @@ class WizardClass;
 
 // The outcome of a finished run on standard output (and a failure's message on standard
 // error), or as one JSON object.
-void WriteRunReport(WizardClass &engine, const ScriptedRun &run, bool json);
+void writeRunReport(WizardClass &engine, const ScriptedRun &run, bool json);

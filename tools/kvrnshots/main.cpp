@@ -129,7 +129,7 @@ struct EngineRun
     {
         engine.setLeftDelimiter(u"<"_s);
         engine.setRightDelimiter(u">"_s);
-        engine.setText(ToStoredText(text));
+        engine.setText(toStoredText(text));
         engine.setName(u"Property Procedures"_s);
         engine.setUsageNotes(u"Generates a member variable and its property procedures."_s);
         engine.Execute(&engine);
@@ -203,7 +203,7 @@ int main(int argc, char **argv)
     // The engine's runs use a copy of the starter catalog.
     const QString catalog = config.filePath(u"KVRN97.MDB"_s);
     QFile::copy(QCoreApplication::applicationDirPath() + u"/KVRN97.MDB"_s, catalog);
-    SaveSetting(AppKey(), u"General"_s, u"DatabaseName"_s, catalog);
+    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, catalog);
 
     messages();
     properties();
