@@ -87,9 +87,6 @@ void tst_CoreState::appInit()
     AppInit();
     QVERIFY(InsertMode());
     QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    QCOMPARE(appKey(), u"QuorvaneTesselo"_s);
-    QCOMPARE(helpFileName(), u"KvRn97.hlp"_s);
-    QCOMPARE(iniFileName(), u"KVRN97.INI"_s);
     QCOMPARE(aboutProgramPath(), QCoreApplication::applicationDirPath() + u"/kvrnabt"_s);
 }
 

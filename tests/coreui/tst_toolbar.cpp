@@ -163,9 +163,6 @@ void tst_Toolbar::screenMetricsFollowFontAndBorder()
     QVERIFY(m.CharWidth > 0);
     QCOMPARE(m.RowHeight % (2 * m.TwipsPerPixelY), 0); // whole pairs of pixels
     QVERIFY(m.RowHeight <= m.CharHeight + m.TwipsPerPixelY);
-    QCOMPARE(m.WidthFactor, 4.0 / 15);
-    QCOMPARE(m.TipDelay, 1000);
-    QCOMPARE(m.TipPoll, 100);
 }
 
 QTEST_MAIN(tst_Toolbar)

@@ -31,11 +31,12 @@ void tst_Generation::generates_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("compile");
     QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("left");
 
-    auto row
-        = [](const char *name, const QString &text, const QString &result, bool compile = false) {
-              QTest::newRow(name) << text << compile << toStoredText(result);
-          };
+    auto row = [](const char *name, const QString &text, const QString &result,
+                  bool compile = false, const QString &left = u"<"_s) {
+        QTest::newRow(name) << text << compile << toStoredText(result) << left;
+    };
     row("lines keep their breaks", u"A\nB\n"_s, u"A\nB\n"_s);
     row("last line without a break", u"A\nB"_s, u"A\nB\n"_s);
     row("empty lines", u"A\n\n  \nB\n"_s, u"A\n\n\nB\n"_s);
@@ -83,7 +84,7 @@ void tst_Generation::generates_data()
     row("DEFINE unquoted is trimmed", u"<DEF> X =   a b  \n[<X>]\n"_s, u"[a b]\n"_s);
     row("code block without question", u"<Block>!\n"_s, u"text!\n"_s);
     row("VBVersion without environment", u"<VBVersion>\n"_s, u"0\n"_s);
-    row("plain text wizard in a compile", u"<IF>\n"_s, u""_s, true);
+    row("plain text wizard in a compile", u"<IF>\n"_s, u""_s, true, QString());
     row("a compile generates every branch",
         u"<PROMPT> YN,A,\"a\",No\n<IF> A THEN\nT\n<ELSE>\nF\n<ENDIF>\n"_s, u"T\nF\n"_s, true);
     row("blocks nested in an untaken branch",
@@ -102,14 +103,14 @@ void tst_Generation::generates()
     QFETCH(QString, text);
     QFETCH(bool, compile);
     QFETCH(QString, result);
+    QFETCH(QString, left);
     TestCatalog catalog;
     QVERIFY(storeCodeBlock(u"Two"_s, u"l1\r\nl2  "_s));
     QVERIFY(storeCodeBlock(u"Block"_s, u"text"_s));
     EngineRun run;
     run.text = text;
     run.compile = compile;
-    if (QByteArray(QTest::currentDataTag()) == "plain text wizard in a compile")
-        run.left = QString();
+    run.left = left;
     const QJsonObject report = run.run();
     QVERIFY2(report.value(u"returnCode"_s).toBool(), qPrintable(report.value(u"msg"_s).toString()));
     QCOMPARE(report.value(u"result"_s).toString(), result);

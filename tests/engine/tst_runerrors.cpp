@@ -28,12 +28,13 @@ void tst_RunErrors::errors_data()
     QTest::addColumn<QString>("anchor");
     QTest::addColumn<int>("shift");
     QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("right");
 
     const QString yn = u"<PROMPT> YN,A,\"a\",Yes\n"_s;
     const QString kind = u"<PROMPT> SS,Kind,\"k\",\"A\",\"B\",\"C\",2\n"_s;
     auto row = [](const char *name, const QString &text, bool compile, const QString &msg,
-                  const QString &anchor, int shift, int length) {
-        QTest::newRow(name) << text << compile << msg << anchor << shift << length;
+                  const QString &anchor, int shift, int length, const QString &right = u">"_s) {
+        QTest::newRow(name) << text << compile << msg << anchor << shift << length << right;
     };
 
     // Scanner and keyword positions.
@@ -55,7 +56,7 @@ void tst_RunErrors::errors_data()
     row("unknown name, blanks around", u"Hi < Who >\n"_s, false,
         u"Unable to find definition for 'Who'"_s, u" Who"_s, 0, 3);
     row("empty right delimiter", u"a<b\n"_s, false, u"Unable to find definition for ''"_s, u"b"_s,
-        0, 0);
+        0, 0, QString());
 
     // Blocks.
     QString nested;
@@ -192,12 +193,12 @@ void tst_RunErrors::errors()
     QFETCH(QString, anchor);
     QFETCH(int, shift);
     QFETCH(int, length);
+    QFETCH(QString, right);
     TestCatalog catalog;
     EngineRun run;
     run.text = text;
     run.compile = compile;
-    if (QByteArray(QTest::currentDataTag()) == "empty right delimiter")
-        run.right = QString();
+    run.right = right;
     const QJsonObject report = run.run();
     QCOMPARE(report.value(u"scriptError"_s).toString(), QString());
     QCOMPARE(report.value(u"returnCode"_s).toBool(), false);
