@@ -2,15 +2,16 @@
 
 #include "keywords.h"
 #include "runcontext.h"
+#include "runmessages.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-int fail(RunContext &ctx, const QString &message)
+// ELSEIF, ELSE or ENDIF outside a block: `keyword` as the message spells it.
+QString noMatchingIf(const QString &keyword)
 {
-    ctx.msg = message;
-    return Action::Error;
+    return u"There is no matching 'If' for this '"_s + keyword + u"."_s;
 }
 
 qint32 &state(RunContext &ctx)
@@ -32,7 +33,7 @@ int keywordIf(RunContext &ctx)
     // <IF> condition THEN
     if (++ctx.state.ifLevel > MaxIfLevel) {
         ctx.state.ifLevel = MaxIfLevel;
-        return fail(ctx, u"Too many nested ifs. Limit is "_s + u"20"_s + u"."_s);
+        return ctx.fail(u"Too many nested ifs. Limit is "_s + u"20"_s + u"."_s);
     }
     kind(ctx) = Keyword::If;
     state(ctx) = NoneTaken;
@@ -47,9 +48,9 @@ int keywordElseIf(RunContext &ctx)
 {
     // <ELSEIF> condition THEN
     if (ctx.state.ifLevel <= 0)
-        return fail(ctx, u"There is no matching 'If' for this 'ElseIf."_s);
+        return ctx.fail(noMatchingIf(u"ElseIf"_s));
     if (kind(ctx) == Keyword::Else)
-        return fail(ctx, u"An 'ElseIf' may not follow an 'Else' within the same 'If' Block."_s);
+        return ctx.fail(u"An 'ElseIf' may not follow an 'Else' within the same 'If' Block."_s);
     kind(ctx) = Keyword::ElseIf;
     if (!ctx.compileOnly && state(ctx) != NoneTaken) {
         if (state(ctx) == Taking) {
@@ -65,11 +66,11 @@ int keywordElse(RunContext &ctx, bool alone)
 {
     // <ELSE>
     if (ctx.state.ifLevel <= 0)
-        return fail(ctx, u"There is no matching 'If' for this 'Else."_s);
+        return ctx.fail(noMatchingIf(u"Else"_s));
     if (kind(ctx) == Keyword::Else)
-        return fail(ctx, u"Multiple 'Else' keywords in one if block."_s);
+        return ctx.fail(u"Multiple 'Else' keywords in one if block."_s);
     if (!alone)
-        return fail(ctx, u"The 'Else' keyword must appear on a line by itself."_s);
+        return ctx.fail(RunMessage::notAlone(u"Else"_s));
     kind(ctx) = Keyword::Else;
     if (state(ctx) == Taking) {
         state(ctx) = Taken;
@@ -85,9 +86,9 @@ int keywordEndIf(RunContext &ctx, bool alone)
 {
     // <ENDIF>
     if (ctx.state.ifLevel <= 0)
-        return fail(ctx, u"There is no matching 'If' for this 'Endif."_s);
+        return ctx.fail(noMatchingIf(u"Endif"_s));
     if (!alone)
-        return fail(ctx, u"The 'Endif' keyword must appear on a line by itself."_s);
+        return ctx.fail(RunMessage::notAlone(u"Endif"_s));
     --ctx.state.ifLevel;
     ctx.state.outputActive = ctx.state.ifLevel > 0 ? state(ctx) == Taking : true;
     return Action::Continue;

@@ -2,6 +2,7 @@
 
 #include "keywords.h"
 #include "runcontext.h"
+#include "runmessages.h"
 
 #include "core/textutil.h"
 
@@ -51,7 +52,7 @@ public:
     {
         // <IF> condition THEN: words, operators, parentheses and "strings".
         if (text.isEmpty())
-            return fail(u"Unexpected end of line."_s);
+            return m_ctx.fail(u"Unexpected end of line."_s);
         QChar before;
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
@@ -95,7 +96,7 @@ public:
                     m_tokens.append({OperandKind::OpenParenthesis, QString()});
                 } else if (c == u')') {
                     if (m_close >= m_open)
-                        return fail(u"Right parenthesis has no matching left."_s);
+                        return m_ctx.fail(u"Right parenthesis has no matching left."_s);
                     ++m_close;
                     m_tokens.append({CloseParenthesis, QString()});
                 }
@@ -104,22 +105,16 @@ public:
             }
         }
         if (m_open != m_close)
-            return fail(u"Unbalanced parenthesis."_s);
+            return m_ctx.fail(u"Unbalanced parenthesis."_s);
         if (m_inQuotes)
-            return fail(u"Unbalanced quotation marks."_s);
+            return m_ctx.fail(u"Unbalanced quotation marks."_s);
         if (m_word.toUpper() != u"THEN"_s)
-            return fail(u"Missing 'Then' KeyWord"_s);
+            return m_ctx.fail(u"Missing 'Then' KeyWord"_s);
         return toPostfix();
     }
 
 private:
     static constexpr qint16 CloseParenthesis = -100;
-
-    int fail(const QString &message)
-    {
-        m_ctx.msg = message;
-        return Action::Error;
-    }
 
     void emitWord()
     {
@@ -154,7 +149,7 @@ private:
                 if (!stack.isEmpty())
                     stack.removeLast();
             } else {
-                return fail(u"Unexpected KeyWord."_s);
+                return m_ctx.fail(u"Unexpected KeyWord."_s);
             }
         }
         while (!stack.isEmpty())
@@ -190,11 +185,7 @@ public:
     }
 
 private:
-    int syntaxError()
-    {
-        m_ctx.msg = u"Syntax Error"_s;
-        return Action::Error;
-    }
+    int syntaxError() { return m_ctx.fail(RunMessage::syntaxError()); }
 
     std::optional<Operand> take()
     {
@@ -344,18 +335,18 @@ private:
                     choice = i + 1;
             }
             if (choice == 0 || !token || token->Choices.isEmpty()) {
-                m_ctx.msg = u"'"_s + right.value + u"' is not a valid choice for this prompt."_s;
+                m_ctx.fail(u"'"_s + right.value + u"' is not a valid choice for this prompt."_s);
                 return std::nullopt;
             }
         } else if (right.kind == OperandKind::NumberLiteral) {
             const double value = numericValue(right.value);
             if (value > 30000 || value < 0) {
-                m_ctx.msg = u"Invalid index value"_s;
+                m_ctx.fail(u"Invalid index value"_s);
                 return std::nullopt;
             }
             choice = int(roundHalfEven(value));
         } else {
-            m_ctx.msg = u"Expected string or numeric"_s;
+            m_ctx.fail(u"Expected string or numeric"_s);
             return std::nullopt;
         }
         return compareSelectionToChoice(selection, choice, op);

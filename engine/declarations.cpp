@@ -2,6 +2,7 @@
 
 #include "keywords.h"
 #include "runcontext.h"
+#include "runmessages.h"
 #include "scanner.h"
 
 #include "core/textutil.h"
@@ -42,27 +43,21 @@ std::optional<QString> quoted(const QString &text, QString &after)
 // The choices and default numbers of a select prompt: "A","B","C",2
 int readSelect(RunContext &ctx, TokenClass &token, QString part, bool single, qint32 position)
 {
-    if (part.contains(QChar(0))) {
-        ctx.msg = u"You can't have a null character in a prompt string."_s;
-        return Action::Error;
-    }
+    if (part.contains(QChar(0)))
+        return ctx.fail(u"You can't have a null character in a prompt string."_s);
     QString choices;
     int count = 0;
     while (part.contains(u'"')) {
         const qsizetype open = part.indexOf(u'"');
         const qsizetype close = part.indexOf(u'"', open + 1);
-        if (close < 0) {
-            ctx.msg = syntaxMessage();
-            return Action::Error;
-        }
+        if (close < 0)
+            return ctx.fail(syntaxMessage());
         choices += QChar(0) + part.mid(open + 1, close - open - 1);
         ++count;
         part = leftTrimBlanksTabs(part.mid(close + 1));
         if (!part.isEmpty()) {
-            if (!part.startsWith(u',')) {
-                ctx.msg = syntaxMessage();
-                return Action::Error;
-            }
+            if (!part.startsWith(u','))
+                return ctx.fail(syntaxMessage());
             part = leftTrimBlanksTabs(part.mid(1));
         }
     }
@@ -78,24 +73,18 @@ int readSelect(RunContext &ctx, TokenClass &token, QString part, bool single, qi
     const QStringList before = lastComma < 0 ? QStringList() : part.left(lastComma).split(u',');
     for (const QString &piece : before) {
         const double n = roundHalfEven(numericValue(piece));
-        if (n == 0 || n > count) {
-            ctx.msg = u"Invalid default"_s;
-            return Action::Error;
-        }
+        if (n == 0 || n > count)
+            return ctx.fail(RunMessage::invalidDefault());
         add(n);
     }
     const double last = roundHalfEven(numericValue(part.mid(lastComma + 1)));
-    if (last > count) {
-        ctx.msg = u"Invalid default"_s;
-        return Action::Error;
-    }
+    if (last > count)
+        return ctx.fail(RunMessage::invalidDefault());
     if (last > 0)
         add(last);
-    if (single && defaults >= 2) {
-        ctx.msg = u"You can only have one default for single select (SS) prompts. For multiple "
-                  "defaults use a multiple select (MS) prompt."_s;
-        return Action::Error;
-    }
+    if (single && defaults >= 2)
+        return ctx.fail(u"You can only have one default for single select (SS) prompts. For "
+                        "multiple defaults use a multiple select (MS) prompt."_s);
     token.Default = selection + u'_';
     token.DeclaredPosition = position;
     return Action::Continue;
@@ -104,10 +93,8 @@ int readSelect(RunContext &ctx, TokenClass &token, QString part, bool single, qi
 int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
 {
     const QString line = trimBlanksTabs(rest);
-    if (line.size() <= 1) {
-        ctx.msg = u"Prompt line not complete."_s;
-        return Action::Error;
-    }
+    if (line.size() <= 1)
+        return ctx.fail(u"Prompt line not complete."_s);
     const QString type = line.left(2).toUpper();
     qint16 decision;
     if (type == u"YN"_s)
@@ -118,37 +105,29 @@ int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
         decision = Decision::MultipleSelect;
     else if (type == u"FB"_s)
         decision = Decision::Text;
-    else {
-        ctx.msg = u"Invalid prompt type."_s;
-        return Action::Error;
-    }
-    auto syntaxError = [&] {
-        ctx.msg = syntaxMessage();
-        return Action::Error;
-    };
+    else
+        return ctx.fail(u"Invalid prompt type."_s);
 
     const QString afterType = leftTrimBlanksTabs(line.mid(2));
     const qsizetype first = afterType.indexOf(u',');
     const qsizetype second = first < 0 ? -1 : afterType.indexOf(u',', first + 1);
     if (second < 0)
-        return syntaxError();
+        return ctx.fail(syntaxMessage());
     const QString name = trimBlanksTabs(afterType.mid(first + 1, second - first - 1));
     QString message;
-    if (!Declare(ctx, name, message)) {
-        ctx.msg = message;
-        return Action::Error;
-    }
+    if (!Declare(ctx, name, message))
+        return ctx.fail(message);
     TokenClass &token = ctx.tokens.at(ctx.tokens.indexOf(name));
 
     QString afterPrompt;
     const std::optional<QString> prompt
         = quoted(leftTrimBlanksTabs(afterType.mid(second + 1)), afterPrompt);
     if (!prompt)
-        return syntaxError();
+        return ctx.fail(syntaxMessage());
     token.Prompt = *prompt;
     afterPrompt = leftTrimBlanksTabs(afterPrompt);
     if (!afterPrompt.startsWith(u','))
-        return syntaxError();
+        return ctx.fail(syntaxMessage());
     const QString part = leftTrimBlanksTabs(afterPrompt.mid(1));
 
     const qint32 position = ctx.itemStart;
@@ -166,7 +145,7 @@ int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
             else if (answer == u"NO"_s)
                 token.Default = u"0"_s;
             else
-                return syntaxError();
+                return ctx.fail(syntaxMessage());
             token.DeclaredPosition = position;
         }
         break;
@@ -181,7 +160,7 @@ int readPromptLine(RunContext &ctx, qint16 code, const QString &rest)
         QString after;
         const std::optional<QString> value = quoted(part, after);
         if (!value || !after.isEmpty())
-            return syntaxError();
+            return ctx.fail(syntaxMessage());
         token.Default = *value;
         token.DeclaredPosition = position;
         break;
@@ -215,24 +194,19 @@ int keywordPrompt(RunContext &ctx, qint16 code, const QString &rest)
     try {
         return readPromptLine(ctx, code, rest);
     } catch (const std::exception &e) {
-        ctx.msg = syntaxMessage() + u' ' + QString::fromLocal8Bit(e.what());
-        return Action::Error;
+        return ctx.fail(syntaxMessage() + u' ' + QString::fromLocal8Bit(e.what()));
     }
 }
 
 int keywordDefine(RunContext &ctx, const QString &rest, QString &newRemainder)
 {
     const qsizetype equals = rest.indexOf(u'=');
-    if (equals < 0) {
-        ctx.msg = u"Expected to see an assignment."_s;
-        return Action::Error;
-    }
+    if (equals < 0)
+        return ctx.fail(u"Expected to see an assignment."_s);
     const QString name = trimBlanksTabs(rest.left(equals));
     QString message;
-    if (!Declare(ctx, name, message)) {
-        ctx.msg = message;
-        return Action::Error;
-    }
+    if (!Declare(ctx, name, message))
+        return ctx.fail(message);
     TokenClass &token = ctx.tokens.at(ctx.tokens.indexOf(name));
     token.DecisionType = Decision::Text;
     token.CanAllowEdit = false;
@@ -242,11 +216,8 @@ int keywordDefine(RunContext &ctx, const QString &rest, QString &newRemainder)
     ctx.cell(Cell::OutputTarget) = Slot::DefineValue;
     ctx.state.slot(Slot::DefineValue).clear();
     QString value;
-    if (!readQuotedValue(rest.mid(equals + 1), value, message)) {
-        if (!message.isEmpty())
-            ctx.msg = message;
+    if (!readQuotedValue(ctx, rest.mid(equals + 1), value))
         return Action::Error;
-    }
     newRemainder = value;
     return Action::Continue;
 }

@@ -2,6 +2,7 @@
 
 #include "keywords.h"
 #include "runcontext.h"
+#include "runmessages.h"
 #include "scanner.h"
 
 #include "core/datepattern.h"
@@ -14,12 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-int fail(RunContext &ctx, const QString &message)
-{
-    ctx.msg = message;
-    return Action::Error;
-}
 
 QString indented(QStringView text, const QString &indent)
 {
@@ -97,8 +92,7 @@ int keywordNewLine(RunContext &ctx, qint16 code, bool alone)
     // <NEWLINEON> or <NEWLINEOFF>, alone on the line
     const bool on = code == Keyword::NewLineOn;
     if (!alone)
-        return fail(ctx, on ? u"The 'NewLineOn' keyword must appear on a line by itself."_s
-                            : u"The 'NewLineOff' keyword must appear on a line by itself."_s);
+        return ctx.fail(RunMessage::notAlone(on ? u"NewLineOn"_s : u"NewLineOff"_s));
     ctx.flag(Flag::NewLineOn) = on;
     return Action::Continue;
 }
@@ -108,9 +102,9 @@ int keywordTab(RunContext &ctx, qint16 code, const QString &rest)
     // <TAB> n or <TABMOVE> n
     double value = 0;
     if (!lineNumber(rest, value))
-        return fail(ctx, u"Syntax error on 'TAB' Line"_s);
+        return ctx.fail(u"Syntax error on 'TAB' Line"_s);
     if (qAbs(value) > 256)
-        return fail(ctx, u"Maximum tab limit is 256"_s);
+        return ctx.fail(u"Maximum tab limit is 256"_s);
     const int n = int(roundHalfEven(value));
     QString &indent = ctx.state.slot(Slot::LineIndent);
     if (code == Keyword::Tab) {
@@ -124,7 +118,7 @@ int keywordTab(RunContext &ctx, qint16 code, const QString &rest)
     }
     const qsizetype m = n + indent.size();
     if (m >= 101)
-        return fail(ctx, u"Syntax error on 'SPC' Line"_s);
+        return ctx.fail(u"Syntax error on 'SPC' Line"_s);
     indent = m < 1 ? QString() : QString(m, u' ');
     return Action::Continue;
 }
@@ -134,12 +128,12 @@ int keywordSection(RunContext &ctx, const QString &rest)
     // <SECTION> n, n from 1 to 4
     double value = 0;
     if (!lineNumber(rest, value))
-        return fail(ctx, u"Syntax error on 'SECTION' Line."_s);
+        return ctx.fail(u"Syntax error on 'SECTION' Line."_s);
     if (qAbs(value) > 5000)
-        return fail(ctx, u"Syntax Error"_s);
+        return ctx.fail(RunMessage::syntaxError());
     const int n = int(roundHalfEven(value));
     if (n < 1 || n > 4)
-        return fail(ctx, u"Section must be between 1 and "_s + u"4"_s + u"."_s);
+        return ctx.fail(u"Section must be between 1 and "_s + u"4"_s + u"."_s);
     ctx.cell(Cell::CurrentSection) = n;
     if (ctx.cell(Cell::OutputTarget) <= Slot::Section4)
         ctx.cell(Cell::OutputTarget) = n;
@@ -164,12 +158,9 @@ int keywordList(RunContext &ctx, qint16 code, const QString &rest, QString &newR
         suffix.clear();
         return Action::Continue;
     }
-    QString value, message;
-    if (!readQuotedValue(rest, value, message)) {
-        if (!message.isEmpty())
-            ctx.msg = message;
+    QString value;
+    if (!readQuotedValue(ctx, rest, value))
         return Action::Error;
-    }
     switch (code) {
     case Keyword::Prefix:
         ctx.cell(Cell::OutputTarget) = Slot::PendingPrefix;
@@ -234,7 +225,7 @@ int keywordEnd(RunContext &ctx, bool alone)
 {
     // <END>, alone on the line
     if (!alone)
-        return fail(ctx, u"The 'End' keyword must appear on a line by itself."_s);
+        return ctx.fail(RunMessage::notAlone(u"End"_s));
     if (!ctx.compileOnly)
         ctx.state.readPosition = qint32(ctx.text.size()) + 1;
     return Action::Continue;

@@ -67,8 +67,7 @@ int dispatch(RunContext &ctx, qint16 code, const QString &textBefore, const QStr
     case Keyword::Date:
         return keywordDate(ctx, textBefore, rest, newRemainder);
     default:
-        ctx.msg = u"This keyword may not appear at the beginning of a line."_s;
-        return Action::Error;
+        return ctx.fail(u"This keyword may not appear at the beginning of a line."_s);
     }
 }
 
@@ -88,8 +87,7 @@ int executeKeyword(RunContext &ctx, qint16 code, const QString &textBefore)
     try {
         action = dispatch(ctx, code, textBefore, rest, alone, newRemainder);
     } catch (const std::exception &e) {
-        ctx.msg = QString::fromLocal8Bit(e.what());
-        action = Action::Error;
+        action = ctx.fail(QString::fromLocal8Bit(e.what()));
     }
     ctx.state.remainder.setText(newRemainder);
     return action;

@@ -2,6 +2,7 @@
 
 #include "generation.h"
 #include "runcontext.h"
+#include "runmessages.h"
 
 #include "core/catalogdb.h"
 #include "core/sqldatabase.h"
@@ -12,12 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-int fail(RunContext &ctx, const QString &message)
-{
-    ctx.msg = message;
-    return Action::Error;
-}
 
 bool isTrue(const QVariant &value)
 {
@@ -37,9 +32,9 @@ int loadCodeBlock(RunContext &ctx, TokenClass &token)
     DbError error;
     if (!dbConnection()->openRecordset(
             u"Select * from CodeBlock where code_name = "_s + DBQuote(token.Name), row, error))
-        return fail(ctx, error.description);
+        return ctx.fail(error.description);
     if (row.eof())
-        return fail(ctx, u"Unable to find definition for '"_s + token.Name + u"'"_s);
+        return ctx.fail(u"Unable to find definition for '"_s + token.Name + u"'"_s);
     token.Default = rightTrimBlanks(DBFieldText(row.collect(u"code_default"_s)));
     token.CanAllowEdit = isTrue(row.collect(u"code_allow_ovr"_s));
     token.WillAllowEdit = token.CanAllowEdit;
@@ -59,7 +54,7 @@ int ask(RunContext &ctx, TokenClass &token)
     if ((token.DecisionType == Decision::SingleSelect
          || token.DecisionType == Decision::MultipleSelect)
         && !splitChoices(token, choices))
-        return fail(ctx, u"Syntax error."_s);
+        return ctx.fail(u"Syntax error."_s);
     if (!ctx.dialogLoaded) {
         ctx.dialog.load(ctx.wizardName, ctx.usageNotes);
         ctx.dialogLoaded = true;
@@ -78,10 +73,10 @@ int valueWithoutAsking(RunContext &ctx, TokenClass &token, Operand &operand, Res
         operand.value = token.Default;
     } else if (mode == Resolve::InText) {
         if (token.DecisionType == Decision::MultipleSelect)
-            return fail(ctx, u"Ambiguous reference, use a single select prompt in this context."_s);
+            return ctx.fail(u"Ambiguous reference, use a single select prompt in this context."_s);
         QStringList choices;
         if (!splitChoices(token, choices))
-            return fail(ctx, u"Error parsing decision string."_s);
+            return ctx.fail(u"Error parsing decision string."_s);
         const qsizetype first = token.Default.indexOf(u'_');
         const qsizetype second = first < 0 ? -1 : token.Default.indexOf(u'_', first + 1);
         const int n = second < 0
@@ -89,7 +84,7 @@ int valueWithoutAsking(RunContext &ctx, TokenClass &token, Operand &operand, Res
                           : int(numericValue(
                               QStringView(token.Default).mid(first + 1, second - first - 1)));
         if (n < 1 || n > choices.size())
-            return fail(ctx, u"Invalid default"_s);
+            return ctx.fail(RunMessage::invalidDefault());
         operand.value = choices.at(n - 1);
     } else {
         operand.value = token.Name;
@@ -120,7 +115,7 @@ int resolve(RunContext &ctx, int operandIndex, Resolve::Mode mode)
     operand.kind = token.DecisionType;
     if (token.CanAllowEdit
         && (token.DeclaredPosition == -1 || token.DefinedPosition < token.DeclaredPosition))
-        return fail(ctx, u"Logic error, declaration no longer valid."_s);
+        return ctx.fail(u"Logic error, declaration no longer valid."_s);
     if (ctx.userAction != UserAction::Done && token.CanAllowEdit && token.WillAllowEdit
         && !ctx.compileOnly)
         return ask(ctx, token);
@@ -140,11 +135,11 @@ int resolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
     const std::optional<DBLoginScope> login
         = dbConnection() ? std::nullopt : std::make_optional<DBLoginScope>();
     if (login && !login->ok())
-        return fail(ctx, login->error());
+        return ctx.fail(login->error());
     try {
         return resolve(ctx, operandIndex, mode);
     } catch (const std::exception &e) {
-        return fail(ctx, QString::fromLocal8Bit(e.what()));
+        return ctx.fail(QString::fromLocal8Bit(e.what()));
     }
 }
 

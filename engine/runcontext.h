@@ -101,6 +101,14 @@ struct RunContext
     // The catalog stays open for the length of one WizardParse call once a name needs it.
     bool parseLoginHeld = false;
 
+    // A stage of the run fails: the message says why, and the error span stays the one the
+    // scanner set for the current item. Returns Action::Error, for the stage to return.
+    int fail(const QString &message)
+    {
+        msg = message;
+        return Action::Error;
+    }
+
     QString &textSlot(int n) { return n <= Slot::Section4 ? sections[size_t(n)] : state.slot(n); }
     bool &flag(int n) { return state.flag(n); }
     qint32 &cell(int n) { return state.cell(n); }

@@ -31,6 +31,11 @@ struct ParseLogin
     }
 };
 
+QString notAtLineStart()
+{
+    return u"Keyword must appear at beginning of line."_s;
+}
+
 // The first CR LF at or after `from`, or -1.
 qsizetype lineBreakAt(const QString &text, qsizetype from)
 {
@@ -118,8 +123,10 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
         case Step::Scan: {
             m_ctx.textBefore.clear();
             m_ctx.itemKind = scanSegment(m_ctx);
-            if (m_ctx.itemKind == Item::Unmatched)
-                return fail(u"Unmatched Delimiter"_s);
+            if (m_ctx.itemKind == Item::Unmatched) {
+                m_ctx.fail(u"Unmatched Delimiter"_s);
+                return endWithError();
+            }
             if (m_ctx.flag(Flag::AtSourceLineStart)) {
                 const qsizetype blanks = leadingBlanksTabs(m_ctx.textBefore.view());
                 if (!m_ctx.flag(Flag::FixedIndent))
@@ -143,10 +150,8 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             const int result = dispatch(resume);
             if (result == Action::PromptShown)
                 return Outcome::WaitingForPrompt;
-            if (result == Action::Error) {
-                m_ctx.returnCode = false;
-                return Outcome::Finished;
-            }
+            if (result == Action::Error)
+                return endWithError();
             m_ctx.flag(Flag::AtSourceLineStart) = false;
             step = Step::Scan;
             break;
@@ -194,8 +199,10 @@ RunDriver::Outcome RunDriver::atEndOfText(Step from)
 {
     if (from == Step::NextLineAfterLine && !m_ctx.compileOnly)
         return openResults(false);
-    if (endOfTextCheck(m_ctx) == Action::Error)
-        return fail(u"'If' without 'Endif'."_s);
+    if (endOfTextCheck(m_ctx) == Action::Error) {
+        m_ctx.fail(u"'If' without 'Endif'."_s);
+        return endWithError();
+    }
     return Outcome::Finished;
 }
 
@@ -241,10 +248,8 @@ int RunDriver::dispatchKeyword(qint16 resume)
 {
     int first = m_ctx.operandIndex + 1; // resuming: the operand after the one answered
     if (resume != ScrollAction::ResumeCondition) {
-        if (!positionRuleHolds()) {
-            m_ctx.msg = u"Keyword must appear at beginning of line."_s;
-            return Action::Error;
-        }
+        if (!positionRuleHolds())
+            return m_ctx.fail(notAtLineStart());
         int result = executeKeyword(m_ctx, m_ctx.itemCode, m_ctx.textBefore.toString());
         if (result != Action::Condition)
             return result;
@@ -285,18 +290,15 @@ int RunDriver::dispatchImmediatePrompt(qint16 resume)
 {
     if (resume == ScrollAction::ResumeCondition)
         return Action::Continue;
-    if (!positionRuleHolds()) {
-        m_ctx.msg = u"Keyword must appear at beginning of line."_s;
-        return Action::Error;
-    }
+    if (!positionRuleHolds())
+        return m_ctx.fail(notAtLineStart());
     const int result = executeKeyword(m_ctx, Keyword::PromptNow, m_ctx.textBefore.toString());
     if (result != Action::Continue || !m_ctx.acting())
         return result;
     m_ctx.operandIndex = 1;
     if (resolveOperand(m_ctx, 1, Resolve::InCondition) == Action::PromptShown)
         return Action::PromptShown;
-    m_ctx.msg = u"Duplicate delcaration."_s;
-    return Action::Error;
+    return m_ctx.fail(u"Duplicate delcaration."_s);
 }
 
 void RunDriver::reopenNames()
@@ -335,9 +337,8 @@ RunDriver::Outcome RunDriver::openResults(bool plainText)
     return Outcome::ResultsOpened;
 }
 
-RunDriver::Outcome RunDriver::fail(const QString &message)
+RunDriver::Outcome RunDriver::endWithError()
 {
-    m_ctx.msg = message;
     m_ctx.returnCode = false;
     return Outcome::Finished;
 }

@@ -41,7 +41,8 @@ private:
     bool positionRuleHolds() const;
     void reopenNames();
     Outcome openResults(bool plainText);
-    Outcome fail(const QString &message);
+    // The run ends with the error that its context's message describes.
+    Outcome endWithError();
 
     RunContext &m_ctx;
     ResultsHandoff m_results;

@@ -84,7 +84,7 @@ int scanSegment(RunContext &ctx)
     }
 }
 
-bool readQuotedValue(const QString &text, QString &value, QString &message)
+bool readQuotedValue(RunContext &ctx, const QString &text, QString &value)
 {
     const QString t = trimBlanksTabs(text);
     if (!t.contains(u'"')) {
@@ -92,7 +92,7 @@ bool readQuotedValue(const QString &text, QString &value, QString &message)
         return true;
     }
     if (t.size() == 1 || (t.front() != u'"' && t.back() != u'"'))
-        return false;
+        return false; // no message of its own
     value.clear();
     qsizetype i = 1;
     for (; i < t.size(); ++i) {
@@ -109,7 +109,7 @@ bool readQuotedValue(const QString &text, QString &value, QString &message)
         break; // the closing quote
     }
     if (i < t.size() && !trimBlanksTabs(t.mid(i + 1)).isEmpty()) {
-        message = u"Illegal characters after ending quote."_s;
+        ctx.fail(u"Illegal characters after ending quote."_s);
         return false;
     }
     return true;

@@ -11,5 +11,5 @@ struct RunContext;
 int scanSegment(RunContext &ctx);
 
 // "value" or value: the value of PREFIX, SUFFIX, SEPARATOR, PREFIXADD and DEFINE. On failure
-// `message` says why, or stays empty.
-bool readQuotedValue(const QString &text, QString &value, QString &message);
+// the run's message says why, or stays as it was when the quotes are not at the value's ends.
+bool readQuotedValue(RunContext &ctx, const QString &text, QString &value);

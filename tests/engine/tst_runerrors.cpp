@@ -144,6 +144,8 @@ void tst_RunErrors::errors_data()
         u"<DEFINE>"_s, 0, 12);
     row("DEFINE with words after the quote", u"<DEF> x = \"a\" b\n"_s, false,
         u"Illegal characters after ending quote."_s, u"<DEF>"_s, 0, 15);
+    row("DEFINE value without its quotes at the ends", u"<DEF> x = a\"b\n"_s, false, QString(),
+        u"<DEF>"_s, 0, 13);
 
     // Names resolved in the text.
     row("multiple select in the text", u"<PROMPT> MS,P,\"p\",\"A\",\"B\",1\n<P>\n"_s, true,
@@ -154,6 +156,8 @@ void tst_RunErrors::errors_data()
         u"Error parsing decision string."_s, u"K>"_s, 0, 1);
     row("select without choices asked", u"<PROMPT> SS,K,\"k\",\n<K>\n"_s, false, u"Syntax error."_s,
         u"K>"_s, 0, 1);
+    row("immediate prompt after text", u"x <PRN> YN,A,\"a\",Yes\n"_s, false,
+        u"Keyword must appear at beginning of line."_s, u"<PRN>"_s, 0, 18);
     row("immediate prompt that cannot be shown", u"<PRN> SS,K,\"k\",\n"_s, false,
         u"Duplicate delcaration."_s, u"<PRN>"_s, 0, 15);
 
