@@ -10,7 +10,7 @@ scripts/install-missing.sh clang-14 libclang-rt-14-dev
 
 KVRN_BUILD_DIR=build-fuzz scripts/setup.sh -DCMAKE_CXX_COMPILER=clang++-14 -DKVRN_FUZZ=ON \
     -DKVRN_SANITIZE=ON -DKVRN_BUILD_TESTS=OFF -DKVRN_BUILD_BENCHMARKS=OFF \
-    -DKVRN_WARNINGS_AS_ERRORS=OFF
+    -DKVRN_WARNINGS_AS_ERRORS=ON
 corpus=build-fuzz/corpus
 mkdir -p "$corpus" build-fuzz/artifacts
 cp -n tests/fuzz/corpus/* "$corpus"/ 2>/dev/null || true
