@@ -30,7 +30,7 @@ bool activateRunningInstance()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(KVRN_VERSION));
+    QApplication::setApplicationVersion(suiteVersion());
     if (activateRunningInstance())
         return 0;
 
@@ -38,8 +38,7 @@ int main(int argc, char **argv)
     QLocalServer::removeServer(aboutInstanceName()); // a socket left by an ended program
     server.listen(aboutInstanceName());
 
-    frmAbout window(
-        aboutVersionLine(app.arguments().mid(1).join(u' '), QStringLiteral(KVRN_VERSION)));
+    frmAbout window(aboutVersionLine(app.arguments().mid(1).join(u' '), suiteVersion()));
     QObject::connect(&server, &QLocalServer::newConnection, &window, [&] {
         while (QLocalSocket *peer = server.nextPendingConnection()) {
             QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);

@@ -34,6 +34,11 @@ QString iniFileName()
     return u"KVRN97.INI"_s;
 }
 
+QString suiteVersion()
+{
+    return QStringLiteral(KVRN_VERSION);
+}
+
 void AppInit()
 {
     QDir::setCurrent(appFolder()); // failure ignored: the folder may be gone

@@ -11,3 +11,4 @@ QString aboutProgramPath(); // the About program, started by the Help menus
 QString helpFileName();     // "KvRn97.hlp"
 QString appKey();           // "QuorvaneTesselo", the settings store's application key
 QString iniFileName();      // "KVRN97.INI"
+QString suiteVersion();     // the suite's version, "1.0.0": the project version of CMakeLists.txt

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void readsWizardsAndCodeBlocks();
     void faultsNameTheFile_data();
     void faultsNameTheFile();
+    void foldersAreThoseBelowWizards_data();
+    void foldersAreThoseBelowWizards();
     void starterCatalogHoldsItsSource();
 };
 
@@ -107,6 +109,38 @@ void tst_CatalogSource::faultsNameTheFile()
     QString error;
     QVERIFY(!readCatalogSource(dir.path(), source, error));
     QVERIFY2(error.contains(u"Bad.wzd"_s) && error.contains(message), qPrintable(error));
+}
+
+void tst_CatalogSource::foldersAreThoseBelowWizards_data()
+{
+    QTest::addColumn<QString>("current"); // the current folder, below the temporary one
+    QTest::addColumn<QString>("source");  // the source folder as given; ROOT: the temporary one
+
+    QTest::newRow("absolute") << QString() << u"ROOT/src"_s;
+    QTest::newRow("absolute, with ..") << QString() << u"ROOT/other/../src"_s;
+    QTest::newRow("relative") << QString() << u"src"_s;
+    QTest::newRow("relative, with a final slash") << QString() << u"src/"_s;
+    QTest::newRow("relative, with ..") << u"other"_s << u"../src"_s;
+    QTest::newRow("the current folder") << u"src"_s << u"."_s;
+}
+
+void tst_CatalogSource::foldersAreThoseBelowWizards()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, source);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"src/wizards/Forms/Dialogs/About box.wzd"_s), "== Text\nx\n");
+    QDir().mkpath(dir.filePath(u"other"_s));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(dir.filePath(current));
+    CatalogSource read;
+    QString error;
+    const bool ok = readCatalogSource(source.replace(u"ROOT"_s, dir.path()), read, error);
+    QDir::setCurrent(previous);
+    QVERIFY2(ok, qPrintable(error));
+    QCOMPARE(read.wizards.size(), 1);
+    QCOMPARE(read.wizards.at(0).folderPath, QStringList({u"Forms"_s, u"Dialogs"_s}));
+    QCOMPARE(read.wizards.at(0).name, u"About box"_s);
 }
 
 void tst_CatalogSource::starterCatalogHoldsItsSource()

@@ -143,7 +143,7 @@ void tst_Kvrnrun::usageErrors_data()
 
     QTest::newRow("no wizard") << QStringList() << QByteArray() << u"no wizard"_s;
     QTest::newRow("unknown option")
-        << QStringList{u"--fast"_s, u"X"_s} << QByteArray() << u"unknown option --fast"_s;
+        << QStringList{u"--fast"_s, u"X"_s} << QByteArray() << u"Unknown option 'fast'."_s;
     QTest::newRow("text and path")
         << QStringList{u"--text"_s, u"WIZARD"_s, u"X"_s} << QByteArray() << u"not both"_s;
     QTest::newRow("missing text file") << QStringList{u"--text"_s, u"/nonexistent/w.txt"_s}

@@ -195,9 +195,12 @@ bool writeContent(const CatalogSource &source, QString &errorText)
 
 } // namespace
 
-bool readCatalogSource(const QString &folder, CatalogSource &source, QString &errorText)
+bool readCatalogSource(const QString &sourceFolder, CatalogSource &source, QString &errorText)
 {
     source = CatalogSource();
+    // Absolute, so that a wizard's folders are those below wizards/ whichever form the
+    // caller's path has: QDir::relativeFilePath leaves a relative path as it is.
+    const QString folder = QDir(sourceFolder).absolutePath();
     const QString wizards = folder + u"/wizards"_s;
     for (const QString &path : filesBelow(wizards, u"wzd"_s)) {
         SourceWizard w;

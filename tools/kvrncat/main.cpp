@@ -3,6 +3,8 @@
 
 #include "catalogsource.h"
 
+#include "tools/toolcommandline.h"
+
 #include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
@@ -14,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,14 +35,6 @@ int fail(const QString &message)
 {
     std::fprintf(stderr, "kvrncat: %s\n", qPrintable(message));
     return 1;
-}
-
-int usage()
-{
-    std::fprintf(stderr, "usage: kvrncat build SOURCE-FOLDER CATALOG-FILE\n"
-                         "       kvrncat use CATALOG-FILE\n"
-                         "       kvrncat list [CATALOG-FILE]\n");
-    return 2;
 }
 
 int build(const QString &sourceFolder, const QString &target)
@@ -135,18 +131,98 @@ int list(const QString &catalog)
     return 0;
 }
 
+// A command and its arguments; an argument in brackets may be left out.
+struct Command
+{
+    QString name;
+    QString description;
+    QList<std::pair<QString, QString>> arguments; // syntax and help
+};
+
+const QList<Command> &commands()
+{
+    static const QList<Command> table = {
+        {u"build"_s,
+         u"Builds a new catalog from its readable text (catalog/README.md describes it)."_s,
+         {{u"SOURCE-FOLDER"_s, u"The folder that holds wizards/ and codeblocks/."_s},
+          {u"CATALOG-FILE"_s, u"The catalog to write; one that is there is replaced."_s}}},
+        {u"use"_s,
+         u"Makes a catalog the one the programs open (General/DatabaseName)."_s,
+         {{u"CATALOG-FILE"_s, u"The catalog."_s}}},
+        {u"list"_s,
+         u"Lists the folders, wizards and code blocks of a catalog."_s,
+         {{u"[CATALOG-FILE]"_s, u"The catalog; the one of the settings unless given."_s}}},
+    };
+    return table;
+}
+
+QString syntax(const Command &command)
+{
+    QStringList words{command.name};
+    for (const auto &argument : command.arguments)
+        words.append(argument.first);
+    return words.join(u' ');
+}
+
+QString description()
+{
+    QString text = u"Builds a catalog from text, makes a catalog the current one, and lists "
+                   "one.\n\nCommands:\n"_s;
+    for (const Command &command : commands())
+        text += u"  %1\n      %2\n"_s.arg(syntax(command), command.description);
+    return text + u"\n'kvrncat COMMAND --help' describes a command's arguments."_s;
+}
+
+// The command's own help and arguments in place of the list of commands.
+void describe(ToolCommandLine &cli, const Command &command)
+{
+    cli.setApplicationDescription(command.description);
+    cli.clearPositionalArguments();
+    cli.addPositionalArgument(command.name, u"The command."_s, command.name);
+    for (const auto &[syntax, help] : command.arguments)
+        cli.addPositionalArgument(QString(syntax).remove(u'[').remove(u']'), help, syntax);
+}
+
+// Fails when `args` (the command's arguments) are fewer or more than it takes.
+std::optional<QString> checkArguments(const Command &command, const QStringList &args)
+{
+    QStringList missing;
+    for (qsizetype i = args.size(); i < command.arguments.size(); ++i) {
+        if (!command.arguments.at(i).first.startsWith(u'['))
+            missing.append(command.arguments.at(i).first);
+    }
+    if (!missing.isEmpty())
+        return u"%1: missing %2"_s.arg(command.name, missing.join(u' '));
+    if (args.size() > command.arguments.size())
+        return u"%1: unexpected argument %2"_s.arg(command.name, args.at(command.arguments.size()));
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    const QString command = args.value(0);
-    if (command == u"build"_s && args.size() == 3)
-        return build(args.at(1), args.at(2));
-    if (command == u"use"_s && args.size() == 2)
-        return use(args.at(1));
-    if (command == u"list"_s && args.size() <= 2)
-        return list(args.value(1));
-    return usage();
+    ToolCommandLine cli(description());
+    cli.addPositionalArgument(u"COMMAND"_s, u"build, use or list."_s, u"COMMAND [ARGUMENTS]"_s);
+    cli.parse(QCoreApplication::arguments()); // a first look for the command, errors aside
+    const QString name = cli.positionalArguments().value(0);
+    const auto command = std::find_if(commands().cbegin(), commands().cend(),
+                                      [&](const Command &c) { return c.name == name; });
+    if (command != commands().cend())
+        describe(cli, *command);
+    if (const std::optional<int> status = cli.parseArguments())
+        return *status;
+    if (name.isEmpty())
+        return ToolCommandLine::usageError(u"no command: give build, use or list"_s);
+    if (command == commands().cend())
+        return ToolCommandLine::usageError(u"unknown command '%1'"_s.arg(name));
+    const QStringList args = cli.positionalArguments().mid(1);
+    if (const std::optional<QString> problem = checkArguments(*command, args))
+        return ToolCommandLine::usageError(*problem);
+    if (name == u"build"_s)
+        return build(args.at(0), args.at(1));
+    if (name == u"use"_s)
+        return use(args.at(0));
+    return list(args.value(0));
 }

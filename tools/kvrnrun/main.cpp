@@ -1,10 +1,9 @@
-// kvrnrun: runs a wizard without windows, answering its questions from a script.
-//
-//   kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile] CATALOG-PATH
-//   kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile]
-//           --text FILE [--left L] [--right R] [--name NAME] [--notes TEXT]
+// kvrnrun: runs a wizard without windows, answering its questions from a script. Its command
+// line (design.md, section 10) heads its help: description() below.
 
 #include "runreport.h"
+
+#include "tools/toolcommandline.h"
 
 #include "core/crlf.h"
 #include "engine/answerscript.h"
@@ -24,15 +23,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int UsageError = 2;
-
 struct Options
 {
     std::optional<QString> catalog;
     std::optional<QString> answers;
     std::optional<QString> textFile;
-    QString left = u"<"_s;
-    QString right = u">"_s;
+    QString left;
+    QString right;
     std::optional<QString> name;
     std::optional<QString> notes;
     QString catalogPath;
@@ -40,61 +37,57 @@ struct Options
     bool compile = false;
 };
 
-int usage(const QString &problem)
+QString description()
 {
-    std::fprintf(stderr,
-                 "kvrnrun: %s\n"
-                 "usage: kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile] "
-                 "CATALOG-PATH\n"
-                 "       kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile]\n"
-                 "               --text FILE [--left L] [--right R] [--name NAME] "
-                 "[--notes TEXT]\n",
-                 qPrintable(problem));
-    return UsageError;
+    return u"Runs a wizard without windows, answering its questions from a script.\n\n"
+           "kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile] CATALOG-PATH\n"
+           "kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile]\n"
+           "        --text FILE [--left L] [--right R] [--name NAME] [--notes TEXT]\n\n"
+           "Answers, one a line: next [VALUE], done [VALUE], back, start, cancel, close.\n"
+           "Exit status: 0 when the run succeeds, 1 when it fails, 2 for a usage error."_s;
 }
 
-std::optional<QString> parse(const QStringList &args, Options &o)
+void addOptions(ToolCommandLine &cli)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        auto value = [&](std::optional<QString> &into) -> bool {
-            if (i + 1 >= args.size())
-                return false;
-            into = args.at(++i);
-            return true;
-        };
-        std::optional<QString> text;
-        if (arg == u"--json"_s) {
-            o.json = true;
-        } else if (arg == u"--compile"_s) {
-            o.compile = true;
-        } else if (arg == u"--catalog"_s) {
-            if (!value(o.catalog))
-                return u"--catalog needs a file"_s;
-        } else if (arg == u"--answers"_s) {
-            if (!value(o.answers))
-                return u"--answers needs a file"_s;
-        } else if (arg == u"--text"_s) {
-            if (!value(o.textFile))
-                return u"--text needs a file (or - for standard input)"_s;
-        } else if (arg == u"--left"_s || arg == u"--right"_s) {
-            if (!value(text))
-                return arg + u" needs a delimiter"_s;
-            (arg == u"--left"_s ? o.left : o.right) = *text;
-        } else if (arg == u"--name"_s) {
-            if (!value(o.name))
-                return u"--name needs a name"_s;
-        } else if (arg == u"--notes"_s) {
-            if (!value(o.notes))
-                return u"--notes needs a text"_s;
-        } else if (arg.startsWith(u"--"_s)) {
-            return u"unknown option "_s + arg;
-        } else if (o.catalogPath.isEmpty()) {
-            o.catalogPath = arg;
-        } else {
-            return u"more than one catalog path: "_s + arg;
-        }
-    }
+    cli.addOptions({
+        {u"catalog"_s,
+         u"Takes FILE as the catalog of this run instead of the one of the settings."_s, u"FILE"_s},
+        {u"json"_s, u"Prints one JSON object that describes the run."_s},
+        {u"answers"_s, u"Answers the questions from FILE, one action a line."_s, u"FILE"_s},
+        {u"compile"_s, u"Makes a compile-only run."_s},
+        {u"text"_s, u"Runs the wizard text in FILE; - reads standard input."_s, u"FILE"_s},
+        {u"left"_s, u"The left delimiter of a --text wizard: < unless given, '' for plain text."_s,
+         u"L"_s, u"<"_s},
+        {u"right"_s, u"The right delimiter of a --text wizard: > unless given."_s, u"R"_s, u">"_s},
+        {u"name"_s, u"The name of a --text wizard; the file's base name unless given."_s,
+         u"NAME"_s},
+        {u"notes"_s, u"The usage notes of a --text wizard."_s, u"TEXT"_s},
+    });
+    cli.addPositionalArgument(u"CATALOG-PATH"_s,
+                              u"The catalog wizard to run: CATALOG\\Folder\\Wizard."_s,
+                              u"[CATALOG-PATH]"_s);
+}
+
+std::optional<QString> valueIfSet(const ToolCommandLine &cli, const QString &name)
+{
+    return cli.isSet(name) ? std::optional(cli.value(name)) : std::nullopt;
+}
+
+std::optional<QString> readOptions(const ToolCommandLine &cli, Options &o)
+{
+    o.catalog = valueIfSet(cli, u"catalog"_s);
+    o.answers = valueIfSet(cli, u"answers"_s);
+    o.textFile = valueIfSet(cli, u"text"_s);
+    o.left = cli.value(u"left"_s);
+    o.right = cli.value(u"right"_s);
+    o.name = valueIfSet(cli, u"name"_s);
+    o.notes = valueIfSet(cli, u"notes"_s);
+    o.json = cli.isSet(u"json"_s);
+    o.compile = cli.isSet(u"compile"_s);
+    const QStringList paths = cli.positionalArguments();
+    if (paths.size() > 1)
+        return u"more than one catalog path: "_s + paths.at(1);
+    o.catalogPath = paths.value(0);
     if (o.textFile && !o.catalogPath.isEmpty())
         return u"give either --text FILE or a catalog path, not both"_s;
     if (!o.textFile && o.catalogPath.isEmpty())
@@ -129,21 +122,25 @@ QString absolute(const QString &path)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    ToolCommandLine cli(description());
+    addOptions(cli);
+    if (const std::optional<int> status = cli.parseArguments())
+        return *status;
     Options options;
-    if (const std::optional<QString> problem = parse(app.arguments().mid(1), options))
-        return usage(*problem);
+    if (const std::optional<QString> problem = readOptions(cli, options))
+        return ToolCommandLine::usageError(*problem);
 
     // Read the files before the start-up, which makes the program folder the current one.
     QString error;
     QString wizardText;
     if (options.textFile && !readFile(absolute(*options.textFile), wizardText, error))
-        return usage(error);
+        return ToolCommandLine::usageError(error);
     AnswerScript script;
     if (options.answers) {
         QString scriptText;
         if (!readFile(absolute(*options.answers), scriptText, error)
             || !AnswerScript::parse(scriptText, script, error))
-            return usage(error);
+            return ToolCommandLine::usageError(error);
     }
     const std::optional<QString> catalog
         = options.catalog ? std::optional(absolute(*options.catalog)) : std::nullopt;
@@ -166,7 +163,7 @@ int main(int argc, char **argv)
     ScriptedRun run(engine, script);
     if (!run.run(error)) {
         std::fprintf(stderr, "kvrnrun: %s\n", qPrintable(error));
-        return UsageError;
+        return ToolCommandLine::UsageError;
     }
     writeRunReport(engine, run, options.json);
     return engine.ReturnCode() ? 0 : 1;

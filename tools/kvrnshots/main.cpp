@@ -17,6 +17,7 @@
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
 #include "engine/wizardclass.h"
+#include "tools/toolcommandline.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -191,11 +193,19 @@ void engineWindows()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kvrnshots OUTPUT-FOLDER\n");
-        return 2;
-    }
-    g_folder = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    ToolCommandLine cli(
+        u"Renders the suite's windows with sample content to PNG files, for review.\n"
+        "QT_QPA_PLATFORM=offscreen renders them without a screen."_s);
+    cli.addPositionalArgument(u"OUTPUT-FOLDER"_s,
+                              u"The folder for the PNG files, made when it is not there."_s);
+    if (const std::optional<int> status = cli.parseArguments())
+        return *status;
+    const QStringList folders = cli.positionalArguments();
+    if (folders.isEmpty())
+        return ToolCommandLine::usageError(u"no output folder: give OUTPUT-FOLDER"_s);
+    if (folders.size() > 1)
+        return ToolCommandLine::usageError(u"more than one output folder: "_s + folders.at(1));
+    g_folder = QFileInfo(folders.first()).absoluteFilePath();
     QDir().mkpath(g_folder);
     AppInit();
     QTemporaryDir config; // the windows read settings; keep the user's untouched
@@ -210,7 +220,7 @@ int main(int argc, char **argv)
     toolbar();
     frmPrinterDialog printerDialog(true, false);
     save(printerDialog, u"frmPrinterDialog"_s);
-    frmAbout about(u"Version 1.0.0"_s);
+    frmAbout about(aboutVersionLine(QString(), suiteVersion()));
     save(about, u"frmAbout"_s);
     HelpViewer help;
     help.showTopic(119);

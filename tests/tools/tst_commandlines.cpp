@@ -1,0 +1,179 @@
+#include "core/appinit.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Outcome
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a program of the program folder in `folder`, with settings of its own.
+Outcome run(const QString &program, const QStringList &args, const QString &folder)
+{
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"XDG_CONFIG_HOME"_s, config.path());
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral(KVRN_PROGRAM_DIR) + u'/' + program, args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+// The command lines of kvrnrun, kvrncat and kvrnshots: help, version, usage errors (status 2,
+// the problem and a hint on standard error) and the statuses of the other failures.
+class tst_CommandLines : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void exitStatusAndMessages_data();
+    void exitStatusAndMessages();
+    void versionIsTheProjects();
+    void kvrncatBuildsFromARelativeFolder();
+};
+
+void tst_CommandLines::exitStatusAndMessages_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out"); // in standard output; empty: nothing there
+    QTest::addColumn<QString>("err"); // in standard error
+    const QString hint = u"Try '%1 --help' for more information."_s;
+
+    for (const QString &program : {u"kvrnrun"_s, u"kvrncat"_s, u"kvrnshots"_s}) {
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::addRow("%s %s", qPrintable(program), what) << program;
+        };
+        row("--help") << QStringList{u"--help"_s} << 0 << u"Usage: "_s << QString();
+        row("-h") << QStringList{u"-h"_s} << 0 << u"-v, --version"_s << QString();
+        row("--version") << QStringList{u"--version"_s} << 0 << program + u" VERSION\n"_s
+                         << QString();
+        row("-v") << QStringList{u"-v"_s} << 0 << program + u" VERSION\n"_s << QString();
+        row("unknown option") << QStringList{u"--fast"_s, u"X"_s} << 2 << QString()
+                              << program + u": Unknown option 'fast'."_s;
+        row("unknown short option")
+            << QStringList{u"-x"_s, u"X"_s} << 2 << QString() << u"Unknown option 'x'."_s;
+        row("hint") << QStringList{u"--fast"_s} << 2 << QString() << hint.arg(program);
+    }
+
+    const auto kvrnrun = [](const char *what) -> QTestData & {
+        return QTest::addRow("kvrnrun %s", what) << u"kvrnrun"_s;
+    };
+    kvrnrun("usage in the help")
+        << QStringList{u"--help"_s} << 0
+        << u"kvrnrun [--catalog FILE] [--json] [--answers FILE] [--compile]\n"
+           "        --text FILE [--left L] [--right R] [--name NAME] [--notes TEXT]\n"_s
+        << QString();
+    kvrnrun("missing value") << QStringList{u"--catalog"_s} << 2 << QString()
+                             << u"Missing value after '--catalog'."_s;
+    kvrnrun("missing wizard") << QStringList() << 2 << QString() << u"no wizard"_s;
+    kvrnrun("two catalog paths") << QStringList{u"A"_s, u"B"_s} << 2 << QString()
+                                 << u"more than one catalog path: B"_s;
+    kvrnrun("name without text") << QStringList{u"--name"_s, u"N"_s, u"A"_s} << 2 << QString()
+                                 << u"--name and --notes go with --text"_s;
+
+    const auto kvrncat = [](const char *what) -> QTestData & {
+        return QTest::addRow("kvrncat %s", what) << u"kvrncat"_s;
+    };
+    kvrncat("commands in the help")
+        << QStringList{u"--help"_s} << 0
+        << u"  build SOURCE-FOLDER CATALOG-FILE\n      Builds a new catalog"_s << QString();
+    kvrncat("help of a command") << QStringList{u"list"_s, u"--help"_s} << 0
+                                 << u"[options] list [CATALOG-FILE]\n"_s << QString();
+    kvrncat("missing command") << QStringList() << 2 << QString() << u"no command"_s;
+    kvrncat("unknown command") << QStringList{u"frob"_s} << 2 << QString()
+                               << u"unknown command 'frob'"_s;
+    kvrncat("missing argument") << QStringList{u"build"_s, u"src"_s} << 2 << QString()
+                                << u"build: missing CATALOG-FILE"_s;
+    kvrncat("missing arguments") << QStringList{u"build"_s} << 2 << QString()
+                                 << u"build: missing SOURCE-FOLDER CATALOG-FILE"_s;
+    kvrncat("use without a catalog")
+        << QStringList{u"use"_s} << 2 << QString() << u"use: missing CATALOG-FILE"_s;
+    kvrncat("argument too many") << QStringList{u"list"_s, u"a"_s, u"b"_s} << 2 << QString()
+                                 << u"list: unexpected argument b"_s;
+    kvrncat("build from no source")
+        << QStringList{u"build"_s, u"/nonexistent"_s, u"c.mdb"_s} << 1 << QString()
+        << u"kvrncat: /nonexistent/wizards: no wizard files (*.wzd)"_s;
+    kvrncat("use a missing catalog") << QStringList{u"use"_s, u"/nonexistent/c.mdb"_s} << 1
+                                     << QString() << u"/nonexistent/c.mdb does not exist"_s;
+    kvrncat("list a missing catalog")
+        << QStringList{u"list"_s, u"/nonexistent/c.mdb"_s} << 1 << QString()
+        << u"The catalog file '/nonexistent/c.mdb' does not exist."_s;
+
+    const auto kvrnshots = [](const char *what) -> QTestData & {
+        return QTest::addRow("kvrnshots %s", what) << u"kvrnshots"_s;
+    };
+    kvrnshots("folder in the help")
+        << QStringList{u"--help"_s} << 0 << u"[options] OUTPUT-FOLDER\n"_s << QString();
+    kvrnshots("missing folder") << QStringList() << 2 << QString() << u"no output folder"_s;
+    kvrnshots("two folders") << QStringList{u"a"_s, u"b"_s} << 2 << QString()
+                             << u"more than one output folder: b"_s;
+}
+
+void tst_CommandLines::exitStatusAndMessages()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QTemporaryDir folder;
+    const Outcome o = run(program, args, folder.path());
+    QCOMPARE(o.exitCode, status);
+    out.replace(u"VERSION"_s, suiteVersion());
+    if (out.isEmpty())
+        QVERIFY2(o.out.isEmpty(), qPrintable(o.out));
+    else
+        QVERIFY2(o.out.contains(out), qPrintable(o.out));
+    QVERIFY2(o.err.contains(err), qPrintable(o.err));
+    // No option is taken for a file or folder name: nothing is written where it runs.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_CommandLines::versionIsTheProjects()
+{
+    QVERIFY2(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_s).match(suiteVersion()).hasMatch(),
+             qPrintable(suiteVersion()));
+}
+
+// The folders of the catalog are those below wizards/, however the source folder is named.
+void tst_CommandLines::kvrncatBuildsFromARelativeFolder()
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath(u"src/wizards/Forms/About box.wzd"_s), "== Text\nx\n");
+    const Outcome built = run(u"kvrncat"_s, {u"build"_s, u"src"_s, u"c.mdb"_s}, folder.path());
+    QCOMPARE(built.exitCode, 0);
+    QCOMPARE(built.out, folder.filePath(u"c.mdb"_s) + u": 1 wizards, 0 code blocks\n"_s);
+    const Outcome listed = run(u"kvrncat"_s, {u"list"_s, u"c.mdb"_s}, folder.path());
+    QCOMPARE(listed.exitCode, 0);
+    QVERIFY2(listed.out.contains(u")\n  [Forms]\n    About box\nCode blocks:\n"_s),
+             qPrintable(listed.out));
+}
+
+QTEST_GUILESS_MAIN(tst_CommandLines)
+#include "tst_commandlines.moc"
