@@ -46,7 +46,8 @@ dbus-run-session --config-file="$scratch/session.conf" -- \
 engines_left() {
     local proc cmd
     for proc in /proc/[0-9]*; do
-        cmd=$(tr '\0' ' ' <"$proc/cmdline" 2>/dev/null) || continue
+        # A process may end between the glob and the read: skip it quietly.
+        cmd=$({ tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
         case "$cmd" in "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"*) echo "${proc#/proc/} $cmd" ;; esac
     done
 }
