@@ -78,7 +78,8 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
         button->setFont(controlFont);
         button->setGeometry(twipsRect(PromptLayout::buttonLeft(i), PromptLayout::ButtonTop,
                                       PromptLayout::ButtonWidth, PromptLayout::ButtonHeight));
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus; Next answers it from anywhere else.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
         m_command[i] = button;
     }

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void backAndStartFromTheSecondQuestion();
     void notesButtonOnlyWithUsageNotes();
     void enterInTheTextBoxActsAsNext();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void multiLineDefaultOpensTheMultiLineBox();
     void doubleClickInTheListActsAsNext();
     void answersReachTheResult();
@@ -258,6 +260,79 @@ void tst_FrmExecute::enterInTheTextBoxActsAsNext()
     QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nSecond?"_s);
     run.click(frmExecute::Done);
     QCOMPARE(run.engine.Result(), u"typed-b\r\n"_s);
+}
+
+void tst_FrmExecute::enterPressesTheFocusedButton_data()
+{
+    // The third of four questions is asked, so that every button is enabled; "third" declares
+    // it and uses its answer, "outcome" is the question then shown or what became of the run.
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("outcome");
+
+    const QString text = u"FB,C,\"Third?\",\"c\"\n<C>"_s;
+    const QString single = u"SS,C,\"Third?\",%1,1\n<C>"_s;
+    const QString multiple = u"MS,C,\"Third?\",%1,1\n<IF> C = \"Choice number 1\" THEN\n<ENDIF>"_s;
+    QTest::newRow("Next") << text << u"MyCommand(2)"_s << u"Fourth?"_s;
+    QTest::newRow("Back") << text << u"MyCommand(1)"_s << u"Second?"_s;
+    QTest::newRow("Start") << text << u"MyCommand(5)"_s << u"First?"_s;
+    QTest::newRow("Done") << text << u"MyCommand(3)"_s << u"results"_s;
+    QTest::newRow("Cancel") << text << u"MyCommand(0)"_s << u"ended"_s;
+    QTest::newRow("Notes") << text << u"MyCommand(4)"_s << u"notes"_s;
+    QTest::newRow("one-line text box") << text << u"MyText"_s << u"Fourth?"_s;
+    QTest::newRow("list") << single.arg(choices(7)) << u"MyList"_s << u"Fourth?"_s;
+    QTest::newRow("multiple list") << multiple.arg(choices(7)) << u"MyMSList"_s << u"Fourth?"_s;
+    QTest::newRow("option button") << single.arg(choices(2)) << u"MyOption(2)"_s << u"Fourth?"_s;
+    QTest::newRow("check box") << multiple.arg(choices(2)) << u"MyCheck(1)"_s << u"Fourth?"_s;
+    QTest::newRow("yes/no") << u"YN,C,\"Third?\",Yes\n<IF> C THEN\n<ENDIF>"_s << u"MyOption(1)"_s
+                            << u"Fourth?"_s;
+}
+
+void tst_FrmExecute::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, third);
+    QFETCH(QString, focus);
+    QFETCH(QString, outcome);
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<PROMPT> FB,B,\"Second?\",\"b\"\n"
+            "<PROMPT> FB,D,\"Fourth?\",\"d\"\n<A><B>\n<PROMPT> %1\n<D>\n"_s.arg(third),
+            u"Read me"_s);
+    run.click(frmExecute::Next);
+    run.click(frmExecute::Next);
+    auto *label = run.child<QLabel>(u"MyLabel"_s);
+    QCOMPARE(label->text(), u"\nThird?"_s);
+    run.prompt()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(run.prompt()));
+    auto *target = run.child<QWidget>(focus);
+    QVERIFY(target && target->isVisible() && target->isEnabled());
+    // The focus comes from Cancel, which hands Enter back to Next when it leaves.
+    run.button(frmExecute::Cancel)->setFocus();
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    // Closes the notes window that a button may open; ends with this test.
+    QString notesTitle;
+    QTimer closeNotes;
+    closeNotes.setSingleShot(true);
+    connect(&closeNotes, &QTimer::timeout, this, [&] {
+        if (auto *shown = qobject_cast<frmProperties *>(QApplication::activeModalWidget())) {
+            notesTitle = shown->windowTitle();
+            shown->close();
+        }
+    });
+    closeNotes.start(0);
+    QTest::keyClick(target, Qt::Key_Return);
+    if (outcome == u"results"_s) {
+        QVERIFY(run.windows->results());
+    } else if (outcome == u"ended"_s) {
+        QVERIFY(!run.engine.Processing());
+        QVERIFY(!run.windows->results());
+    } else if (outcome == u"notes"_s) {
+        QCOMPARE(notesTitle, u"'Test' - Notes"_s);
+        QCOMPARE(label->text(), u"\nThird?"_s);
+    } else {
+        QVERIFY(notesTitle.isEmpty());
+        QCOMPARE(label->text(), u"\n"_s + outcome);
+    }
 }
 
 void tst_FrmExecute::multiLineDefaultOpensTheMultiLineBox()
