@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -81,6 +83,10 @@ private Q_SLOTS:
     void yesNoDefault_data();
     void yesNoDefault();
     void shortQuestionStartsOnTheSecondLine();
+    void longQuestionScrolls_data();
+    void longQuestionScrolls();
+    void cutCaptionShowsItsTextAsTooltip_data();
+    void cutCaptionShowsItsTextAsTooltip();
     void backAndStartFromTheSecondQuestion();
     void notesButtonOnlyWithUsageNotes();
     void enterInTheTextBoxActsAsNext();
@@ -219,6 +225,85 @@ void tst_FrmExecute::shortQuestionStartsOnTheSecondLine()
     const QString longQuestion = u"word "_s.repeated(400).trimmed();
     QCOMPARE(PromptLayout::labelText(longQuestion, 2 * PromptLayout::Width + 1), longQuestion);
     QCOMPARE(PromptLayout::labelText(u"q"_s, 2 * PromptLayout::Width - 1), u"\nq"_s);
+}
+
+void tst_FrmExecute::longQuestionScrolls_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("down"); // a vertical scroll bar
+    QTest::addColumn<bool>("across");
+
+    QTest::newRow("short") << u"Name?"_s << false << false;
+    QTest::newRow("a few lines") << u"Which name? "_s.repeated(12).trimmed() << false << false;
+    QTest::newRow("many lines") << u"Which name does the form take? "_s.repeated(40).trimmed()
+                                << true << false;
+    QTest::newRow("a word wider than the label") << u"x"_s.repeated(300) << false << true;
+}
+
+void tst_FrmExecute::longQuestionScrolls()
+{
+    QFETCH(QString, question);
+    QFETCH(bool, down);
+    QFETCH(bool, across);
+    // The same question twice: the second one starts at the top again.
+    Run run(u"<PROMPT> FB,A,\"%1\",\"a\"\n<PROMPT> FB,B,\"%1\",\"b\"\n<A><B>\n"_s.arg(question));
+    auto *area = run.prompt()->findChild<QScrollArea *>();
+    auto *label = run.child<QLabel>(u"MyLabel"_s);
+    QVERIFY(area && label && label->parentWidget() == area->viewport());
+    QCOMPARE(area->geometry(), twipsRect(PromptLayout::LabelLeft, 0, PromptLayout::LabelWidth,
+                                         PromptLayout::LabelHeight));
+    QVERIFY(label->text().endsWith(question));
+    QCoreApplication::sendPostedEvents();
+    QScrollBar *vertical = area->verticalScrollBar();
+    QScrollBar *horizontal = area->horizontalScrollBar();
+    QCOMPARE(vertical->isVisible(), down);
+    QCOMPARE(horizontal->isVisible(), across);
+    QCOMPARE(vertical->maximum() > 0, down);
+    QCOMPARE(horizontal->maximum() > 0, across);
+    // The label is as large as its text, and scrolled to its end it shows its last corner.
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    vertical->setValue(vertical->maximum());
+    horizontal->setValue(horizontal->maximum());
+    const QRect shown(label->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    QVERIFY(shown.contains(label->rect().bottomRight()));
+
+    run.click(frmExecute::Next);
+    QCOMPARE(vertical->value(), 0);
+    QCOMPARE(horizontal->value(), 0);
+}
+
+void tst_FrmExecute::cutCaptionShowsItsTextAsTooltip_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("cut");
+
+    const QString wide = u"A choice far wider than the dialog "_s.repeated(8).trimmed();
+    for (const QString &type : {u"SS"_s, u"MS"_s}) {
+        QTest::addRow("%s, short", qPrintable(type)) << type << u"Short"_s << false;
+        QTest::addRow("%s, wide", qPrintable(type)) << type << wide << true;
+    }
+}
+
+void tst_FrmExecute::cutCaptionShowsItsTextAsTooltip()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, caption);
+    QFETCH(bool, cut);
+    // The second question reuses the controls with short captions only.
+    Run run(
+        u"<PROMPT> %1,X,\"Which?\",\"%2\",\"Other\",1\n"
+        "<PROMPT> %1,Y,\"Then?\",\"One\",\"Two\",1\n"
+        "<IF> X = \"Other\" THEN\n<ENDIF>\n<IF> Y = \"One\" THEN\n<ENDIF>\n"_s.arg(type, caption));
+    const QString kind = type == u"MS"_s ? u"MyCheck(%1)"_s : u"MyOption(%1)"_s;
+    auto *first = run.child<QAbstractButton>(kind.arg(1));
+    QCOMPARE(first->text(), caption);
+    QCOMPARE(first->toolTip(), cut ? caption : QString());
+    QCOMPARE(run.child<QAbstractButton>(kind.arg(2))->toolTip(), QString());
+
+    run.click(frmExecute::Next);
+    QCOMPARE(first->text(), u"One"_s);
+    QCOMPARE(first->toolTip(), QString());
 }
 
 void tst_FrmExecute::backAndStartFromTheSecondQuestion()
