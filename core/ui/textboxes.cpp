@@ -20,32 +20,6 @@ namespace {
 
 int g_lastShift = 0;
 
-int shiftState(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? Keys::Shift : 0)
-           | (modifiers & Qt::ControlModifier ? Keys::Ctrl : 0)
-           | (modifiers & Qt::AltModifier ? Keys::Alt : 0);
-}
-
-// The character code a key press types, as the routines take it; 0 for other keys.
-int typedCode(const QKeyEvent *event)
-{
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return Keys::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return Keys::Return;
-    case Qt::Key_Backspace:
-        return Keys::Backspace;
-    default: {
-        const QString text = event->text();
-        return text.size() == 1 && text.front().isPrint() ? text.front().unicode() : 0;
-    }
-    }
-}
-
 QString outdented(const QString &text)
 {
     QString out = text;
@@ -84,7 +58,7 @@ public:
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
         InsOvrKeyDown(m_indicator, key);
-        int code = typedCode(key);
+        int code = typedCharCode(key);
         if (code == 0 || key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
             return false;
         m_press(code);
@@ -125,7 +99,7 @@ void showInsOvr(QLabel *indicator)
 void InsOvrKeyDown(QLabel *indicator, int keyCode, int shift)
 {
     g_lastShift = shift;
-    if (keyCode == Keys::Insert && shift == 0) {
+    if (keyCode == KeyCode::Insert && shift == 0) {
         setInsertMode(!InsertMode());
         showInsOvr(indicator);
     }
@@ -133,18 +107,17 @@ void InsOvrKeyDown(QLabel *indicator, int keyCode, int shift)
 
 void InsOvrKeyDown(QLabel *indicator, const QKeyEvent *event)
 {
-    const int code = event->key() == Qt::Key_Insert ? Keys::Insert : event->key();
-    InsOvrKeyDown(indicator, code, shiftState(event->modifiers()));
+    InsOvrKeyDown(indicator, systemKeyCode(event), systemShiftState(event->modifiers()));
 }
 
 void EditKeyPress(QTextCursor &cursor, int &keyAscii)
 {
-    if (cursor.hasSelection() && keyAscii == Keys::Tab) {
-        if (g_lastShift != Keys::Shift && g_lastShift != 0)
+    if (cursor.hasSelection() && keyAscii == KeyAscii::Tab) {
+        if (g_lastShift != ShiftState::Shift && g_lastShift != 0)
             return;
         const QString selected = selectedWidgetText(cursor);
         const QString changed
-            = g_lastShift == Keys::Shift ? outdented(selected) : indented(selected);
+            = g_lastShift == ShiftState::Shift ? outdented(selected) : indented(selected);
         const int start = cursor.selectionStart();
         cursor.insertText(changed);
         cursor.setPosition(start);
@@ -152,8 +125,9 @@ void EditKeyPress(QTextCursor &cursor, int &keyAscii)
         keyAscii = 0;
         return;
     }
-    if (!InsertMode() && !cursor.hasSelection() && keyAscii != Keys::Backspace
-        && keyAscii != Keys::Return && keyAscii != Keys::LineFeed && keyAscii != Keys::Tab) {
+    if (!InsertMode() && !cursor.hasSelection() && keyAscii != KeyAscii::Backspace
+        && keyAscii != KeyAscii::Return && keyAscii != KeyAscii::LineFeed
+        && keyAscii != KeyAscii::Tab) {
         // The next character (a line break is one in the widget) is replaced; at the end
         // of the text nothing is selected and the character is added.
         cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mousepointer.h"
+#include "core/ui/keycodes.h"
 
 #include <QRect>
 
@@ -15,23 +16,11 @@ class QWidget;
 // The selection of a text cursor as widget text (LF line breaks).
 QString selectedWidgetText(const QTextCursor &cursor);
 
-// Key codes and shift states as the routines below take them.
-namespace Keys {
-constexpr int Insert = 45;
-constexpr int Backspace = 8;
-constexpr int Tab = 9;
-constexpr int LineFeed = 10;
-constexpr int Return = 13;
-constexpr int Shift = 1;
-constexpr int Ctrl = 2;
-constexpr int Alt = 4;
-} // namespace Keys
-
 // The shift state of the last key-down seen by InsOvrKeyDown.
 int LastShift();
 
 // Insert without a shift key flips insert and overwrite typing; the indicator shows "INS"
-// or "OVR".
+// or "OVR". `keyCode` is a KeyCode, `shift` a sum of ShiftState values.
 void InsOvrKeyDown(QLabel *indicator, int keyCode, int shift);
 void InsOvrKeyDown(QLabel *indicator, const QKeyEvent *event);
 // The indicator's text for the current typing mode.

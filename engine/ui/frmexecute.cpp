@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 using Input = PromptDialogModel::Input;
@@ -46,12 +48,20 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
     controlFont.setPointSizeF(8.25);
     setFixedSize(twipsToPixels(PromptLayout::Width), twipsToPixels(PromptLayout::Height));
 
-    m_label = named(new QLabel(this), u"MyLabel"_s);
-    m_label->setGeometry(
+    m_question = named(new QScrollArea(this), u"questionArea"_s);
+    m_question->setGeometry(
         twipsRect(PromptLayout::LabelLeft, 0, PromptLayout::LabelWidth, PromptLayout::LabelHeight));
+    m_question->setFrameShape(QFrame::NoFrame);
+    m_question->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_question->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_question->setWidgetResizable(true);
+    m_question->viewport()->setAutoFillBackground(false);
+    m_label = named(new QLabel, u"MyLabel"_s);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_question->setWidget(m_label);
+    m_label->setAutoFillBackground(false);
     m_text = named(new QLineEdit(this), u"MyText"_s);
     m_text->setGeometry(twipsRect(30, 1020, 6600, 360));
     m_mlText = named(new QPlainTextEdit(this), u"MyMLText"_s);
@@ -78,7 +88,8 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
         button->setFont(controlFont);
         button->setGeometry(twipsRect(PromptLayout::buttonLeft(i), PromptLayout::ButtonTop,
                                       PromptLayout::ButtonWidth, PromptLayout::ButtonHeight));
-        button->setAutoDefault(false);
+        // Enter presses the button that has the focus; Next answers it from anywhere else.
+        button->setAutoDefault(true);
         connect(button, &QPushButton::clicked, this, [this, i] { click(Button(i)); });
         m_command[i] = button;
     }
@@ -133,8 +144,12 @@ void frmExecute::placeChoices(int count, bool checks)
     for (int i = 1; i <= count; ++i) {
         QAbstractButton *control = checks ? static_cast<QAbstractButton *>(m_check[i])
                                           : static_cast<QAbstractButton *>(m_option[i]);
-        control->setText(choices.value(i - 1));
+        const QString caption = choices.value(i - 1);
+        control->setText(caption);
         control->setGeometry(twipsRect(left, tops.value(i - 1), PromptLayout::ChoiceWidth, height));
+        // A caption the control cuts off can still be read in full.
+        const bool cut = PromptLayout::captionCut(pixelsToTwips(control->sizeHint().width()), left);
+        control->setToolTip(cut ? caption : QString());
         control->show();
     }
 }
@@ -147,6 +162,8 @@ void frmExecute::present()
     LightsOut(Parent->historyDepth());
     m_formType = model.formType();
     m_label->setText(PromptLayout::labelText(model.question(), textWidth(model.question())));
+    m_question->verticalScrollBar()->setValue(0);
+    m_question->horizontalScrollBar()->setValue(0);
     const int count = model.choiceButtonCount();
     QWidget *focus = nullptr;
     switch (model.input()) {

@@ -13,6 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class WizardClass;
 
 // The prompt dialog: one question of a run at a time, rendered from the engine's prompt
@@ -55,6 +56,7 @@ private:
     void showNotes();
     int textWidth(const QString &text) const;
 
+    QScrollArea *m_question; // holds the label; scrolls a question too long for it
     QLabel *m_label;
     QLineEdit *m_text;
     QPlainTextEdit *m_mlText;

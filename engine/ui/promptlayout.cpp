@@ -56,6 +56,11 @@ QList<int> choiceTops(int count, int labelHeight, int choiceHeight)
     return tops;
 }
 
+bool captionCut(int captionWidth, int left, int controlWidth, int windowWidth)
+{
+    return captionWidth > std::min(controlWidth, windowWidth - left);
+}
+
 int buttonLeft(int index)
 {
     static constexpr int lefts[] = {30, 3765, 4755, 5745, 1020, 2745};

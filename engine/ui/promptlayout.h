@@ -28,6 +28,11 @@ QList<int> yesNoTops(int labelHeight = LabelHeight, int choiceHeight = ChoiceHei
 int choiceLeft(int widestWidth, int windowWidth = Width);
 QList<int> choiceTops(int count, int labelHeight = LabelHeight, int choiceHeight = ChoiceHeight);
 
+// Whether a caption that needs `captionWidth` is cut in a control at `left`: the control ends
+// at its own width or at the window's edge, whichever comes first.
+bool captionCut(int captionWidth, int left, int controlWidth = ChoiceWidth,
+                int windowWidth = Width);
+
 // The left edge of each button, by its index in the button array (0 Cancel, 1 Back, 2 Next,
 // 3 Done, 4 Notes, 5 Start).
 int buttonLeft(int index);

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void init() { setInsertMode(true); }
     void insertKey_data();
     void insertKey();
+    void typingLeavesTheMode_data();
+    void typingLeavesTheMode();
     void blockIndent_data();
     void blockIndent();
     void overwrite_data();
@@ -64,6 +66,7 @@ void tst_TextBoxes::insertKey_data()
     QTest::newRow("with Shift") << int(Qt::ShiftModifier) << false;
     QTest::newRow("with Ctrl") << int(Qt::ControlModifier) << false;
     QTest::newRow("with Alt") << int(Qt::AltModifier) << false;
+    QTest::newRow("on the keypad") << int(Qt::KeypadModifier) << true;
 }
 
 void tst_TextBoxes::insertKey()
@@ -78,6 +81,37 @@ void tst_TextBoxes::insertKey()
         QTest::keyClick(&box.edit, Qt::Key_Insert);
         QVERIFY(InsertMode());
         QCOMPARE(box.indicator.text(), u"INS"_s);
+    }
+}
+
+void tst_TextBoxes::typingLeavesTheMode_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("modifiers");
+
+    QTest::newRow("insert") << true << int(Qt::NoModifier);
+    QTest::newRow("insert, with Shift") << true << int(Qt::ShiftModifier);
+    QTest::newRow("overwrite") << false << int(Qt::NoModifier);
+    QTest::newRow("overwrite, with Shift") << false << int(Qt::ShiftModifier);
+}
+
+void tst_TextBoxes::typingLeavesTheMode()
+{
+    // Every printable character is typed and none of them is taken for a key such as Insert.
+    QFETCH(bool, insert);
+    QFETCH(int, modifiers);
+    Box box(u"xyz"_s, 0, 0);
+    setInsertMode(insert);
+    showInsOvr(&box.indicator);
+    const QString indicator = box.indicator.text();
+    for (char c = 0x20; c <= 0x7e; ++c) {
+        const QString typed(QLatin1Char{c});
+        box.edit.setPlainText(u"xyz"_s);
+        box.edit.moveCursor(QTextCursor::Start);
+        QTest::keyClick(&box.edit, c, Qt::KeyboardModifiers(modifiers));
+        QVERIFY2(InsertMode() == insert, qPrintable(typed));
+        QCOMPARE(box.indicator.text(), indicator);
+        QCOMPARE(box.edit.toPlainText(), typed + (insert ? u"xyz"_s : u"yz"_s));
     }
 }
 

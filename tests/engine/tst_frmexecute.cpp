@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -81,9 +83,15 @@ private Q_SLOTS:
     void yesNoDefault_data();
     void yesNoDefault();
     void shortQuestionStartsOnTheSecondLine();
+    void longQuestionScrolls_data();
+    void longQuestionScrolls();
+    void cutCaptionShowsItsTextAsTooltip_data();
+    void cutCaptionShowsItsTextAsTooltip();
     void backAndStartFromTheSecondQuestion();
     void notesButtonOnlyWithUsageNotes();
     void enterInTheTextBoxActsAsNext();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void multiLineDefaultOpensTheMultiLineBox();
     void doubleClickInTheListActsAsNext();
     void answersReachTheResult();
@@ -219,6 +227,85 @@ void tst_FrmExecute::shortQuestionStartsOnTheSecondLine()
     QCOMPARE(PromptLayout::labelText(u"q"_s, 2 * PromptLayout::Width - 1), u"\nq"_s);
 }
 
+void tst_FrmExecute::longQuestionScrolls_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("down"); // a vertical scroll bar
+    QTest::addColumn<bool>("across");
+
+    QTest::newRow("short") << u"Name?"_s << false << false;
+    QTest::newRow("a few lines") << u"Which name? "_s.repeated(12).trimmed() << false << false;
+    QTest::newRow("many lines") << u"Which name does the form take? "_s.repeated(40).trimmed()
+                                << true << false;
+    QTest::newRow("a word wider than the label") << u"x"_s.repeated(300) << false << true;
+}
+
+void tst_FrmExecute::longQuestionScrolls()
+{
+    QFETCH(QString, question);
+    QFETCH(bool, down);
+    QFETCH(bool, across);
+    // The same question twice: the second one starts at the top again.
+    Run run(u"<PROMPT> FB,A,\"%1\",\"a\"\n<PROMPT> FB,B,\"%1\",\"b\"\n<A><B>\n"_s.arg(question));
+    auto *area = run.prompt()->findChild<QScrollArea *>();
+    auto *label = run.child<QLabel>(u"MyLabel"_s);
+    QVERIFY(area && label && label->parentWidget() == area->viewport());
+    QCOMPARE(area->geometry(), twipsRect(PromptLayout::LabelLeft, 0, PromptLayout::LabelWidth,
+                                         PromptLayout::LabelHeight));
+    QVERIFY(label->text().endsWith(question));
+    QCoreApplication::sendPostedEvents();
+    QScrollBar *vertical = area->verticalScrollBar();
+    QScrollBar *horizontal = area->horizontalScrollBar();
+    QCOMPARE(vertical->isVisible(), down);
+    QCOMPARE(horizontal->isVisible(), across);
+    QCOMPARE(vertical->maximum() > 0, down);
+    QCOMPARE(horizontal->maximum() > 0, across);
+    // The label is as large as its text, and scrolled to its end it shows its last corner.
+    QVERIFY(label->heightForWidth(label->width()) <= label->height());
+    vertical->setValue(vertical->maximum());
+    horizontal->setValue(horizontal->maximum());
+    const QRect shown(label->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+    QVERIFY(shown.contains(label->rect().bottomRight()));
+
+    run.click(frmExecute::Next);
+    QCOMPARE(vertical->value(), 0);
+    QCOMPARE(horizontal->value(), 0);
+}
+
+void tst_FrmExecute::cutCaptionShowsItsTextAsTooltip_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("cut");
+
+    const QString wide = u"A choice far wider than the dialog "_s.repeated(8).trimmed();
+    for (const QString &type : {u"SS"_s, u"MS"_s}) {
+        QTest::addRow("%s, short", qPrintable(type)) << type << u"Short"_s << false;
+        QTest::addRow("%s, wide", qPrintable(type)) << type << wide << true;
+    }
+}
+
+void tst_FrmExecute::cutCaptionShowsItsTextAsTooltip()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, caption);
+    QFETCH(bool, cut);
+    // The second question reuses the controls with short captions only.
+    Run run(
+        u"<PROMPT> %1,X,\"Which?\",\"%2\",\"Other\",1\n"
+        "<PROMPT> %1,Y,\"Then?\",\"One\",\"Two\",1\n"
+        "<IF> X = \"Other\" THEN\n<ENDIF>\n<IF> Y = \"One\" THEN\n<ENDIF>\n"_s.arg(type, caption));
+    const QString kind = type == u"MS"_s ? u"MyCheck(%1)"_s : u"MyOption(%1)"_s;
+    auto *first = run.child<QAbstractButton>(kind.arg(1));
+    QCOMPARE(first->text(), caption);
+    QCOMPARE(first->toolTip(), cut ? caption : QString());
+    QCOMPARE(run.child<QAbstractButton>(kind.arg(2))->toolTip(), QString());
+
+    run.click(frmExecute::Next);
+    QCOMPARE(first->text(), u"One"_s);
+    QCOMPARE(first->toolTip(), QString());
+}
+
 void tst_FrmExecute::backAndStartFromTheSecondQuestion()
 {
     Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<PROMPT> FB,B,\"Second?\",\"b\"\n<A><B>\n"_s);
@@ -258,6 +345,79 @@ void tst_FrmExecute::enterInTheTextBoxActsAsNext()
     QCOMPARE(run.child<QLabel>(u"MyLabel"_s)->text(), u"\nSecond?"_s);
     run.click(frmExecute::Done);
     QCOMPARE(run.engine.Result(), u"typed-b\r\n"_s);
+}
+
+void tst_FrmExecute::enterPressesTheFocusedButton_data()
+{
+    // The third of four questions is asked, so that every button is enabled; "third" declares
+    // it and uses its answer, "outcome" is the question then shown or what became of the run.
+    QTest::addColumn<QString>("third");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("outcome");
+
+    const QString text = u"FB,C,\"Third?\",\"c\"\n<C>"_s;
+    const QString single = u"SS,C,\"Third?\",%1,1\n<C>"_s;
+    const QString multiple = u"MS,C,\"Third?\",%1,1\n<IF> C = \"Choice number 1\" THEN\n<ENDIF>"_s;
+    QTest::newRow("Next") << text << u"MyCommand(2)"_s << u"Fourth?"_s;
+    QTest::newRow("Back") << text << u"MyCommand(1)"_s << u"Second?"_s;
+    QTest::newRow("Start") << text << u"MyCommand(5)"_s << u"First?"_s;
+    QTest::newRow("Done") << text << u"MyCommand(3)"_s << u"results"_s;
+    QTest::newRow("Cancel") << text << u"MyCommand(0)"_s << u"ended"_s;
+    QTest::newRow("Notes") << text << u"MyCommand(4)"_s << u"notes"_s;
+    QTest::newRow("one-line text box") << text << u"MyText"_s << u"Fourth?"_s;
+    QTest::newRow("list") << single.arg(choices(7)) << u"MyList"_s << u"Fourth?"_s;
+    QTest::newRow("multiple list") << multiple.arg(choices(7)) << u"MyMSList"_s << u"Fourth?"_s;
+    QTest::newRow("option button") << single.arg(choices(2)) << u"MyOption(2)"_s << u"Fourth?"_s;
+    QTest::newRow("check box") << multiple.arg(choices(2)) << u"MyCheck(1)"_s << u"Fourth?"_s;
+    QTest::newRow("yes/no") << u"YN,C,\"Third?\",Yes\n<IF> C THEN\n<ENDIF>"_s << u"MyOption(1)"_s
+                            << u"Fourth?"_s;
+}
+
+void tst_FrmExecute::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, third);
+    QFETCH(QString, focus);
+    QFETCH(QString, outcome);
+    Run run(u"<PROMPT> FB,A,\"First?\",\"a\"\n<PROMPT> FB,B,\"Second?\",\"b\"\n"
+            "<PROMPT> FB,D,\"Fourth?\",\"d\"\n<A><B>\n<PROMPT> %1\n<D>\n"_s.arg(third),
+            u"Read me"_s);
+    run.click(frmExecute::Next);
+    run.click(frmExecute::Next);
+    auto *label = run.child<QLabel>(u"MyLabel"_s);
+    QCOMPARE(label->text(), u"\nThird?"_s);
+    run.prompt()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(run.prompt()));
+    auto *target = run.child<QWidget>(focus);
+    QVERIFY(target && target->isVisible() && target->isEnabled());
+    // The focus comes from Cancel, which hands Enter back to Next when it leaves.
+    run.button(frmExecute::Cancel)->setFocus();
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+
+    // Closes the notes window that a button may open; ends with this test.
+    QString notesTitle;
+    QTimer closeNotes;
+    closeNotes.setSingleShot(true);
+    connect(&closeNotes, &QTimer::timeout, this, [&] {
+        if (auto *shown = qobject_cast<frmProperties *>(QApplication::activeModalWidget())) {
+            notesTitle = shown->windowTitle();
+            shown->close();
+        }
+    });
+    closeNotes.start(0);
+    QTest::keyClick(target, Qt::Key_Return);
+    if (outcome == u"results"_s) {
+        QVERIFY(run.windows->results());
+    } else if (outcome == u"ended"_s) {
+        QVERIFY(!run.engine.Processing());
+        QVERIFY(!run.windows->results());
+    } else if (outcome == u"notes"_s) {
+        QCOMPARE(notesTitle, u"'Test' - Notes"_s);
+        QCOMPARE(label->text(), u"\nThird?"_s);
+    } else {
+        QVERIFY(notesTitle.isEmpty());
+        QCOMPARE(label->text(), u"\n"_s + outcome);
+    }
 }
 
 void tst_FrmExecute::multiLineDefaultOpensTheMultiLineBox()
