@@ -8,19 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint32 addFolder(qint32 parent, const QString &name)
-{
-    TreeClass folder;
-    folder.ParentID = parent;
-    folder.Name = name;
-    QString error;
-    if (!DBCreateFolder(error, folder)) {
-        qWarning("DBCreateFolder: %s", qPrintable(error));
-        return 0;
-    }
-    return folder.ID;
-}
-
 bool addWizard(qint32 folder, const QString &name, qint32 id)
 {
     StatementList &list = dbStatementList();
@@ -37,7 +24,7 @@ qint32 chain(int levels)
 {
     qint32 parent = RootFolderID;
     for (int level = 2; level <= levels; ++level)
-        parent = addFolder(parent, u"L%1"_s.arg(level));
+        parent = storeFolder(parent, u"L%1"_s.arg(level));
     return parent;
 }
 
@@ -69,7 +56,7 @@ void tst_CatalogFolders::loadTree()
     QVERIFY(DBLoadTree(root, error));
     QCOMPARE(root.ParentID, RootParentID);
     TreeClass a;
-    a.ID = addFolder(RootFolderID, u"Forms"_s);
+    a.ID = storeFolder(RootFolderID, u"Forms"_s);
     QVERIFY(DBLoadTree(a, error));
     QCOMPARE(a.Name, u"Forms"_s);
     QCOMPARE(a.ParentID, RootFolderID);
@@ -82,8 +69,8 @@ void tst_CatalogFolders::loadTree()
 void tst_CatalogFolders::folderPaths()
 {
     TestCatalog catalog;
-    const qint32 a = addFolder(RootFolderID, u"Forms"_s);
-    const qint32 b = addFolder(a, u"Dialogs"_s);
+    const qint32 a = storeFolder(RootFolderID, u"Forms"_s);
+    const qint32 b = storeFolder(a, u"Dialogs"_s);
     QString error, path;
     QVERIFY(DBFolderPath(error, path, RootFolderID, false));
     QCOMPARE(path, u" Catalog"_s);
@@ -113,9 +100,9 @@ void tst_CatalogFolders::depths()
     QCOMPARE(levels, 32);
     QVERIFY(DBSubtreeDepth(deepest, levels, error));
     QCOMPARE(levels, 1);
-    const qint32 side = addFolder(RootFolderID, u"Side"_s);
-    addFolder(side, u"Child1"_s);
-    addFolder(side, u"Child2"_s);
+    const qint32 side = storeFolder(RootFolderID, u"Side"_s);
+    storeFolder(side, u"Child1"_s);
+    storeFolder(side, u"Child2"_s);
     QVERIFY(DBSubtreeDepth(side, levels, error));
     QCOMPARE(levels, 2);
     QCOMPARE(dbLoginDepth(), 0);
@@ -141,7 +128,7 @@ void tst_CatalogFolders::createFolderRules()
     QFETCH(QString, name);
     QFETCH(QString, message);
     TestCatalog catalog;
-    addFolder(RootFolderID, u"Forms"_s);
+    storeFolder(RootFolderID, u"Forms"_s);
     const QStringList before = catalog.dump();
     TreeClass folder;
     folder.ParentID = RootFolderID;
@@ -162,7 +149,7 @@ void tst_CatalogFolders::createFolderAtTheDepthLimit()
 {
     TestCatalog catalog;
     const qint32 level31 = chain(31);
-    const qint32 level32 = addFolder(level31, u"L32"_s);
+    const qint32 level32 = storeFolder(level31, u"L32"_s);
     QVERIFY(level32 != 0);
     const QStringList before = catalog.dump();
     TreeClass folder;
@@ -217,8 +204,8 @@ void tst_CatalogFolders::resolve()
     QFETCH(int, wizard);
     QFETCH(QString, message);
     TestCatalog catalog;
-    const qint32 forms = addFolder(RootFolderID, u"Forms"_s);
-    const qint32 dialogs = addFolder(forms, u"Dialogs"_s);
+    const qint32 forms = storeFolder(RootFolderID, u"Forms"_s);
+    const qint32 dialogs = storeFolder(forms, u"Dialogs"_s);
     QVERIFY(addWizard(RootFolderID, u"Readme"_s, 11));
     QVERIFY(addWizard(RootFolderID, u"CATALOG"_s, 12));
     QVERIFY(addWizard(dialogs, u"About box"_s, 13));

@@ -1,4 +1,5 @@
 #include "core/catalogdb.h"
+#include "core/catalogdelete.h"
 #include "core/catalogfolders.h"
 #include "core/codeblock.h"
 #include "core/sqldatabase.h"
@@ -45,24 +46,11 @@ struct Starting
     WizardRecord wizard;    // "Forms\Dialogs\Existing", as loaded
 };
 
-bool makeFolder(qint32 parentId, const QString &name, qint32 &id)
-{
-    TreeClass folder;
-    folder.ParentID = parentId;
-    folder.Name = name;
-    QString error;
-    if (!DBCreateFolder(error, folder)) {
-        qWarning("DBCreateFolder: %s", qPrintable(error));
-        return false;
-    }
-    id = folder.ID;
-    return true;
-}
-
 bool makeStarting(Starting &start)
 {
-    if (!makeFolder(RootFolderID, u"Forms"_s, start.folderId)
-        || !makeFolder(start.folderId, u"Dialogs"_s, start.subfolderId))
+    start.folderId = storeFolder(RootFolderID, u"Forms"_s);
+    start.subfolderId = start.folderId ? storeFolder(start.folderId, u"Dialogs"_s) : 0;
+    if (start.subfolderId == 0)
         return false;
     WizardRecord w = sample(u"Existing"_s, start.subfolderId, patterned(40000));
     bool cancelled = false;
@@ -176,6 +164,37 @@ FaultOperation addCodeBlock()
         }};
 }
 
+FaultOperation deleteFolder()
+{
+    return {[](const Starting &start, qint32 &createdId, QString &error) {
+                createdId = 0;
+                ScriptedMessages messages; // two folders and a wizard go: confirmed
+                messages.answers = {MessageResponse::Yes};
+                bool declined = false;
+                return DBDeleteNode(start.folderId, error, declined) && !declined;
+            },
+            [](const Starting &, qint32, const TestCatalog &catalog) {
+                QCOMPARE(catalog.rows(u"select tree_id from Tree"_s),
+                         QStringList({QString::number(RootFolderID)}));
+                QCOMPARE(catalog.value(u"select count(*) from Wizard"_s), u"0"_s);
+                QCOMPARE(catalog.value(u"select count(*) from WizardDetail"_s), u"0"_s);
+                QCOMPARE(catalog.value(u"select count(*) from CodeBlock"_s), u"1"_s);
+            }};
+}
+
+FaultOperation deleteWizard()
+{
+    return {[](const Starting &start, qint32 &createdId, QString &error) {
+                createdId = 0;
+                return DeleteWizard(error, 0, start.subfolderId, start.wizard.Name);
+            },
+            [](const Starting &, qint32, const TestCatalog &catalog) {
+                QCOMPARE(catalog.value(u"select count(*) from Wizard"_s), u"0"_s);
+                QCOMPARE(catalog.value(u"select count(*) from WizardDetail"_s), u"0"_s);
+                QCOMPARE(catalog.value(u"select count(*) from Tree"_s), u"3"_s);
+            }};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FaultOperation)
@@ -197,6 +216,8 @@ void tst_FaultInjection::failEachStatement_data()
     QTest::newRow("save an existing wizard renamed, in several pieces") << saveExistingWizard();
     QTest::newRow("create a folder") << createFolder();
     QTest::newRow("add a code block") << addCodeBlock();
+    QTest::newRow("delete a folder with a subfolder and a wizard") << deleteFolder();
+    QTest::newRow("delete a wizard by its folder and name") << deleteWizard();
 }
 
 void tst_FaultInjection::failEachStatement()

@@ -1,6 +1,7 @@
 #include "testcatalog.h"
 
 #include "core/catalogdb.h"
+#include "core/catalogfolders.h"
 #include "core/catalogschema.h"
 #include "core/sqldatabase.h"
 
@@ -58,6 +59,19 @@ QStringList TestCatalog::dump() const
         all += rows(u"select * from "_s + table + u" order by 1, 2"_s);
     }
     return all;
+}
+
+qint32 storeFolder(qint32 parent, const QString &name)
+{
+    TreeClass folder;
+    folder.ParentID = parent;
+    folder.Name = name;
+    QString error;
+    if (!DBCreateFolder(error, folder)) {
+        qWarning("DBCreateFolder: %s", qPrintable(error));
+        return 0;
+    }
+    return folder.ID;
 }
 
 ScriptedMessages::ScriptedMessages()

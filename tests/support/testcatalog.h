@@ -49,6 +49,10 @@ private:
     bool m_valid = false;
 };
 
+// Creates the folder `name` below `parent` in the catalog the layer works on and returns its
+// key; 0, with a warning, when it cannot be created.
+qint32 storeFolder(qint32 parent, const QString &name);
+
 // Answers ShowMessage from a list of responses and records what was asked.
 class ScriptedMessages : public MessagePresenter
 {
