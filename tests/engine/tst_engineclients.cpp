@@ -315,12 +315,24 @@ void tst_EngineClients::monitorSeesTheRunEnd()
     monitor.start(u"/usr/bin/gdbus"_s,
                   {u"monitor"_s, u"--session"_s, u"--dest"_s, run.object().ref().service});
     QVERIFY(monitor.waitForReadyRead(30000)); // "Monitoring signals from all objects ..."
+    // The monitor asks the bus for the signals after it says so: change a property until the
+    // monitor shows the change, so that it sees all of the run.
+    QString seen;
+    for (int attempt = 1;; ++attempt) {
+        QVERIFY2(attempt <= 100, "the monitor never showed a property change");
+        const QString mark = u"monitored %1"_s.arg(attempt);
+        QVERIFY2(run.object().set(u"Name"_s, mark, error), qPrintable(error));
+        monitor.waitForReadyRead(200);
+        seen += QString::fromUtf8(monitor.readAllStandardOutput());
+        if (seen.contains(mark))
+            break;
+    }
+    seen.clear();
     BusEngineRun::Wizard wizard;
     wizard.text = FaultyText;
     wizard.compileOnly = true;
     QVERIFY2(run.setWizard(wizard, error) && run.execute(error) && run.waitForEnd(30000, error),
              qPrintable(error));
-    QString seen;
     const QString end = u"'Processing': <false>"_s;
     QTRY_VERIFY_WITH_TIMEOUT(
         (seen += QString::fromUtf8(monitor.readAllStandardOutput())).contains(end), 10000);
