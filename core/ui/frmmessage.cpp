@@ -5,7 +5,7 @@
 #include "core/mousepointer.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -45,6 +45,11 @@ frmMessage::frmMessage(QWidget *parent)
     m_prompt_label->setWordWrap(true);
     m_prompt_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_prompt_label->setTextFormat(Qt::PlainText);
+}
+
+frmMessage::~frmMessage()
+{
+    restorePointer();
 }
 
 void frmMessage::setButtons(int buttons)
@@ -103,25 +108,36 @@ void frmMessage::arrange()
 void frmMessage::showEvent(QShowEvent *event)
 {
     arrange();
-    PushMousePointer(MousePointer::Default);
+    if (!m_pointerPushed) {
+        PushMousePointer(MousePointer::Default);
+        m_pointerPushed = true;
+    }
     QDialog::showEvent(event);
     raise();
     activateWindow();
 }
 
-void frmMessage::keyPressEvent(QKeyEvent *event)
+// Every way the box goes away hides it: a button, a dismissal, the program ending.
+void frmMessage::hideEvent(QHideEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        // Escape presses Cancel where the set has one; the box has no close button.
-        for (const MessageButton &b : messageButtonSet(m_buttons)) {
-            if (b.value == MessageResponse::Cancel) {
-                press(b.value);
-                return;
-            }
-        }
-        return;
+    if (!event->spontaneous())
+        restorePointer();
+    QDialog::hideEvent(event);
+}
+
+void frmMessage::restorePointer()
+{
+    if (m_pointerPushed) {
+        m_pointerPushed = false;
+        PopMousePointer();
     }
-    QDialog::keyPressEvent(event);
+}
+
+void frmMessage::reject()
+{
+    // Without a dismissal answer the box stays until a button is pressed.
+    if (const int answer = messageDismissResponse(m_buttons))
+        press(answer);
 }
 
 void frmMessage::press(int value)
@@ -130,7 +146,6 @@ void frmMessage::press(int value)
         return;
     m_busy = true;
     m_response = value;
-    PopMousePointer();
     done(value);
     QCoreApplication::processEvents();
     m_busy = false;

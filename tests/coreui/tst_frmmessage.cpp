@@ -2,9 +2,13 @@
 #include "core/ui/messagelayout.h"
 #include "core/ui/twips.h"
 
+#include "core/mousepointer.h"
+
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +24,8 @@ private Q_SLOTS:
     void heightFollowsTheText();
     void buttonSetsOnTheWindow_data();
     void buttonSetsOnTheWindow();
-    void escapePressesCancel();
+    void everyEndingRestoresThePointer_data();
+    void everyEndingRestoresThePointer();
     void showMessageAnswersWithTheButtonPressed();
 };
 
@@ -151,22 +156,65 @@ void tst_FrmMessage::buttonSetsOnTheWindow()
     QCOMPARE(box.Response(), messageButtonSet(buttons).last().value);
 }
 
-void tst_FrmMessage::escapePressesCancel()
+void tst_FrmMessage::everyEndingRestoresThePointer_data()
 {
-    frmMessage box;
-    box.setPrompt(u"Save?"_s);
-    box.setButtons(3);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClick(&box, Qt::Key_Escape);
-    QCOMPARE(box.Response(), MessageResponse::Cancel);
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("ending"); // "button N", "Escape", "close", "hide" or "delete"
+    QTest::addColumn<int>("response");   // -1: the box stays up
+    using namespace MessageResponse;
 
-    frmMessage yesNo;
-    yesNo.setButtons(4);
-    yesNo.show();
-    QTest::keyClick(&yesNo, Qt::Key_Escape); // no Cancel: nothing happens
-    QVERIFY(yesNo.isVisible());
-    QCOMPARE(yesNo.Response(), 0);
+    QTest::newRow("OK pressed") << 0 << u"button 0"_s << OK;
+    QTest::newRow("OK alone, Escape") << 0 << u"Escape"_s << OK;
+    QTest::newRow("OK alone, closed") << 0 << u"close"_s << OK;
+    QTest::newRow("OK Cancel, closed") << 1 << u"close"_s << Cancel;
+    QTest::newRow("Yes No Cancel, No pressed") << 3 << u"button 1"_s << No;
+    QTest::newRow("Yes No Cancel, Escape") << 3 << u"Escape"_s << Cancel;
+    QTest::newRow("Yes No Cancel, closed") << 515 << u"close"_s << Cancel;
+    QTest::newRow("Replace Append Cancel, closed") << 519 << u"close"_s << Cancel;
+    QTest::newRow("Yes to All pressed") << 774 << u"button 2"_s << YesToAll;
+    QTest::newRow("Yes No, Escape is refused") << 4 << u"Escape"_s << -1;
+    QTest::newRow("Yes No, close is refused") << 292 << u"close"_s << -1;
+    QTest::newRow("Abort Retry Ignore, close is refused") << 2 << u"close"_s << -1;
+    QTest::newRow("hidden as the program ends") << 3 << u"hide"_s << 0;
+    QTest::newRow("deleted while up") << 3 << u"delete"_s << 0;
+}
+
+void tst_FrmMessage::everyEndingRestoresThePointer()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, ending);
+    QFETCH(int, response);
+    HourglassGuard busy; // the caller was busy when it asked
+    const int depth = mousePointerDepth();
+    auto box = std::make_unique<frmMessage>();
+    box->setPrompt(u"Save the changes?"_s);
+    box->setButtons(buttons);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(currentMousePointer(), MousePointer::Default);
+
+    if (ending.startsWith(u"button "_s)) {
+        auto *button = box->findChild<QPushButton *>(u"cmdAction(%1)"_s.arg(ending.mid(7)));
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (ending == u"Escape"_s) {
+        QTest::keyClick(box.get(), Qt::Key_Escape);
+    } else if (ending == u"close"_s) {
+        box->close();
+    } else if (ending == u"hide"_s) {
+        box->hide();
+    } else {
+        box.reset();
+    }
+    if (box) {
+        QCOMPARE(box->isVisible(), response < 0);
+        QCOMPARE(box->Response(), std::max(response, 0));
+        if (response < 0) { // a button answers in the end
+            QTest::keyClick(box.get(), Qt::Key_Return);
+            QCOMPARE(box->Response(), messageDefaultResponse(buttons));
+        }
+    }
+    QCOMPARE(mousePointerDepth(), depth);
+    QCOMPARE(currentMousePointer(), MousePointer::Hourglass);
 }
 
 void tst_FrmMessage::showMessageAnswersWithTheButtonPressed()
