@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using namespace MessageDesign;
@@ -23,6 +24,28 @@ int textWidth(const QFontMetrics &metrics, const QString &text)
     for (const QString &line : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return pixelsToTwips(widest);
+}
+
+// The lines of each paragraph of a text (line feeds between them) as a word-wrapping label
+// of that width shows them.
+QList<QStringList> wrappedLines(const QFont &font, const QString &text, int widthInTwips)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    QList<QStringList> paragraphs;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(twipsToPixels(widthInTwips));
+            lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        paragraphs.append(lines);
+    }
+    return paragraphs;
 }
 
 } // namespace
@@ -81,8 +104,11 @@ void frmMessage::arrange()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics(font());
-    m_layout = layoutMessageWidth(textWidth(metrics, m_prompt), m_prompt.contains(u"\r\n"_s),
-                                  int(set.size()), pixelsToTwips(available.width()));
+    const QFont labelFont = m_prompt_label->font();
+    m_layout = layoutMessageWidth(
+        textWidth(metrics, m_prompt), m_prompt.contains(u"\r\n"_s), int(set.size()),
+        pixelsToTwips(available.width()),
+        [&](int labelWidth) { return wrappedLines(labelFont, shown, labelWidth); });
     const QRect wrapped
         = metrics.boundingRect(QRect(0, 0, twipsToPixels(m_layout.labelWidth), 1 << 20),
                                Qt::TextWordWrap | Qt::AlignLeft, shown);

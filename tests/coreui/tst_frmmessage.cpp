@@ -4,7 +4,9 @@
 
 #include "core/mousepointer.h"
 
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void buttonPlaces_data();
     void buttonPlaces();
     void heightFollowsTheText();
+    void noWordLeftAlone_data();
+    void noWordLeftAlone();
     void buttonSetsOnTheWindow_data();
     void buttonSetsOnTheWindow();
     void everyEndingRestoresThePointer_data();
@@ -113,6 +117,76 @@ void tst_FrmMessage::heightFollowsTheText()
     layoutMessageHeight(layout, 3000);
     QCOMPARE(layout.buttonTop, 315 + 3000 + 124);
     QCOMPARE(layout.windowHeight, layout.buttonTop + 330 + 90);
+}
+
+namespace {
+
+// Whether the label shows a paragraph's last word on a line of its own: without that word
+// the paragraph takes fewer lines.
+bool leavesLastWordAlone(const QLabel *label, const QString &paragraph)
+{
+    const QFontMetrics metrics(label->font());
+    const auto height = [&](const QString &text) {
+        return metrics
+            .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft,
+                          text)
+            .height();
+    };
+    const int lastBlank = paragraph.trimmed().lastIndexOf(u' ');
+    return lastBlank > 0 && height(paragraph.left(lastBlank)) < height(paragraph);
+}
+
+} // namespace
+
+void tst_FrmMessage::noWordLeftAlone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+
+    const QString words = u"Unable to open the catalog file because another program holds it "
+                          "open for writing; close the library and the editor in every other "
+                          "session of yours, then try again, or choose a copy of the catalog "
+                          "in a folder of your own through the settings of the library, and "
+                          "the wizards in it will be there as they were when you left them"_s;
+    for (int n = 1; n <= 70; ++n) {
+        QTest::addRow("%d words", n) << QStringList(words.split(u' ').mid(0, n)).join(u' ') << 0;
+    }
+    QTest::newRow("stand-alone start")
+        << u"When running this application stand-alone you must specify the wizard "
+           "to run on the command line."_s
+        << 0;
+    QTest::newRow("going back")
+        << u"Going back will undo any changes that you have made to the wizard result. Is "
+           "this OK?"_s
+        << 259;
+    QTest::newRow("single select")
+        << u"You can only have one default for single select (SS) prompts. For multiple "
+           "defaults use a multiple select (MS) prompt."_s
+        << 0;
+    QTest::newRow("a line break between two long paragraphs")
+        << u"Error occurred in DBLogin: the catalog file could not be opened for writing by "
+           "this program.\r\nCheck that the folder that holds it may be written to by you."_s
+        << 1;
+    QTest::newRow("over three screens")
+        << QString(u"A line of an error report. "_s).repeated(120) << 0;
+}
+
+void tst_FrmMessage::noWordLeftAlone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    frmMessage box;
+    box.setPrompt(text);
+    box.setButtons(buttons);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto *label = box.findChild<QLabel *>(u"lPrompt"_s);
+    for (const QString &paragraph : text.split(u"\r\n"_s))
+        QVERIFY2(!leavesLastWordAlone(label, paragraph), qPrintable(paragraph));
+    // Within the width rules: inside the screen, never narrower than the buttons.
+    const int screenWidth = pixelsToTwips(box.screen()->availableGeometry().width());
+    QVERIFY(box.layoutInTwips().windowWidth <= screenWidth);
+    QVERIFY(box.rect().contains(box.findChild<QPushButton *>(u"cmdAction(0)"_s)->geometry()));
 }
 
 void tst_FrmMessage::buttonSetsOnTheWindow_data()
