@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QSysInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -67,7 +68,8 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
     blue.setColor(QPalette::WindowText, QColor(0, 0, 160));
     title->setPalette(blue);
     label(this, u"lblVersion"_s, versionLine, 8.25, QRect(960, 1200, 4320, 300));
-    QLabel *bits = label(this, u"lBitSize"_s, u"32 bit build"_s, 9.75, QRect(3600, 120, 1800, 300));
+    QLabel *bits = label(this, u"lBitSize"_s, u"%1 bit build"_s.arg(QSysInfo::WordSize), 9.75,
+                         QRect(3600, 120, 1800, 300));
     bits->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     auto *ok = new QPushButton(u"OK"_s, this);

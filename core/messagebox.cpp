@@ -39,6 +39,16 @@ int messageDefaultResponse(int buttons)
     return set.at(index < set.size() ? index : 0).value;
 }
 
+int messageDismissResponse(int buttons)
+{
+    const QList<MessageButton> set = messageButtonSet(buttons);
+    for (const MessageButton &b : set) {
+        if (b.value == MessageResponse::Cancel)
+            return b.value;
+    }
+    return set.size() == 1 ? set.first().value : 0;
+}
+
 void setMessagePresenter(MessagePresenter *presenter)
 {
     g_presenter = presenter;

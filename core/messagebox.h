@@ -42,6 +42,9 @@ struct MessageButton
 QList<MessageButton> messageButtonSet(int buttons);
 // The value of the button that Enter presses.
 int messageDefaultResponse(int buttons);
+// The answer when the box is dismissed without a button (Escape, the window's close): Cancel
+// where the set has one, OK where it is the only button, else 0: a button must answer.
+int messageDismissResponse(int buttons);
 
 // What shows a message and waits for the answer: the message box window of a program with
 // windows, or a test's own answerer.

@@ -5,11 +5,12 @@
 #include "core/mousepointer.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using namespace MessageDesign;
@@ -23,6 +24,28 @@ int textWidth(const QFontMetrics &metrics, const QString &text)
     for (const QString &line : QString(text).replace(u"\r\n"_s, u"\n"_s).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return pixelsToTwips(widest);
+}
+
+// The lines of each paragraph of a text (line feeds between them) as a word-wrapping label
+// of that width shows them.
+QList<QStringList> wrappedLines(const QFont &font, const QString &text, int widthInTwips)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    QList<QStringList> paragraphs;
+    for (const QString &paragraph : text.split(u'\n')) {
+        QTextLayout layout(paragraph, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(twipsToPixels(widthInTwips));
+            lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+        paragraphs.append(lines);
+    }
+    return paragraphs;
 }
 
 } // namespace
@@ -45,6 +68,11 @@ frmMessage::frmMessage(QWidget *parent)
     m_prompt_label->setWordWrap(true);
     m_prompt_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_prompt_label->setTextFormat(Qt::PlainText);
+}
+
+frmMessage::~frmMessage()
+{
+    restorePointer();
 }
 
 void frmMessage::setButtons(int buttons)
@@ -76,8 +104,11 @@ void frmMessage::arrange()
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const QFontMetrics metrics(font());
-    m_layout = layoutMessageWidth(textWidth(metrics, m_prompt), m_prompt.contains(u"\r\n"_s),
-                                  int(set.size()), pixelsToTwips(available.width()));
+    const QFont labelFont = m_prompt_label->font();
+    m_layout = layoutMessageWidth(
+        textWidth(metrics, m_prompt), m_prompt.contains(u"\r\n"_s), int(set.size()),
+        pixelsToTwips(available.width()),
+        [&](int labelWidth) { return wrappedLines(labelFont, shown, labelWidth); });
     const QRect wrapped
         = metrics.boundingRect(QRect(0, 0, twipsToPixels(m_layout.labelWidth), 1 << 20),
                                Qt::TextWordWrap | Qt::AlignLeft, shown);
@@ -103,25 +134,36 @@ void frmMessage::arrange()
 void frmMessage::showEvent(QShowEvent *event)
 {
     arrange();
-    PushMousePointer(MousePointer::Default);
+    if (!m_pointerPushed) {
+        PushMousePointer(MousePointer::Default);
+        m_pointerPushed = true;
+    }
     QDialog::showEvent(event);
     raise();
     activateWindow();
 }
 
-void frmMessage::keyPressEvent(QKeyEvent *event)
+// Every way the box goes away hides it: a button, a dismissal, the program ending.
+void frmMessage::hideEvent(QHideEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        // Escape presses Cancel where the set has one; the box has no close button.
-        for (const MessageButton &b : messageButtonSet(m_buttons)) {
-            if (b.value == MessageResponse::Cancel) {
-                press(b.value);
-                return;
-            }
-        }
-        return;
+    if (!event->spontaneous())
+        restorePointer();
+    QDialog::hideEvent(event);
+}
+
+void frmMessage::restorePointer()
+{
+    if (m_pointerPushed) {
+        m_pointerPushed = false;
+        PopMousePointer();
     }
-    QDialog::keyPressEvent(event);
+}
+
+void frmMessage::reject()
+{
+    // Without a dismissal answer the box stays until a button is pressed.
+    if (const int answer = messageDismissResponse(m_buttons))
+        press(answer);
 }
 
 void frmMessage::press(int value)
@@ -130,7 +172,6 @@ void frmMessage::press(int value)
         return;
     m_busy = true;
     m_response = value;
-    PopMousePointer();
     done(value);
     QCoreApplication::processEvents();
     m_busy = false;

@@ -18,6 +18,7 @@ class frmMessage : public QDialog
 
 public:
     explicit frmMessage(QWidget *parent = nullptr);
+    ~frmMessage() override;
 
     int Buttons() const { return m_buttons; }
     void setButtons(int buttons);
@@ -29,11 +30,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void reject() override; // Escape and the window's close
 
 private:
     void arrange();
     void press(int value);
+    void restorePointer();
 
     QLabel *m_picture;
     QLabel *m_prompt_label;
@@ -43,6 +46,7 @@ private:
     int m_buttons = 0;
     int m_response = 0;
     bool m_busy = false;
+    bool m_pointerPushed = false; // the normal arrow is shown while the box is up
 };
 
 // Shows messages in frmMessage, modally; the presenter that programs with windows install.

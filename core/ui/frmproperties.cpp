@@ -1,5 +1,6 @@
 #include "frmproperties.h"
 
+#include "helpcontext.h"
 #include "textboxes.h"
 #include "twips.h"
 
@@ -91,6 +92,7 @@ frmProperties::frmProperties(QWidget *parent)
     m_action[0]->setDefault(true);
     connect(m_action[0], &QPushButton::clicked, this, &frmProperties::ok);
     connect(m_action[1], &QPushButton::clicked, this, &frmProperties::cancel);
+    installHelpKey(this);
 }
 
 void frmProperties::load()
@@ -98,10 +100,9 @@ void frmProperties::load()
     applyWizardFont(m_help);
     m_help->setPlainText(toWidgetText(Help));
     if (ReadOnly) {
-        setProperty("helpContext", ReadOnlyHelpContext);
-        for (QWidget *w : {static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_addIn[0]),
-                           static_cast<QWidget *>(m_addIn[1])})
-            w->setProperty("helpContext", ReadOnlyHelpContext);
+        for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_help),
+                           static_cast<QWidget *>(m_addIn[0]), static_cast<QWidget *>(m_addIn[1])})
+            setHelpContext(w, ReadOnlyHelpContext);
         m_grpDelimiter->hide();
         m_grpAddIn->hide();
         m_description->hide();
@@ -115,7 +116,7 @@ void frmProperties::load()
         m_help->setFocusPolicy(Qt::ClickFocus);
         m_insOvr->hide();
     } else {
-        setProperty("helpContext", EditHelpContext);
+        setHelpContext(this, EditHelpContext);
         m_description->setText(Description);
         m_delimiter[0]->setText(LeftDelimiter);
         m_delimiter[1]->setText(RightDelimiter);

@@ -6,7 +6,38 @@
 
 using namespace MessageDesign;
 
-MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount, int screenWidth)
+namespace {
+
+constexpr int WidthStep = 15; // one pixel
+
+// The width nearest to `width` within [narrowest, widest] whose lines leave no word alone,
+// looking wider first; `width` itself when there is none.
+int widthWithoutWidow(int width, int narrowest, int widest, const MessageWrap &wrap)
+{
+    if (!endsInWidow(wrap(width)))
+        return width;
+    for (int w = width + WidthStep; w <= widest; w += WidthStep) {
+        if (!endsInWidow(wrap(w)))
+            return w;
+    }
+    for (int w = width - WidthStep; w >= narrowest; w -= WidthStep) {
+        if (!endsInWidow(wrap(w)))
+            return w;
+    }
+    return width;
+}
+
+} // namespace
+
+bool endsInWidow(const QList<QStringList> &paragraphs)
+{
+    return std::any_of(paragraphs.cbegin(), paragraphs.cend(), [](const QStringList &lines) {
+        return lines.size() > 1 && !lines.last().trimmed().contains(u' ');
+    });
+}
+
+MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount, int screenWidth,
+                                 const MessageWrap &wrap)
 {
     MessageLayout layout;
     const int w = ButtonWidth;
@@ -30,7 +61,10 @@ MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCou
     if (hasLineBreak)
         layout.labelTop = PictureTop;
     const int k = std::clamp(buttonCount, 1, 4);
-    width = std::max(width, k * (w + g) + 2 * g);
+    const int narrowest = k * (w + g) + 2 * g;
+    width = std::max(width, narrowest);
+    if (wrap)
+        width = widthWithoutWidow(width, narrowest, std::max(avail, width), wrap);
     layout.labelWidth = width;
     layout.windowWidth = width + LabelLeft + m;
 

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
+
+#include <functional>
 
 // Where the message box puts its text and buttons, in twips.
 struct MessageLayout
@@ -28,11 +31,19 @@ constexpr int ButtonHeight = 330;
 constexpr int WindowHeight = 1455;
 } // namespace MessageDesign
 
+// The lines a text breaks into at a label width in twips, paragraph by paragraph.
+using MessageWrap = std::function<QList<QStringList>(int labelWidth)>;
+
+// Whether a paragraph that takes more than one line leaves one word alone on its last line.
+bool endsInWidow(const QList<QStringList> &paragraphs);
+
 // The width rules: the label's width and top from the text's width (in the window's font),
 // whether it has a line break, the number of buttons and the screen's width; the window's
-// width and the buttons' places follow.
-MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount,
-                                 int screenWidth);
+// width and the buttons' places follow. With a wrap, a width that leaves a word alone on a
+// paragraph's last line gives way to the nearest one that does not, wider first, never
+// wider than the screen allows nor narrower than the buttons need.
+MessageLayout layoutMessageWidth(int textWidth, bool hasLineBreak, int buttonCount, int screenWidth,
+                                 const MessageWrap &wrap = {});
 // The heights once the label's text height at that width is known: the buttons stand below
 // the text (never above their designed top) and the window ends below them.
 void layoutMessageHeight(MessageLayout &layout, int textHeight);

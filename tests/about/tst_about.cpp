@@ -46,7 +46,9 @@ void tst_About::window()
     QCOMPARE(about.windowTitle(), u"About Quorvane Tesselo 97"_s);
     QCOMPARE(about.findChild<QLabel *>(u"Label1"_s)->text(), u"Quorvane Tesselo 97"_s);
     QCOMPARE(about.findChild<QLabel *>(u"lblVersion"_s)->text(), u"Version 4.5.6"_s);
-    QCOMPARE(about.findChild<QLabel *>(u"lBitSize"_s)->text(), u"32 bit build"_s);
+    // The build's own pointer size, whatever the machine it runs on.
+    const QString bits = sizeof(void *) == 8 ? u"64 bit build"_s : u"32 bit build"_s;
+    QCOMPARE(about.findChild<QLabel *>(u"lBitSize"_s)->text(), bits);
     QVERIFY(!(about.windowFlags() & Qt::WindowMinMaxButtonsHint));
     QTest::mouseClick(about.findChild<QPushButton *>(u"Command1"_s), Qt::LeftButton);
     QVERIFY(!about.isVisible());

@@ -2,9 +2,15 @@
 #include "core/ui/messagelayout.h"
 #include "core/ui/twips.h"
 
+#include "core/mousepointer.h"
+
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +24,12 @@ private Q_SLOTS:
     void buttonPlaces_data();
     void buttonPlaces();
     void heightFollowsTheText();
+    void noWordLeftAlone_data();
+    void noWordLeftAlone();
     void buttonSetsOnTheWindow_data();
     void buttonSetsOnTheWindow();
-    void escapePressesCancel();
+    void everyEndingRestoresThePointer_data();
+    void everyEndingRestoresThePointer();
     void showMessageAnswersWithTheButtonPressed();
 };
 
@@ -110,6 +119,76 @@ void tst_FrmMessage::heightFollowsTheText()
     QCOMPARE(layout.windowHeight, layout.buttonTop + 330 + 90);
 }
 
+namespace {
+
+// Whether the label shows a paragraph's last word on a line of its own: without that word
+// the paragraph takes fewer lines.
+bool leavesLastWordAlone(const QLabel *label, const QString &paragraph)
+{
+    const QFontMetrics metrics(label->font());
+    const auto height = [&](const QString &text) {
+        return metrics
+            .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft,
+                          text)
+            .height();
+    };
+    const int lastBlank = paragraph.trimmed().lastIndexOf(u' ');
+    return lastBlank > 0 && height(paragraph.left(lastBlank)) < height(paragraph);
+}
+
+} // namespace
+
+void tst_FrmMessage::noWordLeftAlone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("buttons");
+
+    const QString words = u"Unable to open the catalog file because another program holds it "
+                          "open for writing; close the library and the editor in every other "
+                          "session of yours, then try again, or choose a copy of the catalog "
+                          "in a folder of your own through the settings of the library, and "
+                          "the wizards in it will be there as they were when you left them"_s;
+    for (int n = 1; n <= 70; ++n) {
+        QTest::addRow("%d words", n) << QStringList(words.split(u' ').mid(0, n)).join(u' ') << 0;
+    }
+    QTest::newRow("stand-alone start")
+        << u"When running this application stand-alone you must specify the wizard "
+           "to run on the command line."_s
+        << 0;
+    QTest::newRow("going back")
+        << u"Going back will undo any changes that you have made to the wizard result. Is "
+           "this OK?"_s
+        << 259;
+    QTest::newRow("single select")
+        << u"You can only have one default for single select (SS) prompts. For multiple "
+           "defaults use a multiple select (MS) prompt."_s
+        << 0;
+    QTest::newRow("a line break between two long paragraphs")
+        << u"Error occurred in DBLogin: the catalog file could not be opened for writing by "
+           "this program.\r\nCheck that the folder that holds it may be written to by you."_s
+        << 1;
+    QTest::newRow("over three screens")
+        << QString(u"A line of an error report. "_s).repeated(120) << 0;
+}
+
+void tst_FrmMessage::noWordLeftAlone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, buttons);
+    frmMessage box;
+    box.setPrompt(text);
+    box.setButtons(buttons);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const auto *label = box.findChild<QLabel *>(u"lPrompt"_s);
+    for (const QString &paragraph : text.split(u"\r\n"_s))
+        QVERIFY2(!leavesLastWordAlone(label, paragraph), qPrintable(paragraph));
+    // Within the width rules: inside the screen, never narrower than the buttons.
+    const int screenWidth = pixelsToTwips(box.screen()->availableGeometry().width());
+    QVERIFY(box.layoutInTwips().windowWidth <= screenWidth);
+    QVERIFY(box.rect().contains(box.findChild<QPushButton *>(u"cmdAction(0)"_s)->geometry()));
+}
+
 void tst_FrmMessage::buttonSetsOnTheWindow_data()
 {
     QTest::addColumn<int>("buttons");
@@ -151,22 +230,65 @@ void tst_FrmMessage::buttonSetsOnTheWindow()
     QCOMPARE(box.Response(), messageButtonSet(buttons).last().value);
 }
 
-void tst_FrmMessage::escapePressesCancel()
+void tst_FrmMessage::everyEndingRestoresThePointer_data()
 {
-    frmMessage box;
-    box.setPrompt(u"Save?"_s);
-    box.setButtons(3);
-    box.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTest::keyClick(&box, Qt::Key_Escape);
-    QCOMPARE(box.Response(), MessageResponse::Cancel);
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<QString>("ending"); // "button N", "Escape", "close", "hide" or "delete"
+    QTest::addColumn<int>("response");   // -1: the box stays up
+    using namespace MessageResponse;
 
-    frmMessage yesNo;
-    yesNo.setButtons(4);
-    yesNo.show();
-    QTest::keyClick(&yesNo, Qt::Key_Escape); // no Cancel: nothing happens
-    QVERIFY(yesNo.isVisible());
-    QCOMPARE(yesNo.Response(), 0);
+    QTest::newRow("OK pressed") << 0 << u"button 0"_s << OK;
+    QTest::newRow("OK alone, Escape") << 0 << u"Escape"_s << OK;
+    QTest::newRow("OK alone, closed") << 0 << u"close"_s << OK;
+    QTest::newRow("OK Cancel, closed") << 1 << u"close"_s << Cancel;
+    QTest::newRow("Yes No Cancel, No pressed") << 3 << u"button 1"_s << No;
+    QTest::newRow("Yes No Cancel, Escape") << 3 << u"Escape"_s << Cancel;
+    QTest::newRow("Yes No Cancel, closed") << 515 << u"close"_s << Cancel;
+    QTest::newRow("Replace Append Cancel, closed") << 519 << u"close"_s << Cancel;
+    QTest::newRow("Yes to All pressed") << 774 << u"button 2"_s << YesToAll;
+    QTest::newRow("Yes No, Escape is refused") << 4 << u"Escape"_s << -1;
+    QTest::newRow("Yes No, close is refused") << 292 << u"close"_s << -1;
+    QTest::newRow("Abort Retry Ignore, close is refused") << 2 << u"close"_s << -1;
+    QTest::newRow("hidden as the program ends") << 3 << u"hide"_s << 0;
+    QTest::newRow("deleted while up") << 3 << u"delete"_s << 0;
+}
+
+void tst_FrmMessage::everyEndingRestoresThePointer()
+{
+    QFETCH(int, buttons);
+    QFETCH(QString, ending);
+    QFETCH(int, response);
+    HourglassGuard busy; // the caller was busy when it asked
+    const int depth = mousePointerDepth();
+    auto box = std::make_unique<frmMessage>();
+    box->setPrompt(u"Save the changes?"_s);
+    box->setButtons(buttons);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(currentMousePointer(), MousePointer::Default);
+
+    if (ending.startsWith(u"button "_s)) {
+        auto *button = box->findChild<QPushButton *>(u"cmdAction(%1)"_s.arg(ending.mid(7)));
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else if (ending == u"Escape"_s) {
+        QTest::keyClick(box.get(), Qt::Key_Escape);
+    } else if (ending == u"close"_s) {
+        box->close();
+    } else if (ending == u"hide"_s) {
+        box->hide();
+    } else {
+        box.reset();
+    }
+    if (box) {
+        QCOMPARE(box->isVisible(), response < 0);
+        QCOMPARE(box->Response(), std::max(response, 0));
+        if (response < 0) { // a button answers in the end
+            QTest::keyClick(box.get(), Qt::Key_Return);
+            QCOMPARE(box->Response(), messageDefaultResponse(buttons));
+        }
+    }
+    QCOMPARE(mousePointerDepth(), depth);
+    QCOMPARE(currentMousePointer(), MousePointer::Hourglass);
 }
 
 void tst_FrmMessage::showMessageAnswersWithTheButtonPressed()

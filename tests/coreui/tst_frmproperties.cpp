@@ -1,5 +1,6 @@
 #include "core/insertmode.h"
 #include "core/ui/frmproperties.h"
+#include "core/ui/helpviewer.h"
 #include "support/testcatalog.h"
 
 #include <QCheckBox>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void cancelAsksAboutChangedTexts_data();
     void cancelAsksAboutChangedTexts();
     void readOnly();
+    void helpKeyOpensTheTopicOfTheMode_data();
+    void helpKeyOpensTheTopicOfTheMode();
 };
 
 void tst_FrmProperties::editAndKeep()
@@ -61,7 +65,6 @@ void tst_FrmProperties::editAndKeep()
     QCOMPARE(d.child<QLineEdit>(u"txtDescription"_s)->text(), u"A wizard"_s);
     QCOMPARE(d.child<QPlainTextEdit>(u"txtHelp"_s)->toPlainText(), u"Line one\nLine two"_s);
     QVERIFY(d.child<QCheckBox>(u"chkAddIn(1)"_s)->isChecked());
-    QCOMPARE(d.dialog.property("helpContext").toInt(), 119);
     d.child<QLineEdit>(u"txtDelimiter(0)"_s)->setText(u" [ "_s);
     d.child<QLineEdit>(u"txtDelimiter(1)"_s)->setText(u"]"_s);
     d.child<QCheckBox>(u"chkAddIn(0)"_s)->setChecked(true);
@@ -162,7 +165,6 @@ void tst_FrmProperties::readOnly()
     QVERIFY(!d.child<QGroupBox>(u"grpDelimiter"_s)->isVisible());
     QVERIFY(!d.child<QLineEdit>(u"txtDescription"_s)->isVisible());
     QCOMPARE(d.child<QPushButton>(u"cmdAction(1)"_s)->text(), u"&Print"_s);
-    QCOMPARE(d.dialog.property("helpContext").toInt(), 261);
     help->setFocus();
     QTest::keyClick(help, Qt::Key_Insert);
     QVERIFY(InsertMode()); // the notes' keys are left alone
@@ -179,6 +181,40 @@ void tst_FrmProperties::readOnly()
     QVERIFY(d.dialog.isVisible());
     d.click(0);
     QVERIFY(!d.dialog.isVisible());
+}
+
+void tst_FrmProperties::helpKeyOpensTheTopicOfTheMode_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("focus"); // the control F1 is pressed in
+    QTest::addColumn<QString>("topic");
+
+    QTest::newRow("edit, description") << false << u"txtDescription"_s << u"119.html"_s;
+    QTest::newRow("edit, usage notes") << false << u"txtHelp"_s << u"119.html"_s;
+    QTest::newRow("edit, delimiter") << false << u"txtDelimiter(1)"_s << u"119.html"_s;
+    QTest::newRow("read-only, usage notes") << true << u"txtHelp"_s << u"261.html"_s;
+    QTest::newRow("read-only, a button") << true << u"cmdAction(0)"_s << u"261.html"_s;
+}
+
+void tst_FrmProperties::helpKeyOpensTheTopicOfTheMode()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(QString, focus);
+    QFETCH(QString, topic);
+    HelpViewer::setHelpFolder(QStringLiteral(KVRN_PROGRAM_DIR) + u"/help"_s);
+    Dialog d(readOnly);
+    QVERIFY(QTest::qWaitForWindowActive(&d.dialog));
+    auto *control = d.child<QWidget>(focus);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_F1);
+    HelpViewer *help = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *viewer = qobject_cast<HelpViewer *>(w); viewer && viewer->isVisible())
+            help = viewer;
+    }
+    QVERIFY(help);
+    QCOMPARE(help->browser()->source().fileName(), topic);
+    help->close();
 }
 
 QTEST_MAIN(tst_FrmProperties)

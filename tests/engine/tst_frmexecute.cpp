@@ -4,6 +4,8 @@
 #include "support/enginerun.h"
 #include "support/testcatalog.h"
 
+#include "core/catalogdb.h"
+#include "core/catalogfolders.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/twips.h"
 #include "engine/promptdialogmodel.h"
@@ -22,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
@@ -46,6 +49,13 @@ struct Run
         setTextWizard(engine, text);
         engine.setName(u"Test"_s);
         engine.setUsageNotes(notes);
+        engine.Execute(&engine);
+    }
+    // Runs the catalog's wizard of that key.
+    explicit Run(qint32 id)
+        : windows(EngineWindows::attach(engine))
+    {
+        engine.setID(id);
         engine.Execute(&engine);
     }
     frmExecute *prompt() const { return windows->prompt(); }
@@ -93,6 +103,7 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void multiLineDefaultOpensTheMultiLineBox();
+    void starterReadMeAsksForTheSummaryInSeveralLines();
     void doubleClickInTheListActsAsNext();
     void answersReachTheResult();
     void cancelEndsTheRun();
@@ -435,6 +446,23 @@ void tst_FrmExecute::multiLineDefaultOpensTheMultiLineBox()
     QVERIFY(!dialog.findChild<QLineEdit *>(u"MyText"_s)->isVisible());
     QCOMPARE(box->toPlainText(), u"one\ntwo"_s);
     QCOMPARE(box->textCursor().selectedText().size(), 7);
+}
+
+void tst_FrmExecute::starterReadMeAsksForTheSummaryInSeveralLines()
+{
+    const auto restore = qScopeGuard([this] { dbSetDatabaseName(m_catalog.path()); });
+    dbSetDatabaseName(QStringLiteral(KVRN_PROGRAM_DIR) + u"/KVRN97.MDB"_s);
+    qint32 id = 0;
+    QString error;
+    QVERIFY2(WizardResolve(u"Documents\\Read Me File"_s, id, error), qPrintable(error));
+    Run run(id);
+    run.click(frmExecute::Next); // the application's name
+    run.click(frmExecute::Next); // its version
+    auto *box = run.child<QPlainTextEdit>(u"MyMLText"_s);
+    QVERIFY(box && box->isVisible());
+    QVERIFY(!run.child<QLineEdit>(u"MyText"_s)->isVisible());
+    QVERIFY(box->toPlainText().contains(u'\n'));
+    run.click(frmExecute::Cancel);
 }
 
 void tst_FrmExecute::doubleClickInTheListActsAsNext()

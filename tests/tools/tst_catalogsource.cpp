@@ -4,6 +4,7 @@
 #include "support/testcatalog.h"
 #include "tools/kvrncat/catalogsource.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,19 @@ QString starterCatalog()
     return QStringLiteral(KVRN_PROGRAM_DIR) + u"/KVRN97.MDB"_s;
 }
 
+QString starterSource()
+{
+    return QStringLiteral(KVRN_SOURCE_DIR) + u"/catalog"_s;
+}
+
+// Whether a line of usage notes goes on with the paragraph of the line before it: any line
+// but a blank one or a list item ("- ", "* ", "1. ").
+bool continuesParagraph(const QString &line)
+{
+    static const QRegularExpression listItem(u"^\\s*([-*]|\\d+[.)])\\s"_s);
+    return !line.trimmed().isEmpty() && !listItem.match(line).hasMatch();
+}
+
 } // namespace
 
 class tst_CatalogSource : public QObject
@@ -36,6 +50,7 @@ private Q_SLOTS:
     void foldersAreThoseBelowWizards_data();
     void foldersAreThoseBelowWizards();
     void starterCatalogHoldsItsSource();
+    void starterNotesHoldAParagraphOnOneLine();
 };
 
 void tst_CatalogSource::readsWizardsAndCodeBlocks()
@@ -147,8 +162,7 @@ void tst_CatalogSource::starterCatalogHoldsItsSource()
 {
     CatalogSource source;
     QString error;
-    QVERIFY2(readCatalogSource(QStringLiteral(KVRN_SOURCE_DIR) + u"/catalog"_s, source, error),
-             qPrintable(error));
+    QVERIFY2(readCatalogSource(starterSource(), source, error), qPrintable(error));
     QVERIFY(source.wizards.size() >= 8);
     QVERIFY(std::any_of(
         source.codeBlocks.cbegin(), source.codeBlocks.cend(),
@@ -175,6 +189,22 @@ void tst_CatalogSource::starterCatalogHoldsItsSource()
     QCOMPARE(count.toInt(), source.codeBlocks.size());
     QVERIFY(DBFetch(u"pragma integrity_check"_s, error, count));
     QCOMPARE(count, u"ok"_s);
+}
+
+// The Notes window wraps the notes to its width, so a line break inside a paragraph shows as
+// a ragged edge.
+void tst_CatalogSource::starterNotesHoldAParagraphOnOneLine()
+{
+    CatalogSource source;
+    QString error;
+    QVERIFY2(readCatalogSource(starterSource(), source, error), qPrintable(error));
+    for (const SourceWizard &w : source.wizards) {
+        const QStringList lines = w.notes.split(u"\r\n"_s);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            QVERIFY2(lines.at(i - 1).trimmed().isEmpty() || !continuesParagraph(lines.at(i)),
+                     qPrintable(w.name + u": "_s + lines.at(i)));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CatalogSource)
