@@ -2,6 +2,7 @@
 
 #include "core/textfile.h"
 
+#include "filedialogs.h"
 #include "textboxes.h"
 
 #include "core/appinit.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QPageSetupDialog>
@@ -122,11 +122,7 @@ PrinterChoice frmPrinterDialog::choice() const
 }
 
 frmPrint::frmPrint()
-    : chooseFile([](const QString &caption, const QString &proposed) {
-        return QFileDialog::getSaveFileName(nullptr, caption, proposed,
-                                            u"Text (*.txt);;All Files(*.*)"_s);
-    })
-    , runDialog([](frmPrinterDialog &dialog) {
+    : runDialog([](frmPrinterDialog &dialog) {
         CenterForm(nullptr, &dialog);
         return dialog.exec() == QDialog::Accepted;
     })
@@ -188,10 +184,13 @@ bool writePrintFile(const QString &path, const QString &title, const QString &re
 
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
 {
-    const QString path = chooseFile(u"Print To File"_s, setting(u"PrintFile"_s, QString()));
+    // The name chosen becomes PrintFile.
+    const QString path = askFileName(nullptr, FileQuestion{u"Print To File"_s,
+                                                           {u"Text (*.txt)"_s, allFilesFilter()},
+                                                           setting(u"PrintFile"_s, QString()),
+                                                           {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
         return;
-    saveSetting(appKey(), u"Wizard"_s, u"PrintFile"_s, path);
     bool append = false;
     const QFileInfo info(path);
     if (info.exists()) {
@@ -214,7 +213,8 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
 
 bool frmPrint::VerifyFileName(QString &fileName)
 {
-    const QString chosen = chooseFile(u"File Name"_s, fileName);
+    const QString chosen = askFileName(
+        nullptr, FileQuestion{u"File Name"_s, {}, fileName, {u"FileDialogs"_s, u"SaveResults"_s}});
     if (chosen.isEmpty())
         return false;
     fileName = chosen;

@@ -54,8 +54,6 @@ public:
 class frmPrint
 {
 public:
-    // Asks a file name (caption, proposed name); an empty result is a cancel.
-    using FileChooser = std::function<QString(const QString &caption, const QString &proposed)>;
     using DialogRunner = std::function<bool(frmPrinterDialog &dialog)>;
     using JobFactory = std::function<std::unique_ptr<PrintJob>(const PrinterChoice &choice)>;
 
@@ -71,7 +69,6 @@ public:
     bool VerifyFileName(QString &fileName);
 
     // Seams for tests (and for a program that prints elsewhere).
-    FileChooser chooseFile;
     DialogRunner runDialog;
     JobFactory startJob;
 };

@@ -1,6 +1,7 @@
 #include "core/appinit.h"
 #include "core/settings.h"
 #include "core/ui/frmprint.h"
+#include "support/dialoganswers.h"
 #include "support/recordedjob.h"
 #include "support/testcatalog.h"
 
@@ -20,6 +21,17 @@ QString readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The path of a file in `dir`, written with `content` first when `exists`.
+QString fileIn(const QTemporaryDir &dir, const QString &name, bool exists,
+               const QByteArray &content = QByteArray())
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (exists && file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
 } // namespace
 
 class tst_FrmPrint : public QObject
@@ -27,6 +39,7 @@ class tst_FrmPrint : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     void printToFile_data();
     void printToFile();
     void copiesAreJobsOfTheirOwn();
@@ -58,20 +71,16 @@ void tst_FrmPrint::printToFile()
     ScriptedMessages messages;
     messages.answers = {answer};
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"out.txt"_s);
-    if (exists) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old\r\n");
-    }
+    const QString path = fileIn(dir, u"out.txt"_s, exists, "old\r\n");
     frmPrint print;
     QString caption;
-    print.chooseFile = [&](const QString &c, const QString &) {
-        caption = c;
-        return path;
-    };
+    DialogAnswers answers([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        chooseFile(dialog, path);
+    });
     print.TextBoxPrintToFile(u"the results"_s, u"Title"_s);
     QCOMPARE(caption, u"Print To File"_s);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s}); // the file dialog asks nothing more
     QCOMPARE(readAll(path), content);
     QCOMPARE(messages.asked.size(), exists ? 1 : 0);
     if (exists) {
@@ -142,21 +151,30 @@ void tst_FrmPrint::dialogStartsFromTheSettings()
 
 void tst_FrmPrint::verifyFileName()
 {
+    PrivateConfigHome home;
+    QTemporaryDir dir;
+    const QString proposed = dir.filePath(u"Form1.bas"_s);
+    const QString chosen = dir.filePath(u"chosen.bas"_s);
     frmPrint print;
-    QString proposed;
-    print.chooseFile = [&](const QString &caption, const QString &name) {
-        proposed = name;
-        return caption == u"File Name"_s ? u"/tmp/chosen.bas"_s : QString();
-    };
-    QString name = u"Form1.bas"_s;
+    QString caption;
+    QString shownName;
+    bool cancel = false;
+    DialogAnswers answers([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        shownName = shownFile(dialog);
+        if (cancel)
+            dialog.reject();
+        else
+            chooseFile(dialog, chosen);
+    });
+    QString name = proposed;
     QVERIFY(print.VerifyFileName(name));
-    QCOMPARE(proposed, u"Form1.bas"_s);
-    QCOMPARE(name, u"/tmp/chosen.bas"_s);
-    print.chooseFile = [](const QString &, const QString &) {
-        return QString();
-    };
+    QCOMPARE(caption, u"File Name"_s);
+    QCOMPARE(shownName, proposed);
+    QCOMPARE(name, chosen);
+    cancel = true;
     QVERIFY(!print.VerifyFileName(name));
-    QCOMPARE(name, u"/tmp/chosen.bas"_s);
+    QCOMPARE(name, chosen);
 }
 
 void tst_FrmPrint::printerErrorIsShown()
