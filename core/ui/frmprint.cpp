@@ -2,6 +2,7 @@
 
 #include "core/textfile.h"
 
+#include "filedialogs.h"
 #include "textboxes.h"
 
 #include "core/appinit.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QPageSetupDialog>
@@ -37,16 +37,29 @@ QString setting(const QString &key, const QString &defaultValue)
     return getSetting(appKey(), u"Wizard"_s, key, defaultValue);
 }
 
-// A print job on a real printer.
+// The printer choice that prints into a PDF file.
+const QString PdfFileChoice = u"PDF file"_s;
+
+// A print job on a real printer or into a PDF file.
 class PrinterJob : public PrintJob
 {
 public:
     explicit PrinterJob(const PrinterChoice &choice)
     {
-        if (!choice.printer.isEmpty())
+        if (!choice.pdfFile.isEmpty()) {
+            m_printer.setOutputFormat(QPrinter::PdfFormat);
+            m_printer.setOutputFileName(choice.pdfFile);
+        } else if (!choice.printer.isEmpty()) {
             m_printer.setPrinterName(choice.printer);
-        if (!m_painter.begin(&m_printer))
-            throw std::runtime_error("The printer could not be opened.");
+        }
+        if (choice.page.isValid())
+            m_printer.setPageLayout(choice.page);
+        if (!m_painter.begin(&m_printer)) {
+            throw std::runtime_error(choice.pdfFile.isEmpty()
+                                         ? std::string("The printer could not be opened.")
+                                         : "The file '" + choice.pdfFile.toStdString()
+                                               + "' could not be written.");
+        }
         m_surface = std::make_unique<PainterSurface>(m_printer, m_painter);
     }
     ~PrinterJob() override
@@ -77,14 +90,18 @@ frmPrinterDialog::frmPrinterDialog(bool hasSelection, bool toFile, QWidget *pare
     , m_all(new QRadioButton(u"&All"_s, this))
     , m_selection(new QRadioButton(u"&Selection"_s, this))
     , m_toFile(new QCheckBox(u"Print to &file"_s, this))
+    , m_setup(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setObjectName(u"frmPrinterDialog"_s);
     setWindowTitle(u"Print"_s);
     m_printer->setObjectName(u"cboPrinter"_s);
     m_printer->addItems(QPrinterInfo::availablePrinterNames());
+    m_printer->addItem(PdfFileChoice, true);
     const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
     if (!defaultPrinter.isEmpty())
         m_printer->setCurrentText(defaultPrinter);
+    else if (QPrinterInfo::availablePrinterNames().isEmpty())
+        m_printer->setCurrentText(PdfFileChoice);
     m_copies->setObjectName(u"txtCopies"_s);
     m_copies->setRange(1, 99);
     m_copies->setValue(1);
@@ -103,36 +120,85 @@ frmPrinterDialog::frmPrinterDialog(bool hasSelection, bool toFile, QWidget *pare
     form->addRow(QString(), m_toFile);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     QPushButton *setup = buttons->addButton(u"Set&up..."_s, QDialogButtonBox::ActionRole);
-    connect(setup, &QPushButton::clicked, this, [this] {
-        QPrinter printer;
-        if (!m_printer->currentText().isEmpty())
-            printer.setPrinterName(m_printer->currentText());
-        QPageSetupDialog(&printer, this).exec();
-    });
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    setup->setObjectName(u"cmdSetup"_s);
+    connect(setup, &QPushButton::clicked, this,
+            [this] { QPageSetupDialog(m_setup.get(), this).exec(); });
+    connect(buttons, &QDialogButtonBox::accepted, this, &frmPrinterDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    choosePrinter();
+    connect(m_printer, &QComboBox::currentIndexChanged, this, &frmPrinterDialog::choosePrinter);
+}
+
+frmPrinterDialog::~frmPrinterDialog() = default;
+
+bool frmPrinterDialog::printsToPdf() const
+{
+    return m_printer->currentData().toBool();
+}
+
+void frmPrinterDialog::choosePrinter()
+{
+    // The paper and orientation chosen in Setup stay with the next printer.
+    const QPageLayout page = m_setup->pageLayout();
+    const bool pdf = printsToPdf();
+    if (pdf)
+        m_setup->setOutputFormat(QPrinter::PdfFormat);
+    else
+        m_setup->setPrinterName(m_printer->currentText());
+    m_setup->setPageLayout(page);
+    // One file takes one copy.
+    if (pdf)
+        m_copies->setValue(1);
+    m_copies->setEnabled(!pdf);
+}
+
+void frmPrinterDialog::accept()
+{
+    m_pdfFile.clear();
+    if (printsToPdf() && !m_toFile->isChecked()) {
+        const FilePurpose purpose{u"FileDialogs"_s, u"PrintToPdf"_s};
+        const QString path = askFileName(
+            this, FileQuestion{u"Print To PDF File"_s,
+                               {u"PDF (*.pdf)"_s, allFilesFilter()},
+                               getSetting(appKey(), purpose.section, purpose.key, QString()),
+                               purpose});
+        if (path.isEmpty())
+            return;
+        if (QFileInfo::exists(path)
+            && ShowMessage(u"File '"_s + path
+                               + u"' already exists. Would you like to replace it?"_s,
+                           MessageButtons::YesNo | MessageButtons::DefaultButton2)
+                   != MessageResponse::Yes) {
+            return;
+        }
+        m_pdfFile = path;
+    }
+    QDialog::accept();
 }
 
 PrinterChoice frmPrinterDialog::choice() const
 {
-    return PrinterChoice{m_printer->currentText(), m_copies->value(),
+    const bool pdf = printsToPdf();
+    return PrinterChoice{pdf ? QString() : m_printer->currentText(),
+                         m_copies->value(),
                          m_selection->isEnabled() && m_selection->isChecked(),
-                         m_toFile->isChecked()};
+                         m_toFile->isChecked(),
+                         m_setup->pageLayout(),
+                         pdf ? m_pdfFile : QString()};
+}
+
+std::unique_ptr<PrintJob> startPrinterJob(const PrinterChoice &choice)
+{
+    return std::make_unique<PrinterJob>(choice);
 }
 
 frmPrint::frmPrint()
-    : chooseFile([](const QString &caption, const QString &proposed) {
-        return QFileDialog::getSaveFileName(nullptr, caption, proposed,
-                                            u"Text (*.txt);;All Files(*.*)"_s);
-    })
-    , runDialog([](frmPrinterDialog &dialog) {
+    : runDialog([](frmPrinterDialog &dialog) {
         CenterForm(nullptr, &dialog);
         return dialog.exec() == QDialog::Accepted;
     })
-    , startJob([](const PrinterChoice &choice) -> std::unique_ptr<PrintJob> {
-        return std::make_unique<PrinterJob>(choice);
-    })
+    , startJob(startPrinterJob)
 {}
 
 void frmPrint::PrintTextBox(QPlainTextEdit *box, const QString &title)
@@ -188,10 +254,13 @@ bool writePrintFile(const QString &path, const QString &title, const QString &re
 
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
 {
-    const QString path = chooseFile(u"Print To File"_s, setting(u"PrintFile"_s, QString()));
+    // The name chosen becomes PrintFile.
+    const QString path = askFileName(nullptr, FileQuestion{u"Print To File"_s,
+                                                           {u"Text (*.txt)"_s, allFilesFilter()},
+                                                           setting(u"PrintFile"_s, QString()),
+                                                           {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
         return;
-    saveSetting(appKey(), u"Wizard"_s, u"PrintFile"_s, path);
     bool append = false;
     const QFileInfo info(path);
     if (info.exists()) {
@@ -214,7 +283,8 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
 
 bool frmPrint::VerifyFileName(QString &fileName)
 {
-    const QString chosen = chooseFile(u"File Name"_s, fileName);
+    const QString chosen = askFileName(
+        nullptr, FileQuestion{u"File Name"_s, {}, fileName, {u"FileDialogs"_s, u"SaveResults"_s}});
     if (chosen.isEmpty())
         return false;
     fileName = chosen;

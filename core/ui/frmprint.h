@@ -3,6 +3,7 @@
 #include "pageprinter.h"
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
@@ -11,6 +12,7 @@
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
+class QPrinter;
 class QRadioButton;
 class QSpinBox;
 class QTextEdit;
@@ -18,27 +20,40 @@ class QTextEdit;
 // What the user chose in the printer dialog.
 struct PrinterChoice
 {
-    QString printer;
+    QString printer; // empty: the default printer, or none when printing into a PDF file
     int copies = 1;
     bool selectionOnly = false;
     bool toFile = false;
+    QPageLayout page; // paper and orientation from Setup; invalid: the printer's own
+    QString pdfFile;  // the PDF file that stands for the printer
 };
 
-// The printer dialog: the printer, copies, All or Selection, and "Print to file".
+// The printer dialog: the printer (or a PDF file), copies, All or Selection, "Print to file",
+// and Setup for the paper and orientation.
 class frmPrinterDialog : public QDialog
 {
     Q_OBJECT
 
 public:
     frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent = nullptr);
+    ~frmPrinterDialog() override;
     PrinterChoice choice() const;
 
+    // OK into a PDF file first asks for the file.
+    void accept() override;
+
 private:
+    bool printsToPdf() const;
+    void choosePrinter();
+
     QComboBox *m_printer;
     QSpinBox *m_copies;
     QRadioButton *m_all;
     QRadioButton *m_selection;
     QCheckBox *m_toFile;
+    // The printer that Setup edits: its page layout goes to the job.
+    std::unique_ptr<QPrinter> m_setup;
+    QString m_pdfFile;
 };
 
 // One print job: a surface that lives until the job ends.
@@ -54,8 +69,6 @@ public:
 class frmPrint
 {
 public:
-    // Asks a file name (caption, proposed name); an empty result is a cancel.
-    using FileChooser = std::function<QString(const QString &caption, const QString &proposed)>;
     using DialogRunner = std::function<bool(frmPrinterDialog &dialog)>;
     using JobFactory = std::function<std::unique_ptr<PrintJob>(const PrinterChoice &choice)>;
 
@@ -71,10 +84,12 @@ public:
     bool VerifyFileName(QString &fileName);
 
     // Seams for tests (and for a program that prints elsewhere).
-    FileChooser chooseFile;
     DialogRunner runDialog;
     JobFactory startJob;
 };
+
+// A job on the printer, or into the PDF file, of a choice, with its paper and orientation.
+std::unique_ptr<PrintJob> startPrinterJob(const PrinterChoice &choice);
 
 // Writes the three lines of a print to file. `append` adds them at the end of the file.
 bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,

@@ -1,12 +1,18 @@
 #include "core/appinit.h"
 #include "core/settings.h"
 #include "core/ui/frmprint.h"
+#include "support/dialoganswers.h"
 #include "support/recordedjob.h"
 #include "support/testcatalog.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QPageSetupDialog>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -20,6 +26,37 @@ QString readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The path of a file in `dir`, written with `content` first when `exists`.
+QString fileIn(const QTemporaryDir &dir, const QString &name, bool exists,
+               const QByteArray &content = QByteArray())
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (exists && file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+void pressOK(QDialog &dialog)
+{
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+}
+
+// The size of a PDF's first page, in points.
+QSizeF pdfPageSize(const QString &path)
+{
+    QFile pdf(path);
+    if (!pdf.open(QIODevice::ReadOnly))
+        return QSizeF();
+    static const QRegularExpression mediaBox(
+        u"/MediaBox \\[\\s*([\\d.]+) ([\\d.]+) ([\\d.]+) ([\\d.]+)\\s*\\]"_s);
+    const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf.readAll()));
+    if (!box.hasMatch())
+        return QSizeF();
+    return QSizeF(box.captured(3).toDouble() - box.captured(1).toDouble(),
+                  box.captured(4).toDouble() - box.captured(2).toDouble());
+}
+
 } // namespace
 
 class tst_FrmPrint : public QObject
@@ -27,11 +64,15 @@ class tst_FrmPrint : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     void printToFile_data();
     void printToFile();
     void copiesAreJobsOfTheirOwn();
     void selectionOnly();
     void dialogStartsFromTheSettings();
+    void pdfFileStandsForAMissingPrinter_data();
+    void pdfFileStandsForAMissingPrinter();
+    void setupChoicesReachTheJob();
     void verifyFileName();
     void printerErrorIsShown();
 };
@@ -58,20 +99,16 @@ void tst_FrmPrint::printToFile()
     ScriptedMessages messages;
     messages.answers = {answer};
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"out.txt"_s);
-    if (exists) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old\r\n");
-    }
+    const QString path = fileIn(dir, u"out.txt"_s, exists, "old\r\n");
     frmPrint print;
     QString caption;
-    print.chooseFile = [&](const QString &c, const QString &) {
-        caption = c;
-        return path;
-    };
+    DialogAnswers answers([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        chooseFile(dialog, path);
+    });
     print.TextBoxPrintToFile(u"the results"_s, u"Title"_s);
     QCOMPARE(caption, u"Print To File"_s);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s}); // the file dialog asks nothing more
     QCOMPARE(readAll(path), content);
     QCOMPARE(messages.asked.size(), exists ? 1 : 0);
     if (exists) {
@@ -140,23 +177,128 @@ void tst_FrmPrint::dialogStartsFromTheSettings()
     QVERIFY(!with.choice().toFile);
 }
 
+void tst_FrmPrint::pdfFileStandsForAMissingPrinter_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<bool>("cancelFile");
+    QTest::addColumn<int>("replace"); // the answer to the suite's question, 0 when not asked
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("a new file") << false << false << 0 << true;
+    QTest::newRow("the file question cancelled") << false << true << 0 << false;
+    QTest::newRow("an existing file replaced")
+        << true << false << int(MessageResponse::Yes) << true;
+    QTest::newRow("an existing file kept") << true << false << int(MessageResponse::No) << false;
+}
+
+void tst_FrmPrint::pdfFileStandsForAMissingPrinter()
+{
+    QFETCH(bool, exists);
+    QFETCH(bool, cancelFile);
+    QFETCH(int, replace);
+    QFETCH(bool, accepted);
+    PrivateConfigHome home;
+    ScriptedMessages messages;
+    messages.answers = {replace};
+    QTemporaryDir dir;
+    const QString pdf = fileIn(dir, u"out.pdf"_s, exists);
+    frmPrinterDialog dialog(false, false);
+    auto *printer = dialog.findChild<QComboBox *>(u"cboPrinter"_s);
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        QCOMPARE(printer->currentText(), u"PDF file"_s); // the choice without a printer
+    printer->setCurrentText(u"PDF file"_s);
+    QVERIFY(!dialog.findChild<QSpinBox *>(u"txtCopies"_s)->isEnabled());
+    DialogAnswers answers([&](QDialog &files) {
+        if (cancelFile)
+            files.reject();
+        else
+            chooseFile(files, pdf);
+    });
+    dialog.show();
+    pressOK(dialog);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
+    QCOMPARE(messages.asked.size(), replace ? 1 : 0);
+    if (replace) {
+        QCOMPARE(messages.asked[0].text,
+                 u"File '"_s + pdf + u"' already exists. Would you like to replace it?"_s);
+        QCOMPARE(messages.asked[0].buttons, MessageButtons::YesNo | MessageButtons::DefaultButton2);
+    }
+    QCOMPARE(dialog.isVisible(), !accepted); // else the dialog stays for another choice
+    if (accepted) {
+        QCOMPARE(dialog.choice().pdfFile, pdf);
+        QVERIFY(dialog.choice().printer.isEmpty());
+    }
+}
+
+void tst_FrmPrint::setupChoicesReachTheJob()
+{
+    PrivateConfigHome home;
+    const QString wizard = u"Wizard"_s;
+    for (int i = 0; i < 4; ++i) {
+        saveSetting(appKey(), wizard, u"PortraitMargin%1"_s.arg(i), 0.25);
+        saveSetting(appKey(), wizard, u"LandScapeMargin%1"_s.arg(i), 1.0 + i / 2.0);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"landscape.pdf"_s);
+    // Landscape on A5 in Setup, then OK into a PDF file.
+    DialogAnswers answers([&](QDialog &dialog) {
+        if (auto *setup = qobject_cast<QPageSetupDialog *>(&dialog)) {
+            auto *paper = setup->findChild<QComboBox *>(u"pageSizeCombo"_s);
+            paper->setCurrentIndex(paper->findText(u"A5"_s, Qt::MatchStartsWith));
+            setup->findChild<QRadioButton *>(u"landscape"_s)->click();
+            setup->accept();
+        } else if (dialog.objectName() == u"frmPrinterDialog"_s) {
+            dialog.findChild<QComboBox *>(u"cboPrinter"_s)->setCurrentText(u"PDF file"_s);
+            dialog.findChild<QPushButton *>(u"cmdSetup"_s)->click();
+            pressOK(dialog);
+        } else {
+            chooseFile(dialog, pdf);
+        }
+    });
+    QList<WatchedJob::Line> lines;
+    frmPrint print;
+    print.startJob = [&](const PrinterChoice &choice) -> std::unique_ptr<PrintJob> {
+        return std::make_unique<WatchedJob>(startPrinterJob(choice), lines);
+    };
+    print.printText(u"body"_s, QString(), QFont(u"Sans"_s, 10), u"Title"_s);
+    QCOMPARE(answers.shown,
+             QStringList({u"frmPrinterDialog"_s, u"QPageSetupDialog"_s, u"QFileDialog"_s}));
+    const QSizeF page = pdfPageSize(pdf);
+    QCOMPARE(qRound(page.width()), 595); // A5 on its side, in points
+    QCOMPARE(qRound(page.height()), 420);
+    // The title at the top margin for landscape, the body at its left margin.
+    QCOMPARE(lines.value(0).text, u"Title"_s);
+    QCOMPARE(lines.value(0).y, 2.0 * 1440);
+    QCOMPARE(lines.value(1).text, u"body"_s);
+    QCOMPARE(lines.value(1).x, 1.0 * 1440);
+}
+
 void tst_FrmPrint::verifyFileName()
 {
+    PrivateConfigHome home;
+    QTemporaryDir dir;
+    const QString proposed = dir.filePath(u"Form1.bas"_s);
+    const QString chosen = dir.filePath(u"chosen.bas"_s);
     frmPrint print;
-    QString proposed;
-    print.chooseFile = [&](const QString &caption, const QString &name) {
-        proposed = name;
-        return caption == u"File Name"_s ? u"/tmp/chosen.bas"_s : QString();
-    };
-    QString name = u"Form1.bas"_s;
+    QString caption;
+    QString shownName;
+    bool cancel = false;
+    DialogAnswers answers([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        shownName = shownFile(dialog);
+        if (cancel)
+            dialog.reject();
+        else
+            chooseFile(dialog, chosen);
+    });
+    QString name = proposed;
     QVERIFY(print.VerifyFileName(name));
-    QCOMPARE(proposed, u"Form1.bas"_s);
-    QCOMPARE(name, u"/tmp/chosen.bas"_s);
-    print.chooseFile = [](const QString &, const QString &) {
-        return QString();
-    };
+    QCOMPARE(caption, u"File Name"_s);
+    QCOMPARE(shownName, proposed);
+    QCOMPARE(name, chosen);
+    cancel = true;
     QVERIFY(!print.VerifyFileName(name));
-    QCOMPARE(name, u"/tmp/chosen.bas"_s);
+    QCOMPARE(name, chosen);
 }
 
 void tst_FrmPrint::printerErrorIsShown()

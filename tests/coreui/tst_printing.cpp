@@ -25,9 +25,10 @@ public:
     };
     QList<Item> items;
     int page = 1;
+    bool upright = true;
 
     QSizeF pageSize() const override { return QSizeF(6000, 3000); }
-    bool portrait() const override { return true; }
+    bool portrait() const override { return upright; }
     double textWidth(const QString &text, const QFont &) const override
     {
         return 100.0 * text.size();
@@ -83,6 +84,7 @@ private Q_SLOTS:
     void headerAndFooter_data();
     void headerAndFooter();
     void pageBreaks();
+    void marginsByOrientation_data();
     void marginsByOrientation();
     void printsIntoAPdf();
 };
@@ -184,19 +186,37 @@ void tst_Printing::pageBreaks()
     }
 }
 
+void tst_Printing::marginsByOrientation_data()
+{
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<double>("left"); // twips
+    QTest::addColumn<double>("right");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("bottom");
+
+    QTest::newRow("portrait") << true << 1440.0 << 720.0 << 360.0 << 720.0;
+    QTest::newRow("landscape") << false << 2880.0 << 1440.0 << 720.0 << 1080.0;
+}
+
 void tst_Printing::marginsByOrientation()
 {
+    QFETCH(bool, portrait);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QFETCH(double, top);
+    QFETCH(double, bottom);
     Recorder recorder;
+    recorder.upright = portrait;
     PagePrinter printer(recorder);
     PrintOptions o = options(0, 0);
     o.portraitMargins = {1, 0.5, 0.25, 0.5};
-    o.landscapeMargins = {2, 2, 2, 2};
+    o.landscapeMargins = {2, 1, 0.5, 0.75};
     PageLayout layout;
     PageSetup(layout, printer, u"T"_s, o);
-    QCOMPARE(layout.Left, 1440.0);
-    QCOMPARE(layout.Width, 6000 - 1440 - 720.0);
-    QCOMPARE(layout.Top, 360.0);
-    QCOMPARE(layout.Height, 3000 - 360 - 720.0);
+    QCOMPARE(layout.Left, left);
+    QCOMPARE(layout.Width, 6000 - left - right);
+    QCOMPARE(layout.Top, top);
+    QCOMPARE(layout.Height, 3000 - top - bottom);
     QCOMPARE(layout.LineHeight, 200.0);
     QCOMPARE(layout.BodyBottom, layout.Top + layout.Height - 200);
 }

@@ -3,6 +3,7 @@
 // drives the run.
 
 #include "support/busengine.h"
+#include "support/dialoganswers.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
@@ -180,6 +181,7 @@ private:
 
 void tst_EngineServer::initTestCase()
 {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     m_engine = std::make_unique<RegisteredEngine>();
     QVERIFY2(m_engine->isValid(), qPrintable(m_engine->errorText()));
     m_messages = std::make_unique<ScriptedMessages>();
@@ -644,9 +646,7 @@ void tst_EngineServer::savesModuleResult()
     frmResults *results = shownResults();
     QCOMPARE(results->FileName, file);
     QCOMPARE(results->menuItem(frmResults::Insert)->text(), u"&Insert"_s);
-    results->printing().chooseFile = [](const QString &, const QString &proposed) {
-        return proposed;
-    };
+    DialogAnswers answers([](QDialog &dialog) { chooseFile(dialog, shownFile(dialog)); });
     m_messages->asked.clear();
     results->menuItem(frmResults::Insert)->trigger();
     QCOMPARE(m_messages->asked.value(0).text, u"Insertion complete."_s);

@@ -2,6 +2,7 @@
 // going back, saving, inserting into a development environment served on a bus of the test's
 // own, and its remembered place.
 
+#include "support/dialoganswers.h"
 #include "support/enginerun.h"
 #include "support/privatebus.h"
 #include "support/recordedjob.h"
@@ -81,6 +82,7 @@ private:
 
 void tst_FrmResults::initTestCase()
 {
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     m_bus = std::make_unique<PrivateSessionBus>();
     QVERIFY(m_bus->isValid());
     m_server = std::make_unique<AutomationServer>(QDBusConnection::sessionBus());
@@ -249,13 +251,17 @@ void tst_FrmResults::saveToAnExistingFile()
     old.close();
     frmResults *results = run(u"<FILE> %1\nnew\n"_s.arg(path), false);
     QString proposed;
-    results->printing().chooseFile = [&](const QString &, const QString &name) {
-        proposed = name;
-        return name;
-    };
+    DialogAnswers answers([&](QDialog &dialog) {
+        if (!qobject_cast<QFileDialog *>(&dialog))
+            return;
+        proposed = shownFile(dialog);
+        chooseFile(dialog, proposed);
+    });
     m_messages->answers = {answer};
     results->menuItem(frmResults::Insert)->trigger();
     QCOMPARE(proposed, path);
+    // The file dialog itself asks nothing; the only question is the suite's own.
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
     QCOMPARE(m_messages->asked.value(0).text,
              u"File '"_s + path
                  + u" 'already exists. Would you like to overwrite this file or append to it."_s);
@@ -286,18 +292,20 @@ void tst_FrmResults::moduleJoinsTheProject()
     const QString path = m_scratch.filePath(u"mod.bas"_s);
     QFile::remove(path);
     frmResults *results = run(u"<MODULE> %1\nAttribute VB_Name = \"mod\"\n"_s.arg(path), true);
-    results->printing().chooseFile = [](const QString &, const QString &name) {
-        return name;
-    };
+    bool cancel = false;
+    DialogAnswers answers([&](QDialog &dialog) {
+        if (cancel)
+            dialog.reject();
+        else
+            chooseFile(dialog, path);
+    });
     results->menuItem(frmResults::Insert)->trigger();
     QCOMPARE(m_messages->asked.value(0).text, QString(message).replace(u"%1"_s, path));
     QVERIFY(QFile::exists(path));
     QCOMPARE(m_environment->added, fail ? QStringList() : QStringList{path});
     // A cancelled file question saves nothing.
     m_messages->asked.clear();
-    results->printing().chooseFile = [](const QString &, const QString &) {
-        return QString();
-    };
+    cancel = true;
     results->menuItem(frmResults::Insert)->trigger();
     QVERIFY(m_messages->asked.isEmpty());
 }
