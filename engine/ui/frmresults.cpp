@@ -321,11 +321,15 @@ QString frmResults::openSource()
 {
     QString message;
     if (AllowEdit) {
-        QString error;
-        if (!Editor)
-            error = u"No wizard editor is installed."_s;
-        if (!Editor || !Editor->openWizard(ID, VBInstance, VBVersion, error))
-            message = u"The wizard editor could not be started. "_s + error;
+        QString reason = u"No wizard editor is installed."_s;
+        const EditorLauncher::Outcome outcome
+            = Editor ? Editor->openWizard(ID, VBInstance, VBVersion, reason)
+                     : EditorLauncher::Outcome::NotStarted;
+        if (outcome != EditorLauncher::Outcome::Opened)
+            message = u"The wizard editor could not be started.\r\n"_s + reason;
+        // Without an editor the result would be lost: the window stays open with it.
+        if (outcome == EditorLauncher::Outcome::NotStarted)
+            return message;
     }
     finishRun();
     close();

@@ -1,6 +1,6 @@
 // The results window on the offscreen platform: its commands by output kind and environment,
 // going back, saving, inserting into a development environment served on a bus of the test's
-// own, and its remembered place.
+// own, opening the editor, and its remembered place.
 
 #include "support/enginerun.h"
 #include "support/privatebus.h"
@@ -8,8 +8,11 @@
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
 
+#include "automation/automationclass.h"
 #include "automation/automationserver.h"
+#include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
+#include "automation/editorlauncher.h"
 #include "core/appinit.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
@@ -35,6 +38,57 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Which editor the Source command meets.
+enum SourceEditor { NoLauncher, NoEditorOnTheBus, EditorOpens, EditorRefuses };
+
+// What an editor served on the test's bus was given.
+struct EditorVisit
+{
+    int made = 0;
+    qint32 id = 0;
+    bool executed = false;
+    bool refuse = false; // Execute fails
+};
+
+// An editor of the test's own under the editor's class name, with only the members the test
+// looks at: it records its visit and, when told to, refuses the wizard with a reason of two
+// lines.
+class StandInEditor : public QObject
+{
+public:
+    explicit StandInEditor(EditorVisit &visit)
+        : visit(visit)
+    {
+        ++visit.made;
+    }
+    EditorVisit &visit;
+};
+
+const AutomationClass &standInEditorClass()
+{
+    static const AutomationClass cls = [] {
+        AutomationClass c(ClassName::Editor, u"An editor of the test's own"_s);
+        using Editor = StandInEditor;
+        AutomationClassBuilder<Editor>(c)
+            .readWrite<qint32>(
+                u"ID"_s, {}, [](Editor &e) { return e.visit.id; },
+                [](Editor &e, const qint32 &v, AutomationCall &) { e.visit.id = v; })
+            .method<void, ObjectRef>(u"Execute"_s, {}, {u"MyClass"_s},
+                                     [](Editor &e, AutomationCall &call, ObjectRef) {
+                                         if (e.visit.refuse)
+                                             return call.fail(u"The wizard is not in the catalog."
+                                                              "\nIts key was not found."_s);
+                                         e.visit.executed = true;
+                                     });
+        return c;
+    }();
+    return cls;
+}
+
+} // namespace
+
 class tst_FrmResults : public QObject
 {
     Q_OBJECT
@@ -54,6 +108,7 @@ private Q_SLOTS:
     void saveToAnExistingFile();
     void moduleJoinsTheProject_data();
     void moduleJoinsTheProject();
+    void sourceCommand_data();
     void sourceCommand();
     void closeBoxFinishesTheRun();
     void copyTakesTheSelectionOrAll();
@@ -67,8 +122,9 @@ private Q_SLOTS:
     void helpOpensTheResultsTopic();
 
 private:
-    frmResults *run(const QString &text, bool environment, const QString &notes = QString());
-    frmResults *runById(qint32 id);
+    frmResults *run(const QString &text, bool environment, const QString &notes = QString(),
+                    EditorLauncherRef editor = nullptr);
+    frmResults *runById(qint32 id, EditorLauncherRef editor = nullptr);
 
     std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<TestCatalog> m_catalog;
@@ -103,10 +159,11 @@ void tst_FrmResults::cleanup()
     m_catalog.reset();
 }
 
-frmResults *tst_FrmResults::run(const QString &text, bool environment, const QString &notes)
+frmResults *tst_FrmResults::run(const QString &text, bool environment, const QString &notes,
+                                EditorLauncherRef editor)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = EngineWindows::attach(*m_engine);
+    auto *windows = EngineWindows::attach(*m_engine, std::move(editor));
     setTextWizard(*m_engine, text);
     m_engine->setName(u"Test"_s);
     m_engine->setUsageNotes(notes);
@@ -120,10 +177,10 @@ frmResults *tst_FrmResults::run(const QString &text, bool environment, const QSt
     return windows->results();
 }
 
-frmResults *tst_FrmResults::runById(qint32 id)
+frmResults *tst_FrmResults::runById(qint32 id, EditorLauncherRef editor)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = EngineWindows::attach(*m_engine);
+    auto *windows = EngineWindows::attach(*m_engine, std::move(editor));
     m_engine->setID(id);
     m_engine->Execute(m_engine.get());
     return windows->results();
@@ -302,26 +359,75 @@ void tst_FrmResults::moduleJoinsTheProject()
     QVERIFY(m_messages->asked.isEmpty());
 }
 
+void tst_FrmResults::sourceCommand_data()
+{
+    QTest::addColumn<bool>("catalog");
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("reason"); // of the message; none without one
+
+    // A text-mode run from the editor only closes the window.
+    QTest::newRow("text mode: closes") << false << int(EditorOpens) << false << QString();
+    // Without an editor the window keeps the result and says why.
+    QTest::newRow("no editor installed")
+        << true << int(NoLauncher) << true << u"No wizard editor is installed."_s;
+    QTest::newRow("no editor on the bus")
+        << true << int(NoEditorOnTheBus) << true
+        << u"The name QuorvaneTesseloEditor.EditorClass was not provided by any .service files"_s;
+    // An editor that was made has the run finished, whatever became of the wizard.
+    QTest::newRow("editor opens the wizard") << true << int(EditorOpens) << false << QString();
+    QTest::newRow("editor refuses the wizard")
+        << true << int(EditorRefuses) << false << u"The wizard is not in the catalog."_s;
+}
+
 void tst_FrmResults::sourceCommand()
 {
-    // A text-mode run from the editor only closes the window.
-    QPointer<frmResults> results = run(u"text\n"_s, false);
-    QVERIFY(!results->AllowEdit);
-    results->menuItem(frmResults::Source)->trigger();
-    QVERIFY(m_messages->asked.isEmpty());
-    QVERIFY(!results || !results->isVisible());
-    QVERIFY(!m_engine->Processing());
+    QFETCH(bool, catalog);
+    QFETCH(int, editor);
+    QFETCH(bool, stays);
+    QFETCH(QString, reason);
 
-    // A catalog run opens the editor, which this bus does not have.
-    const qint32 id = storeWizard(u"Stored"_s, u"stored\n"_s);
-    results = runById(id);
-    QVERIFY(results && results->AllowEdit);
-    QCOMPARE(results->ID, id);
+    EditorVisit visit;
+    visit.refuse = editor == EditorRefuses;
+    const QString connection = u"editor"_s;
+    QDBusConnection editorBus = QDBusConnection::connectToBus(m_bus->address(), connection);
+    auto editorServer = std::make_unique<AutomationServer>(editorBus);
+    if (editor == EditorOpens || editor == EditorRefuses) {
+        QString error;
+        QVERIFY2(editorServer->serveClass(
+                     standInEditorClass(), [&visit] { return new StandInEditor(visit); }, error),
+                 qPrintable(error));
+    }
+    auto cleanup = qScopeGuard([&] {
+        editorServer.reset();
+        QDBusConnection::disconnectFromBus(connection);
+    });
+    const EditorLauncherRef launcher
+        = editor == NoLauncher ? nullptr : std::make_shared<AutomationEditorLauncher>();
+
+    const qint32 id = catalog ? storeWizard(u"Stored"_s, u"stored\n"_s) : 0;
+    QPointer<frmResults> results
+        = catalog ? runById(id, launcher) : run(u"text\n"_s, false, QString(), launcher);
+    QVERIFY(results);
+    QCOMPARE(results->AllowEdit, catalog);
+    results->txtWizard()->setPlainText(u"edited result"_s);
     results->menuItem(frmResults::Source)->trigger();
-    QVERIFY(
-        m_messages->asked.value(0).text.startsWith(u"The wizard editor could not be started."_s));
-    QVERIFY(!results || !results->isVisible());
-    QVERIFY(!m_engine->Processing());
+
+    if (reason.isEmpty()) {
+        QVERIFY(m_messages->asked.isEmpty());
+    } else {
+        QCOMPARE(m_messages->asked.size(), 1);
+        QCOMPARE(m_messages->asked[0].text,
+                 u"The wizard editor could not be started.\r\n"_s + reason);
+    }
+    QCOMPARE(results && results->isVisible(), stays);
+    QCOMPARE(m_engine->Processing(), stays);
+    if (stays)
+        QCOMPARE(results->txtWizard()->toPlainText(), u"edited result"_s);
+    QCOMPARE(visit.made, catalog && editor >= EditorOpens ? 1 : 0);
+    if (visit.made > 0)
+        QCOMPARE(visit.id, id);
+    QCOMPARE(visit.executed, catalog && editor == EditorOpens);
 }
 
 void tst_FrmResults::closeBoxFinishesTheRun()
