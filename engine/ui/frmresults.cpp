@@ -82,8 +82,8 @@ frmResults::frmResults(QWidget *parent)
     m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
 
     static const QString captions[]
-        = {u"<&Back"_s, u"<<&Start"_s, u"&Sou&rce"_s, u"&Notes"_s, u"&Print"_s,
-           u"&Copy"_s,  u"&Insert"_s,  u"Close"_s,    u"&Help"_s};
+        = {u"<&Back"_s, u"<<&Start"_s, u"Sou&rce"_s, u"&Notes"_s, u"&Print"_s,
+           u"&Copy"_s,  u"&Insert"_s,  u"Close"_s,   u"&Help"_s};
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"MainMenu"_s);
     for (int i = 0; i < 9; ++i) {

@@ -110,6 +110,8 @@ private Q_SLOTS:
     void moduleJoinsTheProject();
     void sourceCommand_data();
     void sourceCommand();
+    void accessKeysAreUnique_data();
+    void accessKeysAreUnique();
     void closeBoxFinishesTheRun();
     void copyTakesTheSelectionOrAll();
     void reopensAtTheLastSizeAndPlace();
@@ -428,6 +430,37 @@ void tst_FrmResults::sourceCommand()
     if (visit.made > 0)
         QCOMPARE(visit.id, id);
     QCOMPARE(visit.executed, catalog && editor == EditorOpens);
+}
+
+void tst_FrmResults::accessKeysAreUnique_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("with Insert") << u"<MODULE> m.bas\n"_s;
+    QTest::newRow("with Save") << u"<FILE> f.txt\n"_s;
+}
+
+void tst_FrmResults::accessKeysAreUnique()
+{
+    QFETCH(QString, keyword);
+    frmResults *results
+        = run(u"<PROMPT> FB,A,\"A?\",\"a\"\n"_s + keyword + u"<A>\n"_s, true, u"Notes"_s);
+    QHash<QChar, QString> owners; // access letter -> caption
+    for (int index = frmResults::Back; index <= frmResults::Help; ++index) {
+        const QString caption = results->menuItem(index)->text();
+        QString letters;
+        for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size();
+             i = caption.indexOf(u'&', i + 2)) {
+            if (caption.at(i + 1) != u'&')
+                letters += caption.at(i + 1).toUpper();
+        }
+        QVERIFY2(letters.size() <= 1, qPrintable(caption + u" has more than one access key"_s));
+        if (letters.isEmpty())
+            continue;
+        QVERIFY2(!owners.contains(letters.front()),
+                 qPrintable(caption + u" shares its access key with "_s
+                            + owners.value(letters.front())));
+        owners.insert(letters.front(), caption);
+    }
 }
 
 void tst_FrmResults::closeBoxFinishesTheRun()
