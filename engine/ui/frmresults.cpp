@@ -9,6 +9,7 @@
 #include "core/textutil.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/menubarkeys.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
 #include "engine/wizardclass.h"
@@ -96,6 +97,7 @@ frmResults::frmResults(QWidget *parent)
     }
     m_menu[Help - Back]->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(m_menu[Help - Back]);
+    attachMenuBarKeys(bar);
 
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { ResultModified = true; });
     attachEditKeys(m_text, m_insOvr);

@@ -1,6 +1,6 @@
 // The results window on the offscreen platform: its commands by output kind and environment,
 // going back, saving, inserting into a development environment served on a bus of the test's
-// own, opening the editor, and its remembered place.
+// own, opening the editor, its menu by keyboard, and its remembered place.
 
 #include "support/enginerun.h"
 #include "support/privatebus.h"
@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
 #include <QtTest>
@@ -87,6 +88,13 @@ const AutomationClass &standInEditorClass()
     return cls;
 }
 
+// Types `keys` as a person would: each key goes to the widget that has the focus then.
+void typeKeys(const QKeySequence &keys)
+{
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), keys[i].key(), keys[i].keyboardModifiers());
+}
+
 } // namespace
 
 class tst_FrmResults : public QObject
@@ -112,6 +120,10 @@ private Q_SLOTS:
     void sourceCommand();
     void accessKeysAreUnique_data();
     void accessKeysAreUnique();
+    void menuBarTakesTheFocus_data();
+    void menuBarTakesTheFocus();
+    void menuKeysTypeNothing_data();
+    void menuKeysTypeNothing();
     void closeBoxFinishesTheRun();
     void copyTakesTheSelectionOrAll();
     void reopensAtTheLastSizeAndPlace();
@@ -127,6 +139,8 @@ private:
     frmResults *run(const QString &text, bool environment, const QString &notes = QString(),
                     EditorLauncherRef editor = nullptr);
     frmResults *runById(qint32 id, EditorLauncherRef editor = nullptr);
+    // The run's window, shown and active, with the focus in the result.
+    frmResults *runActive(const QString &text);
 
     std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<TestCatalog> m_catalog;
@@ -186,6 +200,16 @@ frmResults *tst_FrmResults::runById(qint32 id, EditorLauncherRef editor)
     m_engine->setID(id);
     m_engine->Execute(m_engine.get());
     return windows->results();
+}
+
+frmResults *tst_FrmResults::runActive(const QString &text)
+{
+    frmResults *results = run(text, false);
+    results->activateWindow();
+    if (!QTest::qWaitForWindowActive(results))
+        return nullptr;
+    results->txtWizard()->setFocus();
+    return results;
 }
 
 void tst_FrmResults::insertItemByOutputKind_data()
@@ -461,6 +485,60 @@ void tst_FrmResults::accessKeysAreUnique()
                             + owners.value(letters.front())));
         owners.insert(letters.front(), caption);
     }
+}
+
+void tst_FrmResults::menuBarTakesTheFocus_data()
+{
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<int>("leave");
+    QTest::newRow("F10, F10") << int(Qt::Key_F10) << int(Qt::Key_F10);
+    QTest::newRow("Alt alone, Alt alone") << int(Qt::Key_Alt) << int(Qt::Key_Alt);
+    QTest::newRow("Alt alone, Escape") << int(Qt::Key_Alt) << int(Qt::Key_Escape);
+}
+
+void tst_FrmResults::menuBarTakesTheFocus()
+{
+    QFETCH(int, enter);
+    QFETCH(int, leave);
+    frmResults *results = runActive(u"text\n"_s);
+    QVERIFY(results);
+    QMenuBar *bar = results->menuBar();
+    typeKeys(QKeySequence(enter));
+    QVERIFY(bar->hasFocus());
+    // The first item shown: Back and Start are hidden without questions.
+    QCOMPARE(bar->activeAction(), results->menuItem(frmResults::Source));
+    typeKeys(QKeySequence(leave));
+    QVERIFY(results->txtWizard()->hasFocus());
+    QCOMPARE(bar->activeAction(), nullptr);
+    QCOMPARE(results->txtWizard()->toPlainText(), u"text\n"_s);
+    QVERIFY(results->isVisible());
+}
+
+void tst_FrmResults::menuKeysTypeNothing_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("Alt+X, no access key") << QKeySequence(Qt::ALT | Qt::Key_X) << false;
+    QTest::newRow("Meta+X") << QKeySequence(Qt::META | Qt::Key_X) << false;
+    QTest::newRow("Alt+C: Copy") << QKeySequence(Qt::ALT | Qt::Key_C) << true;
+    QTest::newRow("F10, C: Copy") << QKeySequence(Qt::Key_F10, Qt::Key_C) << true;
+    // Source, Print, Copy are the first items shown.
+    QTest::newRow("F10, Right, Right, Return: Copy")
+        << QKeySequence(Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return) << true;
+    QTest::newRow("F10, X: nothing") << QKeySequence(Qt::Key_F10, Qt::Key_X) << false;
+}
+
+void tst_FrmResults::menuKeysTypeNothing()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, copied);
+    QApplication::clipboard()->setText(u"before"_s);
+    frmResults *results = runActive(u"one\ntwo\n"_s);
+    QVERIFY(results);
+    typeKeys(keys);
+    QCOMPARE(results->txtWizard()->toPlainText(), u"one\ntwo\n"_s);
+    QCOMPARE(QApplication::clipboard()->text(), copied ? u"one\ntwo\n"_s : u"before"_s);
+    QVERIFY(results->isVisible());
 }
 
 void tst_FrmResults::closeBoxFinishesTheRun()
