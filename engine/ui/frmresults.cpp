@@ -12,6 +12,7 @@
 #include "core/ui/menubarkeys.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
+#include "core/ui/windowplace.h"
 #include "engine/wizardclass.h"
 
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -140,12 +140,11 @@ void frmResults::load()
     DeltaWidth = DesignWidth - TextWidth;
     DeltaHeight = DesignHeight - TextHeight;
 
-    if (m_kept.width > 0 && m_kept.height > 0)
-        resize(twipsToPixels(m_kept.width), twipsToPixels(m_kept.height));
-    move(twipsToPixels(m_kept.left), twipsToPixels(m_kept.top));
-    // A place kept from a screen that is gone: back to the middle of this one.
-    if (!QGuiApplication::screenAt(geometry().center()))
-        CenterForm(nullptr, this);
+    const QSize keptSize = m_kept.width > 0 && m_kept.height > 0
+                               ? QSize(twipsToPixels(m_kept.width), twipsToPixels(m_kept.height))
+                               : size();
+    placeWindowOnScreen(
+        this, QRect(QPoint(twipsToPixels(m_kept.left), twipsToPixels(m_kept.top)), keptSize));
     const int state = intSetting(result, u"FormWindowState"_s, StateNormal);
     if (state == StateMaximised)
         setWindowState(Qt::WindowMaximized);

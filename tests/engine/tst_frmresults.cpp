@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/twips.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void closeBoxFinishesTheRun();
     void copyTakesTheSelectionOrAll();
     void reopensAtTheLastSizeAndPlace();
+    void keptPlaceOffTheScreenOpensInside_data();
+    void keptPlaceOffTheScreenOpensInside();
     void maximisedWindowKeepsItsNormalSize();
     void fontFromTheSettings();
     void laterEngineLeavesAnOpenWindowAsItWas();
@@ -580,12 +584,39 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
     QCOMPARE(status->y(), box->y() + box->height());
     QCOMPARE(insOvr->x() + insOvr->width(), box->width());
     QCOMPARE(status->width(), insOvr->x());
-    second->menuItem(frmResults::Close)->trigger();
+}
 
-    // A place off every screen is not kept.
-    saveSetting(appKey(), u"Result"_s, u"FormLeft"_s, -150000);
-    frmResults *third = run(u"text\n"_s, false);
-    QVERIFY(QGuiApplication::screenAt(third->geometry().center()));
+void tst_FrmResults::keptPlaceOffTheScreenOpensInside_data()
+{
+    // The kept place in fractions of the screen's available area.
+    QTest::addColumn<QRectF>("kept");
+    QTest::addColumn<bool>("shrinks");
+    QTest::newRow("off the right") << QRectF(0.8, 0.1, 0.5, 0.5) << false;
+    QTest::newRow("off the bottom") << QRectF(0.1, 0.9, 0.5, 0.5) << false;
+    QTest::newRow("far to the left of every screen") << QRectF(-100, 0.1, 0.5, 0.5) << false;
+    QTest::newRow("bigger than the screen") << QRectF(0.1, 0.1, 1.5, 1.5) << true;
+}
+
+void tst_FrmResults::keptPlaceOffTheScreenOpensInside()
+{
+    QFETCH(QRectF, kept);
+    QFETCH(bool, shrinks);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(area.x() + int(kept.x() * area.width()),
+                      area.y() + int(kept.y() * area.height()), int(kept.width() * area.width()),
+                      int(kept.height() * area.height()));
+    const QString section = u"Result"_s;
+    saveSetting(appKey(), section, u"FormLeft"_s, pixelsToTwips(place.x()));
+    saveSetting(appKey(), section, u"FormTop"_s, pixelsToTwips(place.y()));
+    saveSetting(appKey(), section, u"FormWidth"_s, pixelsToTwips(place.width()));
+    saveSetting(appKey(), section, u"FormHeight"_s, pixelsToTwips(place.height()));
+    frmResults *results = run(u"text\n"_s, false);
+    const QRect outer = results->frameGeometry();
+    QVERIFY(area.contains(outer));
+    if (shrinks)
+        QCOMPARE(outer.size(), area.size());
+    else
+        QCOMPARE(results->size(), place.size());
 }
 
 void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
