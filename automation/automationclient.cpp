@@ -9,6 +9,17 @@
 
 using namespace Qt::StringLiterals;
 
+QString errorReason(const QString &errorMessage)
+{
+    const QString line = errorMessage.section(u'\n', 0, 0).trimmed();
+    return line.isEmpty() ? u"The other program gave no reason."_s : line;
+}
+
+QString errorReason(const QDBusMessage &reply)
+{
+    return errorReason(reply.errorMessage());
+}
+
 AutomationObject::AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held)
     : m_ref(std::move(ref))
     , m_interface(std::move(interface))
@@ -45,14 +56,14 @@ bool AutomationObject::create(const QString &className, AutomationObject &object
 {
     registerAutomationTypes();
     if (!bus.isConnected()) {
-        errorText = u"Unable to create '"_s + className + u"': not connected to the session bus."_s;
+        errorText = u"There is no connection to the session bus."_s;
         return false;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(className, Automation::FactoryPath,
                                                        Automation::Interface, u"CreateObject"_s);
     const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        errorText = u"Unable to create '"_s + className + u"': "_s + reply.errorMessage();
+        errorText = errorReason(reply);
         return false;
     }
     const ObjectRef ref{reply.service(), reply.arguments().at(0).value<QDBusObjectPath>()};

@@ -9,6 +9,13 @@
 
 #include <limits>
 
+class QDBusMessage;
+
+// Why a call failed, as one short line for a person: the first line of the error's message,
+// without the D-Bus error name.
+QString errorReason(const QString &errorMessage);
+QString errorReason(const QDBusMessage &reply);
+
 // A client's reference to an automation object of another program. Calls wait for their
 // reply while the program's own events (and calls coming back from the called program) go
 // on; they wait as long as the called program takes, since it may be showing a window, and
@@ -26,7 +33,7 @@ public:
     ~AutomationObject(); // releases a hold
 
     // Creates an object of a class by its name; the bus starts its program when needed. The
-    // new object is held until release().
+    // new object is held until release(). On failure `errorText` is the reason (errorReason).
     static bool create(const QString &className, AutomationObject &object, QString &errorText,
                        const QDBusConnection &bus = QDBusConnection::sessionBus());
     // An object another program handed over; `interface` is the name of its class.

@@ -10,13 +10,14 @@ AutomationEditorLauncher::AutomationEditorLauncher(const QDBusConnection &bus)
     : m_bus(bus)
 {}
 
-bool AutomationEditorLauncher::openWizard(qint32 id, const DevEnvironmentRef &environment,
-                                          qint16 vbVersion, QString &errorText)
+EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
+                                                             const DevEnvironmentRef &environment,
+                                                             qint16 vbVersion, QString &errorText)
 {
     AutomationObject editor;
     if (!AutomationObject::create(ClassName::Editor, editor, errorText,
                                   m_bus.value_or(QDBusConnection::sessionBus())))
-        return false;
+        return Outcome::NotStarted;
     QString ignored;
     editor.set(u"ID"_s, QVariant::fromValue(id), ignored);
     const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
@@ -28,5 +29,8 @@ bool AutomationEditorLauncher::openWizard(qint32 id, const DevEnvironmentRef &en
     const bool ok
         = editor.call(u"Execute"_s, {QVariant::fromValue(editor.ref())}, nullptr, errorText);
     editor.release();
-    return ok;
+    if (ok)
+        return Outcome::Opened;
+    errorText = errorReason(errorText);
+    return Outcome::Failed;
 }

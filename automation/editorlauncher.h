@@ -16,8 +16,8 @@ public:
     AutomationEditorLauncher() = default;
     explicit AutomationEditorLauncher(const QDBusConnection &bus);
 
-    bool openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
-                    QString &errorText) override;
+    Outcome openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
+                       QString &errorText) override;
 
 private:
     std::optional<QDBusConnection> m_bus;

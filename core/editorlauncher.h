@@ -11,12 +11,19 @@
 class EditorLauncher
 {
 public:
+    // How far opening the wizard got.
+    enum class Outcome {
+        Opened,     // the editor has the wizard
+        NotStarted, // no editor could be made; nothing has changed
+        Failed,     // an editor was made, but it did not take the wizard
+    };
+
     virtual ~EditorLauncher() = default;
     // Starts the editor on the wizard with catalog key `id` and hands it the development
-    // environment (none when null) with its bit size. False with the reason when the editor
-    // could not be started.
-    virtual bool openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
-                            QString &errorText)
+    // environment (none when null) with its bit size. Unless the wizard was opened, `errorText`
+    // holds the reason, one short line.
+    virtual Outcome openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
+                               QString &errorText)
         = 0;
 };
 

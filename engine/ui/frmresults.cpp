@@ -9,8 +9,10 @@
 #include "core/textutil.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/menubarkeys.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
+#include "core/ui/windowplace.h"
 #include "engine/wizardclass.h"
 
 #include <QApplication>
@@ -19,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -82,8 +83,8 @@ frmResults::frmResults(QWidget *parent)
     m_status->setFrameStyle(QFrame::Box | QFrame::Plain);
 
     static const QString captions[]
-        = {u"<&Back"_s, u"<<&Start"_s, u"&Sou&rce"_s, u"&Notes"_s, u"&Print"_s,
-           u"&Copy"_s,  u"&Insert"_s,  u"Close"_s,    u"&Help"_s};
+        = {u"<&Back"_s, u"<<&Start"_s, u"Sou&rce"_s, u"&Notes"_s, u"&Print"_s,
+           u"&Copy"_s,  u"&Insert"_s,  u"Close"_s,   u"&Help"_s};
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"MainMenu"_s);
     for (int i = 0; i < 9; ++i) {
@@ -96,6 +97,7 @@ frmResults::frmResults(QWidget *parent)
     }
     m_menu[Help - Back]->setShortcut(QKeySequence(Qt::Key_F1));
     addAction(m_menu[Help - Back]);
+    attachMenuBarKeys(bar);
 
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] { ResultModified = true; });
     attachEditKeys(m_text, m_insOvr);
@@ -138,12 +140,11 @@ void frmResults::load()
     DeltaWidth = DesignWidth - TextWidth;
     DeltaHeight = DesignHeight - TextHeight;
 
-    if (m_kept.width > 0 && m_kept.height > 0)
-        resize(twipsToPixels(m_kept.width), twipsToPixels(m_kept.height));
-    move(twipsToPixels(m_kept.left), twipsToPixels(m_kept.top));
-    // A place kept from a screen that is gone: back to the middle of this one.
-    if (!QGuiApplication::screenAt(geometry().center()))
-        CenterForm(nullptr, this);
+    const QSize keptSize = m_kept.width > 0 && m_kept.height > 0
+                               ? QSize(twipsToPixels(m_kept.width), twipsToPixels(m_kept.height))
+                               : size();
+    placeWindowOnScreen(
+        this, QRect(QPoint(twipsToPixels(m_kept.left), twipsToPixels(m_kept.top)), keptSize));
     const int state = intSetting(result, u"FormWindowState"_s, StateNormal);
     if (state == StateMaximised)
         setWindowState(Qt::WindowMaximized);
@@ -321,11 +322,15 @@ QString frmResults::openSource()
 {
     QString message;
     if (AllowEdit) {
-        QString error;
-        if (!Editor)
-            error = u"No wizard editor is installed."_s;
-        if (!Editor || !Editor->openWizard(ID, VBInstance, VBVersion, error))
-            message = u"The wizard editor could not be started. "_s + error;
+        QString reason = u"No wizard editor is installed."_s;
+        const EditorLauncher::Outcome outcome
+            = Editor ? Editor->openWizard(ID, VBInstance, VBVersion, reason)
+                     : EditorLauncher::Outcome::NotStarted;
+        if (outcome != EditorLauncher::Outcome::Opened)
+            message = u"The wizard editor could not be started.\r\n"_s + reason;
+        // Without an editor the result would be lost: the window stays open with it.
+        if (outcome == EditorLauncher::Outcome::NotStarted)
+            return message;
     }
     finishRun();
     close();

@@ -1,6 +1,6 @@
 // The results window on the offscreen platform: its commands by output kind and environment,
 // going back, saving, inserting into a development environment served on a bus of the test's
-// own, and its remembered place.
+// own, opening the editor, its menu by keyboard, and its remembered place.
 
 #include "support/dialoganswers.h"
 #include "support/enginerun.h"
@@ -9,13 +9,17 @@
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
 
+#include "automation/automationclass.h"
 #include "automation/automationserver.h"
+#include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
+#include "automation/editorlauncher.h"
 #include "core/appinit.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/twips.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
@@ -28,13 +32,73 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Which editor the Source command meets.
+enum SourceEditor { NoLauncher, NoEditorOnTheBus, EditorOpens, EditorRefuses };
+
+// What an editor served on the test's bus was given.
+struct EditorVisit
+{
+    int made = 0;
+    qint32 id = 0;
+    bool executed = false;
+    bool refuse = false; // Execute fails
+};
+
+// An editor of the test's own under the editor's class name, with only the members the test
+// looks at: it records its visit and, when told to, refuses the wizard with a reason of two
+// lines.
+class StandInEditor : public QObject
+{
+public:
+    explicit StandInEditor(EditorVisit &visit)
+        : visit(visit)
+    {
+        ++visit.made;
+    }
+    EditorVisit &visit;
+};
+
+const AutomationClass &standInEditorClass()
+{
+    static const AutomationClass cls = [] {
+        AutomationClass c(ClassName::Editor, u"An editor of the test's own"_s);
+        using Editor = StandInEditor;
+        AutomationClassBuilder<Editor>(c)
+            .readWrite<qint32>(
+                u"ID"_s, {}, [](Editor &e) { return e.visit.id; },
+                [](Editor &e, const qint32 &v, AutomationCall &) { e.visit.id = v; })
+            .method<void, ObjectRef>(u"Execute"_s, {}, {u"MyClass"_s},
+                                     [](Editor &e, AutomationCall &call, ObjectRef) {
+                                         if (e.visit.refuse)
+                                             return call.fail(u"The wizard is not in the catalog."
+                                                              "\nIts key was not found."_s);
+                                         e.visit.executed = true;
+                                     });
+        return c;
+    }();
+    return cls;
+}
+
+// Types `keys` as a person would: each key goes to the widget that has the focus then.
+void typeKeys(const QKeySequence &keys)
+{
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), keys[i].key(), keys[i].keyboardModifiers());
+}
+
+} // namespace
 
 class tst_FrmResults : public QObject
 {
@@ -55,10 +119,19 @@ private Q_SLOTS:
     void saveToAnExistingFile();
     void moduleJoinsTheProject_data();
     void moduleJoinsTheProject();
+    void sourceCommand_data();
     void sourceCommand();
+    void accessKeysAreUnique_data();
+    void accessKeysAreUnique();
+    void menuBarTakesTheFocus_data();
+    void menuBarTakesTheFocus();
+    void menuKeysTypeNothing_data();
+    void menuKeysTypeNothing();
     void closeBoxFinishesTheRun();
     void copyTakesTheSelectionOrAll();
     void reopensAtTheLastSizeAndPlace();
+    void keptPlaceOffTheScreenOpensInside_data();
+    void keptPlaceOffTheScreenOpensInside();
     void maximisedWindowKeepsItsNormalSize();
     void fontFromTheSettings();
     void laterEngineLeavesAnOpenWindowAsItWas();
@@ -68,8 +141,11 @@ private Q_SLOTS:
     void helpOpensTheResultsTopic();
 
 private:
-    frmResults *run(const QString &text, bool environment, const QString &notes = QString());
-    frmResults *runById(qint32 id);
+    frmResults *run(const QString &text, bool environment, const QString &notes = QString(),
+                    EditorLauncherRef editor = nullptr);
+    frmResults *runById(qint32 id, EditorLauncherRef editor = nullptr);
+    // The run's window, shown and active, with the focus in the result.
+    frmResults *runActive(const QString &text);
 
     std::unique_ptr<PrivateSessionBus> m_bus;
     std::unique_ptr<TestCatalog> m_catalog;
@@ -105,10 +181,11 @@ void tst_FrmResults::cleanup()
     m_catalog.reset();
 }
 
-frmResults *tst_FrmResults::run(const QString &text, bool environment, const QString &notes)
+frmResults *tst_FrmResults::run(const QString &text, bool environment, const QString &notes,
+                                EditorLauncherRef editor)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = EngineWindows::attach(*m_engine);
+    auto *windows = EngineWindows::attach(*m_engine, std::move(editor));
     setTextWizard(*m_engine, text);
     m_engine->setName(u"Test"_s);
     m_engine->setUsageNotes(notes);
@@ -122,13 +199,23 @@ frmResults *tst_FrmResults::run(const QString &text, bool environment, const QSt
     return windows->results();
 }
 
-frmResults *tst_FrmResults::runById(qint32 id)
+frmResults *tst_FrmResults::runById(qint32 id, EditorLauncherRef editor)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = EngineWindows::attach(*m_engine);
+    auto *windows = EngineWindows::attach(*m_engine, std::move(editor));
     m_engine->setID(id);
     m_engine->Execute(m_engine.get());
     return windows->results();
+}
+
+frmResults *tst_FrmResults::runActive(const QString &text)
+{
+    frmResults *results = run(text, false);
+    results->activateWindow();
+    if (!QTest::qWaitForWindowActive(results))
+        return nullptr;
+    results->txtWizard()->setFocus();
+    return results;
 }
 
 void tst_FrmResults::insertItemByOutputKind_data()
@@ -310,26 +397,160 @@ void tst_FrmResults::moduleJoinsTheProject()
     QVERIFY(m_messages->asked.isEmpty());
 }
 
+void tst_FrmResults::sourceCommand_data()
+{
+    QTest::addColumn<bool>("catalog");
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<QString>("reason"); // of the message; none without one
+
+    // A text-mode run from the editor only closes the window.
+    QTest::newRow("text mode: closes") << false << int(EditorOpens) << false << QString();
+    // Without an editor the window keeps the result and says why.
+    QTest::newRow("no editor installed")
+        << true << int(NoLauncher) << true << u"No wizard editor is installed."_s;
+    QTest::newRow("no editor on the bus")
+        << true << int(NoEditorOnTheBus) << true
+        << u"The name QuorvaneTesseloEditor.EditorClass was not provided by any .service files"_s;
+    // An editor that was made has the run finished, whatever became of the wizard.
+    QTest::newRow("editor opens the wizard") << true << int(EditorOpens) << false << QString();
+    QTest::newRow("editor refuses the wizard")
+        << true << int(EditorRefuses) << false << u"The wizard is not in the catalog."_s;
+}
+
 void tst_FrmResults::sourceCommand()
 {
-    // A text-mode run from the editor only closes the window.
-    QPointer<frmResults> results = run(u"text\n"_s, false);
-    QVERIFY(!results->AllowEdit);
-    results->menuItem(frmResults::Source)->trigger();
-    QVERIFY(m_messages->asked.isEmpty());
-    QVERIFY(!results || !results->isVisible());
-    QVERIFY(!m_engine->Processing());
+    QFETCH(bool, catalog);
+    QFETCH(int, editor);
+    QFETCH(bool, stays);
+    QFETCH(QString, reason);
 
-    // A catalog run opens the editor, which this bus does not have.
-    const qint32 id = storeWizard(u"Stored"_s, u"stored\n"_s);
-    results = runById(id);
-    QVERIFY(results && results->AllowEdit);
-    QCOMPARE(results->ID, id);
+    EditorVisit visit;
+    visit.refuse = editor == EditorRefuses;
+    const QString connection = u"editor"_s;
+    QDBusConnection editorBus = QDBusConnection::connectToBus(m_bus->address(), connection);
+    auto editorServer = std::make_unique<AutomationServer>(editorBus);
+    if (editor == EditorOpens || editor == EditorRefuses) {
+        QString error;
+        QVERIFY2(editorServer->serveClass(
+                     standInEditorClass(), [&visit] { return new StandInEditor(visit); }, error),
+                 qPrintable(error));
+    }
+    auto cleanup = qScopeGuard([&] {
+        editorServer.reset();
+        QDBusConnection::disconnectFromBus(connection);
+    });
+    const EditorLauncherRef launcher
+        = editor == NoLauncher ? nullptr : std::make_shared<AutomationEditorLauncher>();
+
+    const qint32 id = catalog ? storeWizard(u"Stored"_s, u"stored\n"_s) : 0;
+    QPointer<frmResults> results
+        = catalog ? runById(id, launcher) : run(u"text\n"_s, false, QString(), launcher);
+    QVERIFY(results);
+    QCOMPARE(results->AllowEdit, catalog);
+    results->txtWizard()->setPlainText(u"edited result"_s);
     results->menuItem(frmResults::Source)->trigger();
-    QVERIFY(
-        m_messages->asked.value(0).text.startsWith(u"The wizard editor could not be started."_s));
-    QVERIFY(!results || !results->isVisible());
-    QVERIFY(!m_engine->Processing());
+
+    if (reason.isEmpty()) {
+        QVERIFY(m_messages->asked.isEmpty());
+    } else {
+        QCOMPARE(m_messages->asked.size(), 1);
+        QCOMPARE(m_messages->asked[0].text,
+                 u"The wizard editor could not be started.\r\n"_s + reason);
+    }
+    QCOMPARE(results && results->isVisible(), stays);
+    QCOMPARE(m_engine->Processing(), stays);
+    if (stays)
+        QCOMPARE(results->txtWizard()->toPlainText(), u"edited result"_s);
+    QCOMPARE(visit.made, catalog && editor >= EditorOpens ? 1 : 0);
+    if (visit.made > 0)
+        QCOMPARE(visit.id, id);
+    QCOMPARE(visit.executed, catalog && editor == EditorOpens);
+}
+
+void tst_FrmResults::accessKeysAreUnique_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("with Insert") << u"<MODULE> m.bas\n"_s;
+    QTest::newRow("with Save") << u"<FILE> f.txt\n"_s;
+}
+
+void tst_FrmResults::accessKeysAreUnique()
+{
+    QFETCH(QString, keyword);
+    frmResults *results
+        = run(u"<PROMPT> FB,A,\"A?\",\"a\"\n"_s + keyword + u"<A>\n"_s, true, u"Notes"_s);
+    QHash<QChar, QString> owners; // access letter -> caption
+    for (int index = frmResults::Back; index <= frmResults::Help; ++index) {
+        const QString caption = results->menuItem(index)->text();
+        QString letters;
+        for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size();
+             i = caption.indexOf(u'&', i + 2)) {
+            if (caption.at(i + 1) != u'&')
+                letters += caption.at(i + 1).toUpper();
+        }
+        QVERIFY2(letters.size() <= 1, qPrintable(caption + u" has more than one access key"_s));
+        if (letters.isEmpty())
+            continue;
+        QVERIFY2(!owners.contains(letters.front()),
+                 qPrintable(caption + u" shares its access key with "_s
+                            + owners.value(letters.front())));
+        owners.insert(letters.front(), caption);
+    }
+}
+
+void tst_FrmResults::menuBarTakesTheFocus_data()
+{
+    QTest::addColumn<int>("enter");
+    QTest::addColumn<int>("leave");
+    QTest::newRow("F10, F10") << int(Qt::Key_F10) << int(Qt::Key_F10);
+    QTest::newRow("Alt alone, Alt alone") << int(Qt::Key_Alt) << int(Qt::Key_Alt);
+    QTest::newRow("Alt alone, Escape") << int(Qt::Key_Alt) << int(Qt::Key_Escape);
+}
+
+void tst_FrmResults::menuBarTakesTheFocus()
+{
+    QFETCH(int, enter);
+    QFETCH(int, leave);
+    frmResults *results = runActive(u"text\n"_s);
+    QVERIFY(results);
+    QMenuBar *bar = results->menuBar();
+    typeKeys(QKeySequence(enter));
+    QVERIFY(bar->hasFocus());
+    // The first item shown: Back and Start are hidden without questions.
+    QCOMPARE(bar->activeAction(), results->menuItem(frmResults::Source));
+    typeKeys(QKeySequence(leave));
+    QVERIFY(results->txtWizard()->hasFocus());
+    QCOMPARE(bar->activeAction(), nullptr);
+    QCOMPARE(results->txtWizard()->toPlainText(), u"text\n"_s);
+    QVERIFY(results->isVisible());
+}
+
+void tst_FrmResults::menuKeysTypeNothing_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("Alt+X, no access key") << QKeySequence(Qt::ALT | Qt::Key_X) << false;
+    QTest::newRow("Meta+X") << QKeySequence(Qt::META | Qt::Key_X) << false;
+    QTest::newRow("Alt+C: Copy") << QKeySequence(Qt::ALT | Qt::Key_C) << true;
+    QTest::newRow("F10, C: Copy") << QKeySequence(Qt::Key_F10, Qt::Key_C) << true;
+    // Source, Print, Copy are the first items shown.
+    QTest::newRow("F10, Right, Right, Return: Copy")
+        << QKeySequence(Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return) << true;
+    QTest::newRow("F10, X: nothing") << QKeySequence(Qt::Key_F10, Qt::Key_X) << false;
+}
+
+void tst_FrmResults::menuKeysTypeNothing()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, copied);
+    QApplication::clipboard()->setText(u"before"_s);
+    frmResults *results = runActive(u"one\ntwo\n"_s);
+    QVERIFY(results);
+    typeKeys(keys);
+    QCOMPARE(results->txtWizard()->toPlainText(), u"one\ntwo\n"_s);
+    QCOMPARE(QApplication::clipboard()->text(), copied ? u"one\ntwo\n"_s : u"before"_s);
+    QVERIFY(results->isVisible());
 }
 
 void tst_FrmResults::closeBoxFinishesTheRun()
@@ -371,12 +592,39 @@ void tst_FrmResults::reopensAtTheLastSizeAndPlace()
     QCOMPARE(status->y(), box->y() + box->height());
     QCOMPARE(insOvr->x() + insOvr->width(), box->width());
     QCOMPARE(status->width(), insOvr->x());
-    second->menuItem(frmResults::Close)->trigger();
+}
 
-    // A place off every screen is not kept.
-    saveSetting(appKey(), u"Result"_s, u"FormLeft"_s, -150000);
-    frmResults *third = run(u"text\n"_s, false);
-    QVERIFY(QGuiApplication::screenAt(third->geometry().center()));
+void tst_FrmResults::keptPlaceOffTheScreenOpensInside_data()
+{
+    // The kept place in fractions of the screen's available area.
+    QTest::addColumn<QRectF>("kept");
+    QTest::addColumn<bool>("shrinks");
+    QTest::newRow("off the right") << QRectF(0.8, 0.1, 0.5, 0.5) << false;
+    QTest::newRow("off the bottom") << QRectF(0.1, 0.9, 0.5, 0.5) << false;
+    QTest::newRow("far to the left of every screen") << QRectF(-100, 0.1, 0.5, 0.5) << false;
+    QTest::newRow("bigger than the screen") << QRectF(0.1, 0.1, 1.5, 1.5) << true;
+}
+
+void tst_FrmResults::keptPlaceOffTheScreenOpensInside()
+{
+    QFETCH(QRectF, kept);
+    QFETCH(bool, shrinks);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect place(area.x() + int(kept.x() * area.width()),
+                      area.y() + int(kept.y() * area.height()), int(kept.width() * area.width()),
+                      int(kept.height() * area.height()));
+    const QString section = u"Result"_s;
+    saveSetting(appKey(), section, u"FormLeft"_s, pixelsToTwips(place.x()));
+    saveSetting(appKey(), section, u"FormTop"_s, pixelsToTwips(place.y()));
+    saveSetting(appKey(), section, u"FormWidth"_s, pixelsToTwips(place.width()));
+    saveSetting(appKey(), section, u"FormHeight"_s, pixelsToTwips(place.height()));
+    frmResults *results = run(u"text\n"_s, false);
+    const QRect outer = results->frameGeometry();
+    QVERIFY(area.contains(outer));
+    if (shrinks)
+        QCOMPARE(outer.size(), area.size());
+    else
+        QCOMPARE(results->size(), place.size());
 }
 
 void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
