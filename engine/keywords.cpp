@@ -95,3 +95,11 @@ bool keywordLookup(const QString &itemText, KeywordInfo &info)
     info = KeywordInfo{NameCode, 0};
     return false;
 }
+
+QList<std::pair<QString, KeywordInfo>> keywordSpellings()
+{
+    QList<std::pair<QString, KeywordInfo>> spellings;
+    for (const Spelling &s : Spellings)
+        spellings.append({QString::fromUtf16(s.text), KeywordInfo{s.code, s.helpContext}});
+    return spellings;
+}

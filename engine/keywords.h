@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // Keyword codes; the code of an operator keyword is also its operator code in conditions.
 namespace Keyword {
@@ -54,3 +57,6 @@ struct KeywordInfo
 // Looks an item text up: trimmed of blanks and upper-cased, then matched against the keyword
 // table; a text that reads as a number has code 43. True for keywords and numbers.
 bool keywordLookup(const QString &itemText, KeywordInfo &info);
+
+// Every spelling of the keyword table, long and short forms, in the table's order.
+QList<std::pair<QString, KeywordInfo>> keywordSpellings();

@@ -30,6 +30,6 @@ void installHelpKey(QWidget *window)
     key->setContext(Qt::WindowShortcut);
     QObject::connect(key, &QShortcut::activated, window, [window] {
         QWidget *focus = window->focusWidget();
-        showHelp(helpContextFor(focus ? focus : window));
+        showHelp(helpContextFor(focus ? focus : window), window);
     });
 }

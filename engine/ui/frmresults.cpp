@@ -288,7 +288,7 @@ void frmResults::MenuClick(int index)
             close();
             break;
         case Help:
-            showHelp(HelpContext);
+            showHelp(HelpContext, this);
             break;
         default:
             break;
