@@ -321,7 +321,7 @@ void tst_EngineClients::monitorSeesTheRunEnd()
     for (int attempt = 1;; ++attempt) {
         QVERIFY2(attempt <= 100, "the monitor never showed a property change");
         const QString mark = u"monitored %1"_s.arg(attempt);
-        QVERIFY2(run.object().set(u"Name"_s, mark, error), qPrintable(error));
+        QVERIFY2(run.object().set(u"UsageNotes"_s, mark, error), qPrintable(error));
         monitor.waitForReadyRead(200);
         seen += QString::fromUtf8(monitor.readAllStandardOutput());
         if (seen.contains(mark))

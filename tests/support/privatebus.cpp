@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 using namespace Qt::StringLiterals;
 
 PrivateSessionBus::PrivateSessionBus(bool makeCurrent)
@@ -34,6 +37,9 @@ PrivateSessionBus::PrivateSessionBus(bool makeCurrent)
     env.insert(u"XDG_DATA_HOME"_s, dataHome());
     m_daemon.setProcessEnvironment(env);
     m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test that crashes takes its bus with it, and with the bus the servers on it, so that
+    // nothing is left holding the test's output open.
+    m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_daemon.start(u"dbus-daemon"_s,
                    {u"--config-file="_s + config, u"--nofork"_s, u"--print-address=1"_s});
     if (!m_daemon.waitForStarted(10000) || !m_daemon.waitForReadyRead(10000))
