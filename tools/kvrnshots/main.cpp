@@ -5,6 +5,7 @@
 #include "about/frmabout.h"
 #include "core/appinit.h"
 #include "core/crlf.h"
+#include "core/helptopics.h"
 #include "core/settings.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmprint.h"
@@ -159,6 +160,10 @@ void engineWindows()
          u"<PROMPT> SS,PropType,\"Type of the property?\",%1,1\n<PropType>\n"_s.arg(choices)},
         {"frmExecute-multilist",
          u"<PROMPT> MS,Types,\"Types to convert?\",%1,2,3\n<Types>\n"_s.arg(choices)},
+        {"frmExecute-long",
+         u"<PROMPT> SS,Kind,\"%1\",\"A caption far wider than the dialog leaves room for, "
+         "so that it is cut and shows its whole text as its tooltip\",\"Short\",1\n<Kind>\n"_s.arg(
+             u"A question that goes on for line after line. "_s.repeated(14))},
         {"frmExecute-text",
          u"<PROMPT> FB,PropName,\"Name of the property?\",\"Caption\"\n<PropName>\n"_s},
     };
@@ -225,6 +230,10 @@ int main(int argc, char **argv)
     HelpViewer help;
     help.showTopic(119);
     save(help, u"HelpViewer"_s);
+    help.showPage(helpTopicForKeyword(u"PROMPT"_s));
+    save(help, u"HelpViewer-keyword"_s);
+    help.search(u"delimiter"_s);
+    save(help, u"HelpViewer-search"_s);
     engineWindows();
     return 0;
 }
