@@ -4,6 +4,7 @@
 
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QHash>
 
 #include <utility>
 
@@ -17,7 +18,20 @@ QString errorReason(const QString &errorMessage)
 
 QString errorReason(const QDBusMessage &reply)
 {
-    return errorReason(reply.errorMessage());
+    // The bus's own errors say what went wrong in its terms; say it in the user's.
+    static const QHash<QString, QString> plain = {
+        {u"org.freedesktop.DBus.Error.ServiceUnknown"_s,
+         u"The program is not installed for this session."_s},
+        {u"org.freedesktop.DBus.Error.NameHasNoOwner"_s, u"The program is not running."_s},
+        {u"org.freedesktop.DBus.Error.Spawn.ExecFailed"_s, u"The program could not be run."_s},
+        {u"org.freedesktop.DBus.Error.Spawn.ChildExited"_s, u"The program ended as it started."_s},
+        {u"org.freedesktop.DBus.Error.NoReply"_s, u"The program did not answer."_s},
+        {u"org.freedesktop.DBus.Error.Timeout"_s, u"The program did not answer."_s},
+        {u"org.freedesktop.DBus.Error.Disconnected"_s, u"The session bus is not available."_s},
+        {u"org.freedesktop.DBus.Error.NoServer"_s, u"The session bus is not available."_s},
+    };
+    const auto known = plain.constFind(reply.errorName());
+    return known != plain.constEnd() ? *known : errorReason(reply.errorMessage());
 }
 
 AutomationObject::AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held)

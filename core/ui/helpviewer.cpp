@@ -198,6 +198,11 @@ HelpViewer *openHelpWindow(QWidget *caller)
         viewer = new HelpViewer;
         viewer->setAttribute(Qt::WA_DeleteOnClose);
     }
+    // A modal window blocks every window outside it, so the help opens as a window of the
+    // modal one, usable while that waits (and closed with it).
+    QWidget *modal = QApplication::activeModalWidget();
+    if (viewer->parentWidget() != modal)
+        viewer->setParent(modal, Qt::Window);
     viewer->placeBeside(caller);
     return viewer;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/helpviewer.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void search();
     void escapeCloses_data();
     void escapeCloses();
+    void usableWhileAModalWindowWaits();
 
 private:
     QString m_programHelp;
@@ -294,6 +297,30 @@ void tst_HelpViewer::escapeCloses()
     QTest::keyClick(focus, Qt::Key_Escape);
     QTRY_VERIFY(!viewer);
     QVERIFY(showHelp(33)->isVisible()); // and opens again
+}
+
+void tst_HelpViewer::usableWhileAModalWindowWaits()
+{
+    // F1 in a modal dialog: the help it opens takes keys while the dialog waits. The key comes
+    // the way the window system delivers it, which a blocked window never sees.
+    QDialog dialog;
+    dialog.resize(300, 200);
+    QPointer<HelpViewer> viewer;
+    bool closedByEscape = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        viewer = showHelp(119, &dialog);
+        QVERIFY(QTest::qWaitForWindowExposed(viewer));
+        viewer->browser()->setFocus();
+        QTest::keyClick(viewer->windowHandle(), Qt::Key_Escape);
+        closedByEscape = QTest::qWaitFor([&] { return viewer.isNull(); }, 2000);
+        dialog.accept();
+    });
+    dialog.exec();
+    QVERIFY(closedByEscape);
+    // Outside a modal window it is a window of its own again.
+    HelpViewer *later = showHelp(33);
+    QCOMPARE(later->parentWidget(), nullptr);
+    QVERIFY(later->isVisible());
 }
 
 QTEST_MAIN(tst_HelpViewer)

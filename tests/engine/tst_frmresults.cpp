@@ -411,7 +411,7 @@ void tst_FrmResults::sourceCommand_data()
         << true << int(NoLauncher) << true << u"No wizard editor is installed."_s;
     QTest::newRow("no editor on the bus")
         << true << int(NoEditorOnTheBus) << true
-        << u"The name QuorvaneTesseloEditor.EditorClass was not provided by any .service files"_s;
+        << u"The program is not installed for this session."_s;
     // An editor that was made has the run finished, whatever became of the wizard.
     QTest::newRow("editor opens the wizard") << true << int(EditorOpens) << false << QString();
     QTest::newRow("editor refuses the wizard")
