@@ -14,6 +14,7 @@ constexpr int YesNo = 4;
 constexpr int RetryCancel = 5;
 constexpr int YesNoYesToAllCancel = 6;
 constexpr int ReplaceAppendCancel = 7;
+constexpr int Question = 32; // the question icon
 constexpr int DefaultButton2 = 256;
 constexpr int DefaultButton3 = 512;
 constexpr int DefaultButton4 = 768;

@@ -31,7 +31,10 @@ void setUpFileDialog(QFileDialog &dialog, const FileQuestion &question)
     dialog.setWindowTitle(question.caption);
     dialog.setAcceptMode(question.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(question.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The suite asks itself whether to replace or append; a desktop's own file chooser may
+    // ask "replace?" whatever the option says, so the dialog is always Qt's.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (!question.filters.isEmpty())
         dialog.setNameFilters(question.filters);
     // A bare name, or a path into a folder that is gone, goes into the start folder.

@@ -168,7 +168,8 @@ void frmPrinterDialog::accept()
         if (QFileInfo::exists(path)
             && ShowMessage(u"File '"_s + path
                                + u"' already exists. Would you like to replace it?"_s,
-                           MessageButtons::YesNo | MessageButtons::DefaultButton2)
+                           MessageButtons::YesNo | MessageButtons::Question
+                               | MessageButtons::DefaultButton2)
                    != MessageResponse::Yes) {
             return;
         }
@@ -194,8 +195,9 @@ std::unique_ptr<PrintJob> startPrinterJob(const PrinterChoice &choice)
 }
 
 frmPrint::frmPrint()
-    : runDialog([](frmPrinterDialog &dialog) {
-        CenterForm(nullptr, &dialog);
+    : runDialog([this](frmPrinterDialog &dialog) {
+        dialog.adjustSize(); // centred at the size it shows with
+        CenterForm(owner, &dialog);
         return dialog.exec() == QDialog::Accepted;
     })
     , startJob(startPrinterJob)
@@ -203,11 +205,13 @@ frmPrint::frmPrint()
 
 void frmPrint::PrintTextBox(QPlainTextEdit *box, const QString &title)
 {
+    owner = box->window();
     printText(toStoredText(box->toPlainText()), selectedText(box), box->font(), title);
 }
 
 void frmPrint::PrintTextBox(QTextEdit *box, const QString &title)
 {
+    owner = box->window();
     printText(toStoredText(box->toPlainText()), selectedText(box), box->font(), title);
 }
 
@@ -216,7 +220,7 @@ void frmPrint::printText(const QString &text, const QString &selection, const QF
 {
     bool toFile = false;
     settingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
-    frmPrinterDialog dialog(!selection.isEmpty(), toFile);
+    frmPrinterDialog dialog(!selection.isEmpty(), toFile, owner);
     if (!runDialog(dialog))
         return;
     const PrinterChoice choice = dialog.choice();
@@ -255,10 +259,10 @@ bool writePrintFile(const QString &path, const QString &title, const QString &re
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
 {
     // The name chosen becomes PrintFile.
-    const QString path = askFileName(nullptr, FileQuestion{u"Print To File"_s,
-                                                           {u"Text (*.txt)"_s, allFilesFilter()},
-                                                           setting(u"PrintFile"_s, QString()),
-                                                           {u"Wizard"_s, u"PrintFile"_s}});
+    const QString path = askFileName(owner, FileQuestion{u"Print To File"_s,
+                                                         {u"Text (*.txt)"_s, allFilesFilter()},
+                                                         setting(u"PrintFile"_s, QString()),
+                                                         {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
         return;
     bool append = false;
@@ -284,7 +288,7 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
 bool frmPrint::VerifyFileName(QString &fileName)
 {
     const QString chosen = askFileName(
-        nullptr, FileQuestion{u"File Name"_s, {}, fileName, {u"FileDialogs"_s, u"SaveResults"_s}});
+        owner, FileQuestion{u"File Name"_s, {}, fileName, {u"FileDialogs"_s, u"SaveResults"_s}});
     if (chosen.isEmpty())
         return false;
     fileName = chosen;

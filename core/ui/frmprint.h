@@ -83,6 +83,9 @@ public:
     void TextBoxPrintToFile(const QString &results, const QString &title);
     bool VerifyFileName(QString &fileName);
 
+    // The window the dialogs belong to and are centred over: the text box's window.
+    QWidget *owner = nullptr;
+
     // Seams for tests (and for a program that prints elsewhere).
     DialogRunner runDialog;
     JobFactory startJob;

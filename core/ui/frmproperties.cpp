@@ -36,7 +36,7 @@ frmProperties::frmProperties(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(u"frmProperties"_s);
-    setModal(true);
+    // Modal when shown with exec(); the results window shows its notes beside it, not modal.
     setFixedSize(twipsToPixels(7245), twipsToPixels(4395));
 
     m_grpDelimiter = place(new QGroupBox(u"Delimiter"_s, this), u"grpDelimiter"_s,

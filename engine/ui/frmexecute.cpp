@@ -163,6 +163,11 @@ void frmExecute::present()
     m_formType = model.formType();
     m_label->setText(PromptLayout::labelText(model.question(), textWidth(model.question())));
     m_question->verticalScrollBar()->setValue(0);
+    // The question takes the focus only when there is more of it to scroll to.
+    const QSize room = m_question->maximumViewportSize();
+    const bool scrolls = m_label->minimumSizeHint().width() > room.width()
+                         || m_label->heightForWidth(room.width()) > room.height();
+    m_question->setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
     m_question->horizontalScrollBar()->setValue(0);
     const int count = model.choiceButtonCount();
     QWidget *focus = nullptr;

@@ -221,7 +221,8 @@ void tst_FrmPrint::pdfFileStandsForAMissingPrinter()
     if (replace) {
         QCOMPARE(messages.asked[0].text,
                  u"File '"_s + pdf + u"' already exists. Would you like to replace it?"_s);
-        QCOMPARE(messages.asked[0].buttons, MessageButtons::YesNo | MessageButtons::DefaultButton2);
+        QCOMPARE(messages.asked[0].buttons,
+                 MessageButtons::YesNo | MessageButtons::Question | MessageButtons::DefaultButton2);
     }
     QCOMPARE(dialog.isVisible(), !accepted); // else the dialog stays for another choice
     if (accepted) {

@@ -271,6 +271,8 @@ void tst_FrmExecute::longQuestionScrolls()
     QCOMPARE(horizontal->isVisible(), across);
     QCOMPARE(vertical->maximum() > 0, down);
     QCOMPARE(horizontal->maximum() > 0, across);
+    // Tab stops at the question only when there is more of it to see.
+    QCOMPARE(area->focusPolicy() == Qt::StrongFocus, down || across);
     // The label is as large as its text, and scrolled to its end it shows its last corner.
     QVERIFY(label->heightForWidth(label->width()) <= label->height());
     vertical->setValue(vertical->maximum());

@@ -409,9 +409,8 @@ void tst_FrmResults::sourceCommand_data()
     // Without an editor the window keeps the result and says why.
     QTest::newRow("no editor installed")
         << true << int(NoLauncher) << true << u"No wizard editor is installed."_s;
-    QTest::newRow("no editor on the bus")
-        << true << int(NoEditorOnTheBus) << true
-        << u"The program is not installed for this session."_s;
+    QTest::newRow("no editor on the bus") << true << int(NoEditorOnTheBus) << true
+                                          << u"The program is not installed for this session."_s;
     // An editor that was made has the run finished, whatever became of the wizard.
     QTest::newRow("editor opens the wizard") << true << int(EditorOpens) << false << QString();
     QTest::newRow("editor refuses the wizard")
@@ -715,6 +714,7 @@ void tst_FrmResults::notesWindowClosesWithTheResults()
     QPointer<frmProperties> notes = results->fProperties;
     QVERIFY(notes && notes->isVisible());
     QCOMPARE(notes->Help, u"Some notes"_s);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr); // the results window stays usable
     results->menuItem(frmResults::Close)->trigger();
     QVERIFY(!notes || !notes->isVisible());
 }
