@@ -73,7 +73,7 @@ void EngineWindows::promptUnloaded(WizardClass &engine)
 
 void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &results)
 {
-    auto *window = new frmResults;
+    auto *window = new frmResults(nullptr, m_places);
     window->TabWidth = results.tabWidth;
     window->Parent = &engine;
     window->UsageNotes = results.usageNotes;

@@ -55,8 +55,9 @@ constexpr int StateMaximised = 2;
 
 } // namespace
 
-frmResults::frmResults(QWidget *parent)
+frmResults::frmResults(QWidget *parent, WindowPlacesRef places)
     : QMainWindow(parent)
+    , m_places(places ? std::move(places) : std::make_shared<WindowPlaces>())
 {
     setObjectName(u"frmResults"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -134,17 +135,18 @@ void frmResults::load()
     const int height = intSetting(result, u"FormHeight"_s, pixelsToTwips(this->height()));
     const int left = intSetting(result, u"FormLeft"_s, pixelsToTwips(x()));
     const int top = intSetting(result, u"FormTop"_s, pixelsToTwips(y()));
-    m_kept = {width, height, left, top};
+    m_places->results = {width, height, left, top};
 
     m_text->setTabStopDistance(TabWidth * QFontMetricsF(m_text->font()).averageCharWidth());
     DeltaWidth = DesignWidth - TextWidth;
     DeltaHeight = DesignHeight - TextHeight;
 
-    const QSize keptSize = m_kept.width > 0 && m_kept.height > 0
-                               ? QSize(twipsToPixels(m_kept.width), twipsToPixels(m_kept.height))
+    const KeptPlace &kept = m_places->results;
+    const QSize keptSize = kept.width > 0 && kept.height > 0
+                               ? QSize(twipsToPixels(kept.width), twipsToPixels(kept.height))
                                : size();
-    placeWindowOnScreen(
-        this, QRect(QPoint(twipsToPixels(m_kept.left), twipsToPixels(m_kept.top)), keptSize));
+    placeWindowOnScreen(this,
+                        QRect(QPoint(twipsToPixels(kept.left), twipsToPixels(kept.top)), keptSize));
     const int state = intSetting(result, u"FormWindowState"_s, StateNormal);
     if (state == StateMaximised)
         setWindowState(Qt::WindowMaximized);
@@ -221,14 +223,15 @@ void frmResults::SaveINISettings()
                     isMaximized() ? StateMaximised : StateNormal);
     }
     if (!isMinimized() && !isMaximized() && !isFullScreen()) {
-        m_kept = {pixelsToTwips(width()), pixelsToTwips(height()), pixelsToTwips(x()),
-                  pixelsToTwips(y())};
+        m_places->results = {pixelsToTwips(width()), pixelsToTwips(height()), pixelsToTwips(x()),
+                             pixelsToTwips(y())};
     }
-    if (m_kept.width != 0) {
-        saveSetting(appKey(), result, u"FormWidth"_s, m_kept.width);
-        saveSetting(appKey(), result, u"FormHeight"_s, m_kept.height);
-        saveSetting(appKey(), result, u"FormLeft"_s, m_kept.left);
-        saveSetting(appKey(), result, u"FormTop"_s, m_kept.top);
+    const KeptPlace &kept = m_places->results;
+    if (kept.width != 0) {
+        saveSetting(appKey(), result, u"FormWidth"_s, kept.width);
+        saveSetting(appKey(), result, u"FormHeight"_s, kept.height);
+        saveSetting(appKey(), result, u"FormLeft"_s, kept.left);
+        saveSetting(appKey(), result, u"FormTop"_s, kept.top);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/editorlauncher.h"
 #include "core/ui/frmprint.h"
 #include "engine/actioncodes.h"
+#include "engine/ui/windowplaces.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -35,7 +36,7 @@ public:
     };
     static constexpr int HelpContext = 33;
 
-    explicit frmResults(QWidget *parent = nullptr);
+    explicit frmResults(QWidget *parent = nullptr, WindowPlacesRef places = nullptr);
     ~frmResults() override;
 
     // Public members, in interface order.
@@ -86,17 +87,9 @@ private:
     QString save();
     void finishRun();
 
-    // The normal size and place the window keeps, in twips: read when it loads, and what it
-    // stores when it closes maximised.
-    struct KeptPlace
-    {
-        int width = 0;
-        int height = 0;
-        int left = 0;
-        int top = 0;
-    };
-
-    KeptPlace m_kept;
+    // The program's window places: the results' normal size and place is read into it when a
+    // window loads, and it is what a window closed maximised stores.
+    WindowPlacesRef m_places;
     QPlainTextEdit *m_text;
     QLabel *m_insOvr;
     QLabel *m_status;

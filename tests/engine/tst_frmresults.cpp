@@ -133,6 +133,7 @@ private Q_SLOTS:
     void keptPlaceOffTheScreenOpensInside_data();
     void keptPlaceOffTheScreenOpensInside();
     void maximisedWindowKeepsItsNormalSize();
+    void normalPlaceIsTheProgramsLast();
     void fontFromTheSettings();
     void laterEngineLeavesAnOpenWindowAsItWas();
     void projectFolderFromTheEnvironment_data();
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<TestEnvironment> m_environment;
     std::unique_ptr<ScriptedMessages> m_messages;
     std::unique_ptr<WizardClass> m_engine;
+    WindowPlacesRef m_places; // the program's, shared by the runs of a case
     QTemporaryDir m_scratch;
 };
 
@@ -171,6 +173,7 @@ void tst_FrmResults::init()
     m_catalog = std::make_unique<TestCatalog>();
     m_environment = std::make_unique<TestEnvironment>(*m_server);
     m_messages = std::make_unique<ScriptedMessages>();
+    m_places = std::make_shared<WindowPlaces>();
 }
 
 void tst_FrmResults::cleanup()
@@ -185,7 +188,7 @@ frmResults *tst_FrmResults::run(const QString &text, bool environment, const QSt
                                 EditorLauncherRef editor)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = EngineWindows::attach(*m_engine, std::move(editor));
+    auto *windows = EngineWindows::attach(*m_engine, std::move(editor), m_places);
     setTextWizard(*m_engine, text);
     m_engine->setName(u"Test"_s);
     m_engine->setUsageNotes(notes);
@@ -202,7 +205,7 @@ frmResults *tst_FrmResults::run(const QString &text, bool environment, const QSt
 frmResults *tst_FrmResults::runById(qint32 id, EditorLauncherRef editor)
 {
     m_engine = std::make_unique<WizardClass>();
-    auto *windows = EngineWindows::attach(*m_engine, std::move(editor));
+    auto *windows = EngineWindows::attach(*m_engine, std::move(editor), m_places);
     m_engine->setID(id);
     m_engine->Execute(m_engine.get());
     return windows->results();
@@ -642,6 +645,25 @@ void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
     QTRY_VERIFY(second->isMaximized());
 }
 
+void tst_FrmResults::normalPlaceIsTheProgramsLast()
+{
+    // Two results windows of one program: the one closed maximised stores the normal size and
+    // place that the other had when it closed, the last normal place of the program.
+    frmResults *first = run(u"one\n"_s, false);
+    const std::unique_ptr<WizardClass> firstEngine = std::move(m_engine);
+    frmResults *second = run(u"two\n"_s, false);
+    first->showNormal();
+    first->resize(500, 300);
+    first->move(20, 30);
+    first->menuItem(frmResults::Close)->trigger();
+    second->showMaximized();
+    QTRY_VERIFY(second->isMaximized());
+    second->menuItem(frmResults::Close)->trigger();
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWindowState"_s, QString()), u"2"_s);
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWidth"_s, QString()), u"7500"_s);
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormHeight"_s, QString()), u"4500"_s);
+}
+
 void tst_FrmResults::fontFromTheSettings()
 {
     saveSetting(appKey(), u"Wizard"_s, u"FontSize"_s, 15.5);
@@ -658,16 +680,24 @@ void tst_FrmResults::fontFromTheSettings()
 void tst_FrmResults::laterEngineLeavesAnOpenWindowAsItWas()
 {
     // A window keeps the tab width of its own engine, and prints with the print settings
-    // as they are when the print starts, whatever engine objects were made since.
+    // as they are when the print starts, whatever engine objects were made since: here the
+    // second engine is made while the first still asks its question.
     saveSetting(appKey(), u"Wizard"_s, u"TabWidth"_s, 8);
     saveSetting(appKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
-    frmResults *first = run(u"a\tb\n"_s, false);
-    const std::unique_ptr<WizardClass> firstEngine = std::move(m_engine);
+    auto firstEngine = std::make_unique<WizardClass>();
+    auto *firstWindows = EngineWindows::attach(*firstEngine, nullptr, m_places);
+    setTextWizard(*firstEngine, u"<PROMPT> FB,A,\"a\",\"a\"\n<A>\tb\n"_s);
+    firstEngine->setName(u"Test"_s);
+    firstEngine->Execute(firstEngine.get());
+    QVERIFY(firstWindows->prompt());
 
     saveSetting(appKey(), u"Wizard"_s, u"TabWidth"_s, 2);
     saveSetting(appKey(), u"Wizard"_s, u"PrintHeader"_s, 0);
     frmResults *second = run(u"c\td\n"_s, false);
     saveSetting(appKey(), u"Wizard"_s, u"PrintHeader"_s, 1);
+    firstWindows->prompt()->click(frmExecute::Done);
+    frmResults *first = firstWindows->results();
+    QVERIFY(first);
 
     auto charWidth = [](frmResults *window) {
         return QFontMetricsF(window->txtWizard()->font()).averageCharWidth();
