@@ -67,6 +67,11 @@ void sqlFailNthStatement(int n)
     g_failCountdown = n < 0 ? 0 : n;
 }
 
+bool sqlFailurePending()
+{
+    return g_failCountdown > 0;
+}
+
 SqlDatabase::SqlDatabase(sqlite3 *db, QString path)
     : m_db(db)
     , m_path(std::move(path))

@@ -99,3 +99,5 @@ private:
 // counting queries, statements and transaction commands of every connection) fails as a
 // disk I/O error would; 0 turns the seam off.
 void sqlFailNthStatement(int n);
+// True while the seam is armed and its failing statement has not run yet.
+bool sqlFailurePending();

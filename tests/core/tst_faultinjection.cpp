@@ -240,6 +240,9 @@ void tst_FaultInjection::failEachStatement()
         QString error;
         sqlFailNthStatement(n);
         succeeded = operation.attempt(start, createdId, error);
+        // An operation that succeeds has run fewer than n statements: none of them failed.
+        QVERIFY2(!succeeded || sqlFailurePending(),
+                 "the operation succeeded over a failed statement");
         sqlFailNthStatement(0);
         const QByteArray where = "failing statement " + QByteArray::number(n);
         QVERIFY2(dbLoginDepth() == 0, where.constData());

@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <variant>
 
 using namespace Qt::StringLiterals;
 
@@ -193,11 +194,11 @@ void engineWindows()
         save(*window, u"frmResults"_s);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The output folder the command line names, or the exit status when the program ends here.
+// It is read before the window system is reached, so that --help works without a screen.
+std::variant<QString, int> outputFolder(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    const QCoreApplication reader(argc, argv);
     ToolCommandLine cli(
         u"Renders the suite's windows with sample content to PNG files, for review.\n"
         "QT_QPA_PLATFORM=offscreen renders them without a screen."_s);
@@ -210,7 +211,18 @@ int main(int argc, char **argv)
         return ToolCommandLine::usageError(u"no output folder: give OUTPUT-FOLDER"_s);
     if (folders.size() > 1)
         return ToolCommandLine::usageError(u"more than one output folder: "_s + folders.at(1));
-    g_folder = QFileInfo(folders.first()).absoluteFilePath();
+    return QFileInfo(folders.first()).absoluteFilePath();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::variant<QString, int> folder = outputFolder(argc, argv);
+    if (const int *status = std::get_if<int>(&folder))
+        return *status;
+    QApplication app(argc, argv);
+    g_folder = std::get<QString>(folder);
     QDir().mkpath(g_folder);
     AppInit();
     QTemporaryDir config; // the windows read settings; keep the user's untouched
