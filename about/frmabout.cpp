@@ -4,8 +4,11 @@
 #include "core/ui/twips.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSysInfo>
 
@@ -38,7 +41,25 @@ QString aboutVersionLine(const QString &commandLine, const QString &ownVersion)
 
 QString aboutInstanceName()
 {
-    return u"QuorvaneTesselo-kvrnabt-"_s + qEnvironmentVariable("USER", u"user"_s);
+    const QString socketName = u"QuorvaneTesselo-kvrnabt"_s;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+        return QDir(runtime).filePath(socketName);
+
+    // No runtime folder: a folder of our own in the user's cache, which only the user may
+    // enter, so that no one else can take the name first or answer in the program's place.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return QString();
+    const QString folder = QDir(cache).filePath(u"QuorvaneTesselo-runtime"_s);
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                        | QFile::WriteOther | QFile::ExeOther;
+    if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, ownerOnly))
+        return QString();
+    if ((QFileInfo(folder).permissions() & others) && !QFile::setPermissions(folder, ownerOnly))
+        return QString();
+    return QDir(folder).filePath(socketName);
 }
 
 QString frmAbout::Caption()

@@ -10,7 +10,9 @@ class QPushButton;
 // or the program's own version.
 QString aboutVersionLine(const QString &commandLine, const QString &ownVersion);
 
-// The per-user name under which the running About program waits for a second start.
+// The socket at which the running About program waits for a second start: in the user's
+// runtime folder ($XDG_RUNTIME_DIR), or without one in a folder of the user's cache that only
+// the user may enter, made when needed. Empty when there is no such place.
 QString aboutInstanceName();
 
 // The product's About window.

@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QScopeGuard>
 
+#include <sqlite3.h>
+
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -22,6 +24,7 @@ struct CatalogState
     QString databaseName;
     std::unique_ptr<SqlDatabase> database;
     QString loginError; // why the outermost login of the current nest failed
+    int loginErrorNumber = 0;
     qint16 loginDepth = 0;
     bool initialised = false;
     StatementList statements;
@@ -67,7 +70,31 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
     return db;
 }
 
+// The description of a failed operation on the catalog file at `path`, as its user reads it.
+QString describedError(const QString &path, const DbError &error)
+{
+    const bool folderWritable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+    return catalogErrorDescription(path, error, folderWritable);
+}
+
 } // namespace
+
+QString catalogErrorDescription(const QString &catalogPath, const DbError &error,
+                                bool folderWritable)
+{
+    const QFileInfo file(catalogPath);
+    const int primary = error.number & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        return u"The catalog '%1' is in use by another program; try again."_s.arg(
+            file.absoluteFilePath());
+    if (primary != SQLITE_READONLY)
+        return error.description;
+    if (error.number == SQLITE_READONLY_DIRECTORY || !folderWritable)
+        return u"The catalog '%1' cannot be written: its folder '%2' is read-only."_s.arg(
+            file.absoluteFilePath(), file.absolutePath());
+    return u"The catalog '%1' cannot be written: %2"_s.arg(file.absoluteFilePath(),
+                                                           error.description);
+}
 
 void StatementList::add(const QString &sql)
 {
@@ -116,6 +143,7 @@ void dbReset()
     s.database.reset();
     s.loginDepth = 0;
     s.loginError.clear();
+    s.loginErrorNumber = 0;
     s.initialised = false;
     s.databaseName.clear();
     s.statements.reset();
@@ -146,11 +174,13 @@ bool DBLogin(QString &errorText)
     DbError error;
     s.database = openCatalog(s.databaseName, error);
     if (!s.database) {
-        errorText = u"Error occurred in DBLogin: "_s + error.description;
+        errorText = u"Error occurred in DBLogin: "_s + describedError(s.databaseName, error);
         s.loginError = errorText;
+        s.loginErrorNumber = error.number;
         return false;
     }
     s.loginError.clear();
+    s.loginErrorNumber = 0;
     return true;
 }
 
@@ -182,7 +212,7 @@ bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *v
     Recordset rs;
     DbError error;
     if (!dbConnection()->openRecordset(sql, rs, error) || !rs.moveFirst(error)) {
-        errorText = u"DBFetch: "_s + error.description;
+        errorText = u"DBFetch: "_s + describedError(dbConnection()->path(), error);
         return false;
     }
     value1 = DBFieldText(rs.field(0));
@@ -199,6 +229,8 @@ bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber)
     const auto resetList = qScopeGuard([&] { statements.reset(); });
     if (!login.ok()) {
         errorText = login.error();
+        if (errorNumber)
+            *errorNumber = state().loginErrorNumber;
         return false;
     }
     SqlDatabase *db = dbConnection();
@@ -211,7 +243,7 @@ bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber)
     if (ok)
         ok = db->commit(error);
     if (!ok) {
-        errorText = error.description;
+        errorText = describedError(db->path(), error);
         if (errorNumber)
             *errorNumber = error.number;
         DbError ignored;

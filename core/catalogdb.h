@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dberror.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -29,6 +31,7 @@ bool DBLogin(QString &errorText);
 bool DBLogout(QString &errorText);
 bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *value2 = nullptr,
              QString *value3 = nullptr);
+// `errorNumber` receives the number of the failed statement, or of the failed login.
 bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber = nullptr);
 bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QString &errorText);
 // The SQL literal of a text value, blanks at both ends removed.
@@ -40,6 +43,13 @@ QString DBFieldText(const QVariant &value);
 // text itself, and code 0, are stored as code 2 followed by code 1, code 2 or "0", so that
 // every text reads back as it was written.
 QString encodeStoredText(const QString &text);
+
+// The description of a failed catalog operation as its user should read it: a catalog that
+// another program holds locked, or one that cannot be written (because its folder is read-only,
+// when SQLite says so or `folderWritable` is false), says so; any other error keeps its
+// description. The error number stays as it is.
+QString catalogErrorDescription(const QString &catalogPath, const DbError &error,
+                                bool folderWritable);
 
 // A DBLogin for the length of a scope, paired with its DBLogout (whose failure is ignored).
 class DBLoginScope

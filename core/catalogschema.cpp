@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <sqlite3.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,6 +76,11 @@ bool catalogCheckLayout(SqlDatabase &db, DbError &error)
     for (const TableLayout &layout : catalogLayout()) {
         Recordset info;
         if (!db.openRecordset(u"PRAGMA table_info(%1)"_s.arg(layout.table), info, error)) {
+            // A file that another program holds locked, or one that cannot be written, has
+            // not shown its content yet: its error stands as SQLite gave it.
+            const int primary = error.number & 0xff;
+            if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY)
+                return false;
             error.number = DbError::NotACatalog;
             error.description
                 = u"The file '%1' is not a catalog: %2"_s.arg(db.path(), error.description);

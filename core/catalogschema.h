@@ -10,7 +10,9 @@ class SqlDatabase;
 // CodeBlock with their columns. Text compares without regard to letter case (ASCII letters),
 // in queries and in the four unique indexes alike.
 
-// Checks that the open file holds the four tables with their columns. Reads only.
+// Checks that the open file holds the four tables with their columns. Reads only. A file that
+// cannot be read because another connection holds it locked, or because it cannot be written,
+// fails with SQLite's own error.
 bool catalogCheckLayout(SqlDatabase &db, DbError &error);
 
 // Makes a new catalog file at `path` with the schema, the unique indexes and the root

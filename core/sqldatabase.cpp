@@ -14,6 +14,7 @@ namespace {
 
 int g_failCountdown = 0;
 int g_openCount = 0;
+int g_busyTimeoutMs = SqlDatabase::BusyTimeoutMs;
 
 // True when the statement about to run is the one the fault injection seam picked.
 bool injectedFault()
@@ -101,7 +102,7 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, DbError &err
     }
     ++g_openCount;
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
     if (sqlite3_db_readonly(db, "main") == 1) {
         sqlite3_close_v2(db);
         error.number = DbError::NotACatalog;
@@ -114,6 +115,11 @@ std::unique_ptr<SqlDatabase> SqlDatabase::open(const QString &path, DbError &err
 int SqlDatabase::openCount()
 {
     return g_openCount;
+}
+
+void SqlDatabase::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms;
 }
 
 bool SqlDatabase::useWriteAheadLog(DbError &error)

@@ -51,6 +51,9 @@ public:
     sqlite3 *handle() const { return m_db; }
 
     static constexpr int BusyTimeoutMs = 20000;
+    // How long connections opened from now on wait for another connection's lock before they
+    // fail as busy: BusyTimeoutMs unless a test makes it shorter.
+    static void setBusyTimeout(int ms);
     // How many connections this process has opened so far.
     static int openCount();
 

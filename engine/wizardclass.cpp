@@ -109,15 +109,16 @@ bool WizardClass::ReturnCode() const
     return m_ctx->returnCode;
 }
 
-qint32 WizardClass::ErrorOffset()
+qint32 WizardClass::ErrorOffset() const
 {
-    qint32 &offset = m_ctx->errorOffset;
-    if (offset <= 0)
-        offset = 1;
-    // Items found in text that a keyword produced have approximate positions; keep them
-    // within the text.
-    offset = qMin(offset, qint32(m_ctx->text.size()) + 3);
-    return offset;
+    // Never less than 1. Items found in text that a keyword produced have approximate
+    // positions; keep them within the text.
+    return qBound(1, m_ctx->errorOffset, qint32(m_ctx->text.size()) + 3);
+}
+
+bool WizardClass::hasErrorPosition() const
+{
+    return m_ctx->errorOffset > 0;
 }
 
 qint32 WizardClass::ErrorLength() const

@@ -48,7 +48,10 @@ public:
     QString Msg() const;
     bool Processing() const { return m_processing; }
     bool ReturnCode() const;
-    qint32 ErrorOffset();
+    qint32 ErrorOffset() const;
+    // Whether the last error has a place in the wizard text: one met before any of the text
+    // was read (a wizard that cannot be found or loaded) has none, and ErrorOffset is 1.
+    bool hasErrorPosition() const;
     qint32 ErrorLength() const;
     QString Result() const;
     QString Text() const;

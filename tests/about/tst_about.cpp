@@ -1,12 +1,66 @@
 #include "about/frmabout.h"
 
 #include <QLabel>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Sets an environment variable for the length of a scope (unset when `value` is null).
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QString &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_old(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// A runtime folder of the test's own, for itself and the About programs it starts.
+struct PrivateRuntime
+{
+    QTemporaryDir dir;
+    ScopedEnv env{"XDG_RUNTIME_DIR", dir.path()};
+};
+
+bool answers(const QString &socketName)
+{
+    QLocalSocket probe;
+    probe.connectToServer(socketName);
+    return probe.waitForConnected(100);
+}
+
+QString aboutProgram()
+{
+    return QStringLiteral(KVRN_PROGRAM_DIR) + u"/kvrnabt"_s;
+}
+
+} // namespace
 
 class tst_About : public QObject
 {
@@ -16,7 +70,11 @@ private Q_SLOTS:
     void versionLine_data();
     void versionLine();
     void window();
+    void socketPlace_data();
+    void socketPlace();
     void oneWindowAtATime();
+    void staleSocketGivesWay();
+    void servedSocketIsKept();
 };
 
 void tst_About::versionLine_data()
@@ -55,27 +113,104 @@ void tst_About::window()
     QCOMPARE(about.result(), int(QDialog::Accepted));
 }
 
+void tst_About::socketPlace_data()
+{
+    QTest::addColumn<QString>("runtime");       // XDG_RUNTIME_DIR: "set", "unset" or "missing"
+    QTest::addColumn<bool>("openFolderBefore"); // the cache's folder exists open to all
+
+    QTest::newRow("in the runtime folder") << u"set"_s << false;
+    QTest::newRow("no runtime folder: the cache's private folder") << u"unset"_s << false;
+    QTest::newRow("runtime folder gone: the cache's private folder") << u"missing"_s << false;
+    QTest::newRow("the cache's folder made private again") << u"unset"_s << true;
+}
+
+void tst_About::socketPlace()
+{
+    QFETCH(QString, runtime);
+    QFETCH(bool, openFolderBefore);
+    QTemporaryDir runtimeDir;
+    QTemporaryDir cacheDir;
+    const QString missing = runtimeDir.filePath(u"gone"_s);
+    const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime == u"set"_s       ? runtimeDir.path()
+                                                  : runtime == u"missing"_s ? missing
+                                                                            : QString());
+    const ScopedEnv cacheEnv("XDG_CACHE_HOME", cacheDir.path());
+    const QString privateFolder = cacheDir.filePath(u"QuorvaneTesselo-runtime"_s);
+    if (openFolderBefore) {
+        QVERIFY(QDir().mkdir(privateFolder));
+        QVERIFY(QFile::setPermissions(privateFolder, QFile::Permissions(0x7777)));
+    }
+
+    const QString name = aboutInstanceName();
+    QVERIFY(QDir::isAbsolutePath(name));
+    if (runtime == u"set"_s) {
+        QCOMPARE(QFileInfo(name).absolutePath(), QFileInfo(runtimeDir.path()).absoluteFilePath());
+        return;
+    }
+    QCOMPARE(QFileInfo(name).absolutePath(), privateFolder);
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QFileInfo(privateFolder).permissions()
+                 & (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                    | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                    | QFile::ExeOther),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 void tst_About::oneWindowAtATime()
 {
-    const QString program = QStringLiteral(KVRN_PROGRAM_DIR) + u"/kvrnabt"_s;
+    const PrivateRuntime runtime;
+    const QString socketName = aboutInstanceName();
+    QCOMPARE(QFileInfo(socketName).absolutePath(),
+             QFileInfo(runtime.dir.path()).absoluteFilePath());
     QProcess first;
-    first.start(program, {u"Version"_s, u"9.9.9"_s});
+    first.start(aboutProgram(), {u"Version"_s, u"9.9.9"_s});
     QVERIFY(first.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [] {
-            QLocalSocket probe;
-            probe.connectToServer(aboutInstanceName());
-            return probe.waitForConnected(100);
-        }(),
-        10000); // until it listens
+    QTRY_VERIFY_WITH_TIMEOUT(answers(socketName), 10000); // until it listens
     QVERIFY(first.state() == QProcess::Running);
     QProcess second;
-    second.start(program);
+    second.start(aboutProgram());
     QVERIFY(second.waitForFinished(10000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(first.state() == QProcess::Running); // the first window stays
+    QVERIFY(answers(socketName));
     first.terminate();
     QVERIFY(first.waitForFinished(10000));
+}
+
+void tst_About::staleSocketGivesWay()
+{
+    const PrivateRuntime runtime;
+    const QString socketName = aboutInstanceName();
+    QProcess ended;
+    ended.start(aboutProgram());
+    QTRY_VERIFY_WITH_TIMEOUT(answers(socketName), 10000);
+    ended.kill(); // no chance to close its socket
+    QVERIFY(ended.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(socketName));
+    QVERIFY(!answers(socketName));
+
+    QProcess next;
+    next.start(aboutProgram());
+    QTRY_VERIFY_WITH_TIMEOUT(answers(socketName), 10000); // it serves the name now
+    QVERIFY(next.state() == QProcess::Running);
+    next.terminate();
+    QVERIFY(next.waitForFinished(10000));
+}
+
+void tst_About::servedSocketIsKept()
+{
+    const PrivateRuntime runtime;
+    QLocalServer first; // another program that waits at the name
+    QVERIFY(first.listen(aboutInstanceName()));
+    QProcess second;
+    second.start(aboutProgram());
+    QVERIFY(second.waitForFinished(10000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(first.waitForNewConnection(10000));
+    QLocalSocket *peer = first.nextPendingConnection();
+    QVERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(10000));
+    QCOMPARE(peer->readAll(), QByteArray("activate\n"));
+    QVERIFY(answers(aboutInstanceName())); // its socket is still there
 }
 
 QTEST_MAIN(tst_About)

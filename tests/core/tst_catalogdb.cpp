@@ -6,7 +6,13 @@
 #include "support/testcatalog.h"
 
 #include <QCryptographicHash>
+#include <QProcess>
 #include <QtTest>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +44,82 @@ void rawExecute(const QString &path, const QStringList &sql, bool create = true)
         QVERIFY2(db->execute(s, error), qPrintable(s + u": "_s + error.description));
 }
 
+// Child process: holds the catalog at `path` locked until its standard input closes, as
+// another program would: "write" holds a write transaction, which readers pass; "exclusive"
+// keeps every other connection out, readers too. Prints "held" once it holds the lock.
+int holdLock(const QString &how, const QString &path)
+{
+    DbError error;
+    auto db = SqlDatabase::open(path, error);
+    const QStringList sql = how == u"exclusive"_s ? QStringList{u"PRAGMA locking_mode=EXCLUSIVE"_s,
+                                                                u"BEGIN EXCLUSIVE"_s}
+                                                  : QStringList{u"BEGIN EXCLUSIVE"_s};
+    for (const QString &statement : sql) {
+        if (!db || !db->execute(statement, error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error.description));
+            return 1;
+        }
+    }
+    std::puts("held");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
+}
+
+// Child process: logs in to the catalog at `path` and prints the login's message.
+int printLoginMessage(const QString &path)
+{
+    dbReset();
+    QString error;
+    DBInit(error);
+    dbSetDatabaseName(path);
+    const bool ok = DBLogin(error);
+    DBLogout(error);
+    std::puts(ok ? "logged in" : qPrintable(error));
+    return 0;
+}
+
+int child(const QStringList &args)
+{
+    if (args.size() == 2 && args.at(0) == u"login"_s)
+        return printLoginMessage(args.at(1));
+    if (args.size() == 3 && args.at(0) == u"hold"_s)
+        return holdLock(args.at(1), args.at(2));
+    return 2;
+}
+
+// Another process that holds a catalog locked for the length of a scope.
+class LockHolder
+{
+public:
+    LockHolder(const QString &how, const QString &path)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {u"--child"_s, u"hold"_s, how, path});
+        while (m_process.waitForReadyRead(30000)) {
+            m_output += m_process.readAllStandardOutput();
+            if (m_output.contains("held"))
+                break;
+        }
+    }
+    ~LockHolder() { release(); }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    bool holds() const { return m_output.contains("held"); }
+    void release()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished(30000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
 } // namespace
 
 class tst_CatalogDb : public QObject
@@ -60,6 +142,12 @@ private Q_SLOTS:
     void badCatalogFiles_data();
     void badCatalogFiles();
     void foreignCatalogOpens();
+    void errorDescriptions_data();
+    void errorDescriptions();
+    void catalogInUse_data();
+    void catalogInUse();
+    void catalogInAReadOnlyFolder_data();
+    void catalogInAReadOnlyFolder();
     void newKeys();
     void newKeysRunOut();
     void recordsetIsASnapshot();
@@ -413,6 +501,144 @@ void tst_CatalogDb::foreignCatalogOpens()
     dbReset();
 }
 
+void tst_CatalogDb::errorDescriptions_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<QString>("expected"); // %1 is the catalog, %2 its folder
+
+    const QString inUse = u"The catalog '%1' is in use by another program; try again."_s;
+    const QString folder = u"The catalog '%1' cannot be written: its folder '%2' is read-only."_s;
+    const QString readonly = u"attempt to write a readonly database"_s;
+    QTest::newRow("busy") << SQLITE_BUSY << u"database is locked"_s << true << inUse;
+    QTest::newRow("busy, extended")
+        << SQLITE_BUSY_SNAPSHOT << u"database is locked"_s << true << inUse;
+    QTest::newRow("locked") << SQLITE_LOCKED << u"database table is locked"_s << true << inUse;
+    QTest::newRow("read-only folder, as SQLite says")
+        << SQLITE_READONLY_DIRECTORY << readonly << true << folder;
+    QTest::newRow("read-only, folder not writable")
+        << SQLITE_READONLY << readonly << false << folder;
+    QTest::newRow("read-only, folder writable")
+        << SQLITE_READONLY << readonly << true
+        << u"The catalog '%1' cannot be written: attempt to write a readonly database"_s;
+    QTest::newRow("disk I/O error")
+        << SQLITE_IOERR_WRITE << u"disk I/O error"_s << false << u"disk I/O error"_s;
+    QTest::newRow("duplicate key") << DbError::DuplicateKey << u"UNIQUE constraint failed"_s << true
+                                   << u"UNIQUE constraint failed"_s;
+    QTest::newRow("no current record")
+        << 3021 << u"No current record."_s << true << u"No current record."_s;
+}
+
+void tst_CatalogDb::errorDescriptions()
+{
+    QFETCH(int, number);
+    QFETCH(QString, description);
+    QFETCH(bool, folderWritable);
+    QFETCH(QString, expected);
+    DbError error;
+    error.number = number;
+    error.description = description;
+    QCOMPARE(
+        catalogErrorDescription(u"/srv/shelf/KVRN97.MDB"_s, error, folderWritable),
+        expected.replace(u"%1"_s, u"/srv/shelf/KVRN97.MDB"_s).replace(u"%2"_s, u"/srv/shelf"_s));
+}
+
+void tst_CatalogDb::catalogInUse_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("loginFails");
+
+    QTest::newRow("another program writes") << u"write"_s << false;
+    QTest::newRow("another program keeps everyone out") << u"exclusive"_s << true;
+}
+
+void tst_CatalogDb::catalogInUse()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, loginFails);
+    TestCatalog catalog;
+    SqlDatabase::setBusyTimeout(50);
+    const auto restore
+        = qScopeGuard([] { SqlDatabase::setBusyTimeout(SqlDatabase::BusyTimeoutMs); });
+    LockHolder holder(how, catalog.path());
+    QVERIFY(holder.holds());
+
+    const QString inUse
+        = u"The catalog '%1' is in use by another program; try again."_s.arg(catalog.path());
+    const QString insert = u"Insert into Tree (tree_id, tree_parent_id, tree_name) "
+                           "values (7, -1, 'x')"_s;
+    QString error;
+    int number = 0;
+    QVERIFY(!execute({insert}, error, &number));
+    QCOMPARE(error, loginFails ? u"Error occurred in DBLogin: "_s + inUse : inUse);
+    QCOMPARE(number & 0xff, SQLITE_BUSY);
+    QString value;
+    if (loginFails) {
+        QVERIFY(!DBFetch(u"Select count(*) from Tree"_s, error, value));
+        QCOMPARE(error, u"Error occurred in DBLogin: "_s + inUse);
+    } else {
+        QVERIFY2(DBFetch(u"Select count(*) from Tree"_s, error, value), qPrintable(error));
+    }
+    QCOMPARE(dbLoginDepth(), 0);
+
+    holder.release();
+    QVERIFY2(execute({insert}, error), qPrintable(error));
+}
+
+void tst_CatalogDb::catalogInAReadOnlyFolder_data()
+{
+    QTest::addColumn<QString>("journal");
+
+    QTest::newRow("write-ahead log") << u"WAL"_s;
+    QTest::newRow("rollback journal") << u"DELETE"_s;
+}
+
+void tst_CatalogDb::catalogInAReadOnlyFolder()
+{
+    QFETCH(QString, journal);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"shelf"_s);
+    const QString path = folder + u"/KVRN97.MDB"_s;
+    QVERIFY(QDir().mkdir(folder));
+    QString error;
+    QVERIFY2(catalogCreate(path, error), qPrintable(error));
+    rawExecute(path, {u"PRAGMA journal_mode="_s + journal}, false);
+
+    // The catalog file may be written, its folder not, and the folders above may be entered.
+    const auto all = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner
+                     | QFile::ExeGroup | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(dir.path(), all | QFile::WriteOwner));
+    QVERIFY(QFile::setPermissions(folder, all));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                            | QFile::WriteGroup | QFile::ReadOther
+                                            | QFile::WriteOther));
+    const auto writable
+        = qScopeGuard([&] { QFile::setPermissions(folder, all | QFile::WriteOwner); });
+
+    // Folder permissions do not hold for the superuser: the login runs as an ordinary user.
+    QString program = QCoreApplication::applicationFilePath();
+    QStringList args = {u"--child"_s, u"login"_s, path};
+    if (geteuid() == 0) {
+        const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_s);
+        if (setpriv.isEmpty())
+            QSKIP("running as the superuser, and setpriv is missing to log in as another user");
+        args = QStringList{u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, program}
+               + args;
+        program = setpriv;
+    } else if (access(QFile::encodeName(folder).constData(), W_OK) == 0) {
+        QSKIP("this file system lets the user write into a read-only folder");
+    }
+    QProcess login;
+    login.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    login.start(program, args);
+    QVERIFY(login.waitForFinished(30000));
+    QCOMPARE(login.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(login.readAllStandardOutput()).trimmed(),
+             u"Error occurred in DBLogin: The catalog '%1' cannot be written: its folder '%2' "
+             "is read-only."_s.arg(path, folder));
+}
+
 void tst_CatalogDb::newKeys()
 {
     TestCatalog catalog;
@@ -485,5 +711,9 @@ void tst_CatalogDb::moreThanOneStatementFails()
     QCOMPARE(catalog.value(u"select count(*) from Tree"_s), u"1"_s);
 }
 
-QTEST_GUILESS_MAIN(tst_CatalogDb)
+int main(int argc, char **argv)
+{
+    return testMainWithChild<tst_CatalogDb>(argc, argv, u"--child"_s, child);
+}
+
 #include "tst_catalogdb.moc"

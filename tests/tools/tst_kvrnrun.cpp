@@ -51,6 +51,8 @@ private Q_SLOTS:
     void textModeRun();
     void jsonReport();
     void failedRun();
+    void errorPlaces_data();
+    void errorPlaces();
     void relativePaths();
     void usageErrors_data();
     void usageErrors();
@@ -133,6 +135,52 @@ void tst_Kvrnrun::failedRun()
     QCOMPARE(o.exitCode, 1);
     QCOMPARE(o.out, QByteArray("ok\r\n"));
     QCOMPARE(o.err.trimmed(), u"kvrnrun: line 2, column 3: Unmatched Delimiter"_s);
+}
+
+void tst_Kvrnrun::errorPlaces_data()
+{
+    QTest::addColumn<QString>("catalog");  // "test", "missing" or "text" (not a database)
+    QTest::addColumn<QStringList>("args"); // WIZARD stands for the file of `text`
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("message"); // on standard error; %1 is the catalog's path
+
+    const QString login = u"kvrnrun: Error occurred in DBLogin: "_s;
+    QTest::newRow("catalog missing")
+        << u"missing"_s << QStringList{u"CATALOG\\Greet"_s} << QByteArray()
+        << login + u"The catalog file '%1' does not exist."_s;
+    QTest::newRow("not a catalog")
+        << u"text"_s << QStringList{u"Greet"_s} << QByteArray()
+        << login + u"The file '%1' is not a catalog: file is not a database"_s;
+    QTest::newRow("wizard not found") << u"test"_s << QStringList{u"Nope"_s} << QByteArray()
+                                      << u"kvrnrun: Wizard not found: Nope"_s;
+    QTest::newRow("compile error")
+        << u"test"_s << QStringList{u"--compile"_s, u"--text"_s, u"WIZARD"_s}
+        << QByteArray("ok\nx <Name\n") << u"kvrnrun: line 2, column 3: Unmatched Delimiter"_s;
+    // The catalog met at a name of the text: the name is where the run stopped.
+    QTest::newRow("catalog missing at a name")
+        << u"missing"_s << QStringList{u"--text"_s, u"WIZARD"_s}
+        << QByteArray("first line\na <Name>\n")
+        << u"kvrnrun: line 2, column 4: Error occurred in DBLogin: "
+           "The catalog file '%1' does not exist."_s;
+}
+
+void tst_Kvrnrun::errorPlaces()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, message);
+    TestCatalog test;
+    QTemporaryDir dir;
+    QString path = test.path();
+    if (catalog == u"missing"_s)
+        path = dir.filePath(u"none.mdb"_s);
+    else if (catalog == u"text"_s)
+        path = writeFile(dir, u"text.mdb"_s, QByteArray("not a database\n").repeated(100));
+    args.replaceInStrings(u"WIZARD"_s, writeFile(dir, u"w.txt"_s, text));
+    const Outcome o = kvrnrun(QStringList{u"--catalog"_s, path} + args);
+    QCOMPARE(o.exitCode, 1);
+    QCOMPARE(o.err.trimmed(), QString(message).replace(u"%1"_s, path));
 }
 
 void tst_Kvrnrun::usageErrors_data()

@@ -38,9 +38,13 @@ void writeRunReport(WizardClass &engine, const ScriptedRun &run, bool json)
     }
     out.write(engine.Result().toUtf8());
     out.flush();
-    if (!engine.ReturnCode()) {
-        const auto [line, column] = lineAndColumn(engine.Text(), engine.ErrorOffset());
-        std::fprintf(stderr, "kvrnrun: line %d, column %d: %s\n", line, column,
-                     qPrintable(engine.Msg()));
+    if (engine.ReturnCode())
+        return;
+    if (!engine.hasErrorPosition()) {
+        std::fprintf(stderr, "kvrnrun: %s\n", qPrintable(engine.Msg()));
+        return;
     }
+    const auto [line, column] = lineAndColumn(engine.Text(), engine.ErrorOffset());
+    std::fprintf(stderr, "kvrnrun: line %d, column %d: %s\n", line, column,
+                 qPrintable(engine.Msg()));
 }
