@@ -62,7 +62,7 @@ QString aboutInstanceName()
     return QDir(folder).filePath(socketName);
 }
 
-QString frmAbout::Caption()
+QString frmAbout::caption()
 {
     return u"About Quorvane Tesselo 97"_s;
 }
@@ -72,7 +72,7 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmAbout"_s);
-    setWindowTitle(Caption());
+    setWindowTitle(caption());
     setFixedSize(twipsToPixels(5520), twipsToPixels(3930));
 
     auto *image = new QLabel(this);

@@ -22,5 +22,5 @@ class frmAbout : public QDialog
 
 public:
     explicit frmAbout(const QString &versionLine, QWidget *parent = nullptr);
-    static QString Caption(); // "About Quorvane Tesselo 97"
+    static QString caption(); // "About Quorvane Tesselo 97"
 };
