@@ -1,4 +1,5 @@
 #include "core/appinit.h"
+#include "core/sqldatabase.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,6 +42,17 @@ void writeFile(const QString &path, const QByteArray &content)
     f.write(content);
 }
 
+// Runs SQL statements on a catalog file, outside the programs under test.
+void runSql(const QString &path, const QStringList &statements)
+{
+    DbError error;
+    const auto db = SqlDatabase::open(path, error);
+    QVERIFY2(db, qPrintable(error.description));
+    for (const QString &statement : statements)
+        QVERIFY2(db->execute(statement, error), qPrintable(error.description));
+    QVERIFY(db->close(error));
+}
+
 } // namespace
 
 // The command lines of kvrnrun, kvrncat and kvrnshots: help, version, usage errors (status 2,
@@ -54,6 +66,8 @@ private Q_SLOTS:
     void exitStatusAndMessages();
     void versionIsTheProjects();
     void kvrncatBuildsFromARelativeFolder();
+    void kvrncatListEndsOnADamagedTree_data();
+    void kvrncatListEndsOnADamagedTree();
 };
 
 void tst_CommandLines::exitStatusAndMessages_data()
@@ -173,6 +187,44 @@ void tst_CommandLines::kvrncatBuildsFromARelativeFolder()
     QCOMPARE(listed.exitCode, 0);
     QVERIFY2(listed.out.contains(u")\n  [Forms]\n    About box\nCode blocks:\n"_s),
              qPrintable(listed.out));
+}
+
+void tst_CommandLines::kvrncatListEndsOnADamagedTree_data()
+{
+    QTest::addColumn<QStringList>("damage");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("the root inside itself")
+        << QStringList{u"Update Tree set tree_parent_id = -1 where tree_id = -1"_s} << 1;
+    QTest::newRow("the root and a folder inside each other")
+        << QStringList{u"Insert into Tree values (-2, -1, 'Loop')"_s} << 1;
+    QTest::newRow("the root inside a folder below it")
+        << QStringList{u"Update Tree set tree_parent_id = "
+                       "(Select tree_id from Tree where tree_name = 'Dialogs') where tree_id = -1"_s}
+        << 1;
+    // Out of the walk's reach, so the rest of the catalog lists as it is.
+    QTest::newRow("a folder whose parent is missing")
+        << QStringList{u"Insert into Tree values (5, 6, 'Lost')"_s} << 0;
+}
+
+void tst_CommandLines::kvrncatListEndsOnADamagedTree()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(int, status);
+    QTemporaryDir folder;
+    writeFile(folder.filePath(u"src/wizards/Forms/Dialogs/About box.wzd"_s), "== Text\nx\n");
+    QCOMPARE(run(u"kvrncat"_s, {u"build"_s, u"src"_s, u"c.mdb"_s}, folder.path()).exitCode, 0);
+    runSql(folder.filePath(u"c.mdb"_s), damage);
+    const Outcome listed = run(u"kvrncat"_s, {u"list"_s, u"c.mdb"_s}, folder.path());
+    QCOMPARE(listed.exitCode, status);
+    if (status == 0) {
+        QVERIFY2(listed.out.contains(u"  [Forms]\n    [Dialogs]\n      About box\n"_s),
+                 qPrintable(listed.out));
+        QVERIFY2(!listed.out.contains(u"Lost"_s), qPrintable(listed.out));
+    } else {
+        QCOMPARE(listed.err, u"kvrncat: %1: The folder tree of the catalog is damaged: a folder "
+                             "lies inside itself.\n"_s.arg(folder.filePath(u"c.mdb"_s)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLines)

@@ -78,15 +78,18 @@ int use(const QString &catalog)
     return 0;
 }
 
-void listFolder(qint32 folderId, int depth)
+// A folder's wizards, each with its description, one line each.
+bool listWizards(qint32 folderId, const QString &indent, QString &errorText)
 {
-    const QString indent = QString(depth * 2, u' ');
-    Recordset wizards, folders;
+    Recordset wizards;
     DbError error;
-    dbConnection()->openRecordset(
-        u"Select wzd_name, wzd_desc from Wizard where tree_id = %1 order by wzd_name"_s.arg(
-            folderId),
-        wizards, error);
+    if (!dbConnection()->openRecordset(
+            u"Select wzd_name, wzd_desc from Wizard where tree_id = %1 order by wzd_name"_s.arg(
+                folderId),
+            wizards, error)) {
+        errorText = error.description;
+        return false;
+    }
     for (; !wizards.eof(); wizards.moveNext()) {
         out() << indent << DBFieldText(wizards.field(0));
         const QString desc = DBFieldText(wizards.field(1));
@@ -94,14 +97,34 @@ void listFolder(qint32 folderId, int depth)
             out() << u" - "_s << desc;
         out() << Qt::endl;
     }
-    dbConnection()->openRecordset(
-        u"Select tree_id, tree_name from Tree where tree_parent_id = %1 order by tree_name"_s.arg(
-            folderId),
-        folders, error);
-    for (; !folders.eof(); folders.moveNext()) {
-        out() << indent << u"["_s << DBFieldText(folders.field(1)) << u"]"_s << Qt::endl;
-        listFolder(qint32(folders.field(0).toLongLong()), depth + 1);
+    return true;
+}
+
+bool listContent(QString &errorText)
+{
+    // Each folder as "[name]", then its wizards and its subfolders indented one step more.
+    const auto listFolder = [](const TreeClass &folder, QString &error) {
+        const QString indent = QString(folder.Indent * 2, u' ');
+        if (folder.ID != RootFolderID)
+            out() << indent << u"["_s << folder.Name << u"]"_s << Qt::endl;
+        return listWizards(folder.ID, indent + u"  "_s, error);
+    };
+    if (!walkFolderTree(RootFolderID, FolderOrder::ParentsFirst, listFolder, errorText))
+        return false;
+    Recordset blocks;
+    DbError error;
+    if (!dbConnection()->openRecordset(
+            u"Select code_name, code_prompt from CodeBlock order by code_name"_s, blocks, error)) {
+        errorText = error.description;
+        return false;
     }
+    out() << u"Code blocks:"_s << Qt::endl;
+    for (; !blocks.eof(); blocks.moveNext()) {
+        const QString prompt = DBFieldText(blocks.field(1));
+        out() << u"  "_s << DBFieldText(blocks.field(0))
+              << (prompt.isEmpty() ? QString() : u" (asks: "_s + prompt + u")"_s) << Qt::endl;
+    }
+    return true;
 }
 
 int list(const QString &catalog)
@@ -114,21 +137,12 @@ int list(const QString &catalog)
         DBLogout(error);
         return fail(error);
     }
-    out() << catalogRootName() << u"  ("_s << QFileInfo(dbDatabaseName()).absoluteFilePath()
-          << u")"_s << Qt::endl;
-    listFolder(RootFolderID, 1);
-    Recordset blocks;
-    DbError dbError;
-    dbConnection()->openRecordset(
-        u"Select code_name, code_prompt from CodeBlock order by code_name"_s, blocks, dbError);
-    out() << u"Code blocks:"_s << Qt::endl;
-    for (; !blocks.eof(); blocks.moveNext()) {
-        const QString prompt = DBFieldText(blocks.field(1));
-        out() << u"  "_s << DBFieldText(blocks.field(0))
-              << (prompt.isEmpty() ? QString() : u" (asks: "_s + prompt + u")"_s) << Qt::endl;
-    }
-    DBLogout(error);
-    return 0;
+    const QString path = QFileInfo(dbDatabaseName()).absoluteFilePath();
+    out() << catalogRootName() << u"  ("_s << path << u")"_s << Qt::endl;
+    const bool listed = listContent(error);
+    QString ignored;
+    DBLogout(ignored);
+    return listed ? 0 : fail(u"%1: %2"_s.arg(path, error));
 }
 
 // A command and its arguments; an argument in brackets may be left out.
