@@ -1,6 +1,7 @@
 #include "catalogfolders.h"
 
 #include "catalogdb.h"
+#include "catalognames.h"
 #include "sqldatabase.h"
 #include "textutil.h"
 
@@ -208,14 +209,8 @@ bool DBSubtreeDepth(qint32 folderId, qint16 &levels, QString &errorText)
 
 bool DBCreateFolder(QString &errorText, TreeClass &folder)
 {
-    if (trimBlanks(folder.Name).isEmpty()) { // stored trimmed: blanks alone are no name
-        errorText = u"A folder must have a name."_s;
+    if (!checkCatalogName(CatalogName::NewFolder, folder.Name, errorText))
         return false;
-    }
-    if (folder.Name.contains(u'\\')) {
-        errorText = u"You can not have a backslash in a folder name."_s;
-        return false;
-    }
     DBLoginScope login;
     qint16 level = 0;
     if (!DBFolderDepth(folder.ParentID, level, errorText))

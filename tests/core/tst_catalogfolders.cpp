@@ -125,6 +125,12 @@ void tst_CatalogFolders::createFolderRules_data()
     QTest::newRow("sibling with blanks")
         << u" Forms "_s << u"Sub folder name already exists in target folder."_s;
     QTest::newRow("new name") << u"Classes"_s << QString();
+    QTest::newRow("as long as a name box holds") << QString(64, u'n') << QString();
+    QTest::newRow("longer than a name box holds")
+        << QString(65, u'n') << u"A folder name is limited to 64 characters."_s;
+    QTest::newRow("two lines") << u"a\nb"_s
+                               << u"A folder name can not hold a line break or another control "
+                                  "character."_s;
 }
 
 void tst_CatalogFolders::createFolderRules()

@@ -239,6 +239,11 @@ void tst_CommandLines::kvrncatBuildKeepsWhatIsThere_data()
         << force
         << QStringList{u"wizards/New.wzd"_s, u"codeblocks/Sig.blk"_s, u"codeblocks/SIG.blk"_s}
         << true << int(NothingBeside) << QString() << 1 << u"kvrncat: code block S"_s;
+    QTest::newRow("a name no catalog path can reach keeps the catalog")
+        << force << QStringList{u"wizards/Forms/a\\b.wzd"_s} << true << int(NothingBeside)
+        << QString() << 1
+        << u"kvrncat: DIR/src/wizards/Forms/a\\b.wzd: You can not have a backslash in a wizard "
+           "name.\n"_s;
     QTest::newRow("changes left beside the old catalog go with it")
         << force << good << true << int(ChangesLeft) << QString() << 0 << QString();
     QTest::newRow("a catalog open in another program is kept")
