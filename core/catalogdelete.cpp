@@ -1,59 +1,13 @@
 #include "catalogdelete.h"
 
 #include "catalogdb.h"
+#include "catalogfolders.h"
 #include "messagebox.h"
 #include "sqldatabase.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// One DBDeleteNode: the statements run inside the transaction of the outermost folder, and
-// the folders and wizards met so far.
-class NodeDeletion
-{
-public:
-    NodeDeletion(SqlDatabase &db, const DeleteProgress &progress)
-        : m_db(db)
-        , m_progress(progress)
-    {}
-
-    bool deleteFolder(qint32 folderKey, DbError &error)
-    {
-        Recordset subfolders;
-        if (!m_db.openRecordset(
-                u"Select tree_id from tree where tree_parent_id = %1"_s.arg(folderKey), subfolders,
-                error))
-            return false;
-        for (; !subfolders.eof(); subfolders.moveNext()) {
-            ++folders;
-            if (!deleteFolder(subfolders.field(0).toInt(), error))
-                return false;
-        }
-        Recordset wizards;
-        if (!m_db.openRecordset(
-                u"Select wzd_id,wzd_name from Wizard where tree_id = %1"_s.arg(folderKey), wizards,
-                error))
-            return false;
-        for (; !wizards.eof(); wizards.moveNext()) {
-            ++this->wizards;
-            if (m_progress)
-                m_progress(u"Deleting "_s + DBFieldText(wizards.field(1)));
-            const qint32 key = wizards.field(0).toInt();
-            if (!m_db.execute(u"Delete from WizardDetail where wzd_id = %1"_s.arg(key), error)
-                || !m_db.execute(u"Delete from Wizard where wzd_id = %1"_s.arg(key), error))
-                return false;
-        }
-        return m_db.execute(u"Delete from tree where tree_id = %1"_s.arg(folderKey), error);
-    }
-
-    int folders = 1;
-    int wizards = 0;
-
-private:
-    SqlDatabase &m_db;
-    const DeleteProgress &m_progress;
-};
 
 QString counted(int count, const QString &noun)
 {
@@ -104,14 +58,37 @@ bool DBDeleteNode(qint32 folderKey, QString &errorText, bool &declined,
         errorText = u"Error occurred in DBDeleteNode: "_s + error.description;
         return keepEverything();
     };
-    NodeDeletion deletion(db, progress);
-    if (!db.beginTransaction(error) || !deletion.deleteFolder(folderKey, error))
+    // Each folder goes after the folders below it, its wizards and their pieces before it.
+    int folders = 0;
+    int wizards = 0;
+    const auto deleteFolder = [&](const TreeClass &folder, QString &walkError) {
+        ++folders;
+        Recordset found;
+        bool ok = db.openRecordset(
+            u"Select wzd_id,wzd_name from Wizard where tree_id = %1"_s.arg(folder.ID), found,
+            error);
+        for (; ok && !found.eof(); found.moveNext()) {
+            ++wizards;
+            if (progress)
+                progress(u"Deleting "_s + DBFieldText(found.field(1)));
+            const qint32 key = found.field(0).toInt();
+            ok = db.execute(u"Delete from WizardDetail where wzd_id = %1"_s.arg(key), error)
+                 && db.execute(u"Delete from Wizard where wzd_id = %1"_s.arg(key), error);
+        }
+        ok = ok && db.execute(u"Delete from tree where tree_id = %1"_s.arg(folder.ID), error);
+        if (!ok)
+            walkError = error.description;
+        return ok;
+    };
+    if (!db.beginTransaction(error))
+        return failed();
+    if (!walkFolderTree(folderKey, FolderOrder::SubfoldersFirst, deleteFolder, error.description))
         return failed();
     // Everything is deleted and counted; a deletion of more than one thing is confirmed
     // before it is committed.
-    if (deletion.folders > 1 || deletion.wizards > 1) {
-        const QString question = counted(deletion.folders, u"folder"_s) + u" and "_s
-                                 + counted(deletion.wizards, u"wizard"_s)
+    if (folders > 1 || wizards > 1) {
+        const QString question = counted(folders, u"folder"_s) + u" and "_s
+                                 + counted(wizards, u"wizard"_s)
                                  + u" will be deleted by this action. Continue?"_s;
         if (ShowMessage(question, MessageButtons::YesNoCancel | MessageButtons::DefaultButton3,
                         u"Confirm Delete"_s)

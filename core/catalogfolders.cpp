@@ -1,8 +1,13 @@
 #include "catalogfolders.h"
 
 #include "catalogdb.h"
+#include "catalognames.h"
 #include "sqldatabase.h"
 #include "textutil.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -23,13 +28,6 @@ struct LoginScope
     }
 };
 
-const QString &damagedTreeMessage()
-{
-    static const QString text
-        = u"The folder tree of the catalog is damaged: a folder lies inside itself."_s;
-    return text;
-}
-
 // Deeper than any walk of a sound tree can go.
 constexpr int WalkLimit = 4 * MaxFolderLevel;
 
@@ -47,30 +45,84 @@ Fetched fetchFirst(const QString &sql, QVariant &value, DbError &error)
     return Fetched::Row;
 }
 
-bool subtreeDepth(qint32 folderId, int depth, qint16 &levels, DbError &error)
+// Reads a subtree into the order of a walk. Every folder has one parent, so a folder met a
+// second time means that the tree loops back on itself.
+class SubtreeReader
 {
-    if (depth > WalkLimit) {
-        error.description = damagedTreeMessage();
-        return false;
-    }
-    if (levels < depth)
-        levels = qint16(depth);
-    Recordset children;
-    if (!dbConnection()->openRecordset(
-            u"Select tree_id from tree where tree_parent_id = %1"_s.arg(folderId), children, error))
-        return false;
-    for (; !children.eof(); children.moveNext()) {
-        if (!subtreeDepth(qint32(children.field(0).toLongLong()), depth + 1, levels, error))
+public:
+    explicit SubtreeReader(FolderOrder order)
+        : m_order(order)
+    {}
+
+    bool read(const TreeClass &folder, QString &errorText)
+    {
+        if (folder.Indent > WalkLimit || m_seen.contains(folder.ID)) {
+            errorText = damagedTreeMessage();
             return false;
+        }
+        m_seen.insert(folder.ID);
+        if (m_order == FolderOrder::ParentsFirst)
+            folders.append(folder);
+        Recordset children;
+        DbError error;
+        if (!dbConnection()->openRecordset(
+                u"Select tree_id, tree_name from tree where "
+                "tree_parent_id = %1 order by tree_name"_s.arg(folder.ID),
+                children, error)) {
+            errorText = error.description;
+            return false;
+        }
+        for (; !children.eof(); children.moveNext()) {
+            TreeClass child;
+            child.ID = qint32(children.field(0).toLongLong());
+            child.ParentID = folder.ID;
+            child.Name = DBFieldText(children.field(1));
+            child.Indent = qint16(folder.Indent + 1);
+            if (!read(child, errorText))
+                return false;
+        }
+        if (m_order == FolderOrder::SubfoldersFirst)
+            folders.append(folder);
+        return true;
     }
-    return true;
-}
+
+    QList<TreeClass> folders;
+
+private:
+    FolderOrder m_order;
+    QSet<qint32> m_seen;
+};
 
 } // namespace
 
 QString catalogRootName()
 {
     return u" Catalog"_s;
+}
+
+QString damagedTreeMessage()
+{
+    return u"The folder tree of the catalog is damaged: a folder lies inside itself."_s;
+}
+
+bool walkFolderTree(qint32 folderId, FolderOrder order, const FolderVisitor &visit,
+                    QString &errorText)
+{
+    const DBLoginScope login;
+    if (!login.ok()) {
+        errorText = login.error();
+        return false;
+    }
+    SubtreeReader reader(order);
+    TreeClass start;
+    start.ID = folderId;
+    if (!reader.read(start, errorText))
+        return false;
+    for (const TreeClass &folder : std::as_const(reader.folders)) {
+        if (!visit(folder, errorText))
+            return false;
+    }
+    return true;
 }
 
 bool DBLoadTree(TreeClass &folder, QString &errorText)
@@ -142,29 +194,23 @@ bool DBFolderDepth(qint32 folderId, qint16 &level, QString &errorText)
 bool DBSubtreeDepth(qint32 folderId, qint16 &levels, QString &errorText)
 {
     levels = 0;
-    DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
-        return false;
-    }
-    DbError error;
-    if (!subtreeDepth(folderId, 1, levels, error)) {
-        errorText = error.description;
-        return false;
-    }
-    return true;
+    qint16 deepest = 0;
+    const bool ok = walkFolderTree(
+        folderId, FolderOrder::ParentsFirst,
+        [&deepest](const TreeClass &folder, QString &) {
+            deepest = std::max(deepest, folder.Indent);
+            return true;
+        },
+        errorText);
+    if (ok)
+        levels = qint16(deepest + 1);
+    return ok;
 }
 
 bool DBCreateFolder(QString &errorText, TreeClass &folder)
 {
-    if (trimBlanks(folder.Name).isEmpty()) { // stored trimmed: blanks alone are no name
-        errorText = u"A folder must have a name."_s;
+    if (!checkCatalogName(CatalogName::NewFolder, folder.Name, errorText))
         return false;
-    }
-    if (folder.Name.contains(u'\\')) {
-        errorText = u"You can not have a backslash in a folder name."_s;
-        return false;
-    }
     DBLoginScope login;
     qint16 level = 0;
     if (!DBFolderDepth(folder.ParentID, level, errorText))

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Folders and paths. A level counts the root as 1; the deepest folder stands at level 32.
 constexpr int MaxFolderLevel = 32;
 // At most 31 folders below the root and the wizard name make up a path.
@@ -20,3 +22,25 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder);
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText);
 
 QString catalogRootName(); // " Catalog"
+
+// What a walk over the folder tree reports when the tree loops back on itself (or goes
+// deeper than any tree the routines above can make).
+QString damagedTreeMessage();
+
+// The order in which walkFolderTree visits a folder and its subfolders. Either way the
+// subfolders of a folder come in the order of their names.
+enum class FolderOrder {
+    ParentsFirst,    // a folder, then everything below it
+    SubfoldersFirst, // everything below a folder, then the folder
+};
+
+// Called for each folder of a walk with its ID, ParentID and Name, and in Indent its depth
+// below the folder the walk starts from. That folder itself comes with its ID alone and
+// Indent 0. False stops the walk; the visitor sets the error text.
+using FolderVisitor = std::function<bool(const TreeClass &folder, QString &errorText)>;
+
+// Visits the folder `folderId` and every folder below it, within one login. The whole
+// subtree is read before the first visit, so that a damaged tree ends the walk with
+// damagedTreeMessage() having visited nothing. A failing query gives its description.
+bool walkFolderTree(qint32 folderId, FolderOrder order, const FolderVisitor &visit,
+                    QString &errorText);

@@ -1,4 +1,5 @@
 #include "core/catalogdb.h"
+#include "core/catalogdelete.h"
 #include "core/catalogfolders.h"
 #include "support/testcatalog.h"
 
@@ -45,6 +46,9 @@ private Q_SLOTS:
     void resolve();
     void resolveFailsOnABadCatalog();
     void damagedTreeEndsTheWalk();
+    void walkOrder();
+    void everyWalkEndsOnALoop_data();
+    void everyWalkEndsOnALoop();
 };
 
 void tst_CatalogFolders::loadTree()
@@ -121,6 +125,12 @@ void tst_CatalogFolders::createFolderRules_data()
     QTest::newRow("sibling with blanks")
         << u" Forms "_s << u"Sub folder name already exists in target folder."_s;
     QTest::newRow("new name") << u"Classes"_s << QString();
+    QTest::newRow("as long as a name box holds") << QString(64, u'n') << QString();
+    QTest::newRow("longer than a name box holds")
+        << QString(65, u'n') << u"A folder name is limited to 64 characters."_s;
+    QTest::newRow("two lines") << u"a\nb"_s
+                               << u"A folder name can not hold a line break or another control "
+                                  "character."_s;
 }
 
 void tst_CatalogFolders::createFolderRules()
@@ -244,6 +254,106 @@ void tst_CatalogFolders::damagedTreeEndsTheWalk()
     QVERIFY(!DBFolderDepth(5, level, error));
     QVERIFY(!DBSubtreeDepth(5, level, error));
     QVERIFY(error.contains(u"damaged"_s));
+    QCOMPARE(dbLoginDepth(), 0);
+}
+
+void tst_CatalogFolders::walkOrder()
+{
+    TestCatalog catalog;
+    const qint32 forms = storeFolder(RootFolderID, u"Forms"_s);
+    storeFolder(forms, u"Dialogs"_s);
+    storeFolder(forms, u"controls"_s);
+    storeFolder(RootFolderID, u"Other"_s);
+    const auto walk = [](FolderOrder order) {
+        QStringList met;
+        QString error;
+        const bool ok = walkFolderTree(
+            RootFolderID, order,
+            [&met](const TreeClass &folder, QString &) {
+                met.append(u"%1%2"_s.arg(QString(folder.Indent, u'.'), folder.Name));
+                return true;
+            },
+            error);
+        return ok ? met : QStringList{error};
+    };
+    QCOMPARE(walk(FolderOrder::ParentsFirst),
+             QStringList({u""_s, u".Forms"_s, u"..controls"_s, u"..Dialogs"_s, u".Other"_s}));
+    QCOMPARE(walk(FolderOrder::SubfoldersFirst),
+             QStringList({u"..controls"_s, u"..Dialogs"_s, u".Forms"_s, u".Other"_s, u""_s}));
+    // A visitor's failure ends the walk with its message.
+    QString error;
+    QVERIFY(!walkFolderTree(
+        RootFolderID, FolderOrder::ParentsFirst,
+        [](const TreeClass &folder, QString &message) {
+            message = u"stopped at "_s + folder.Name;
+            return folder.Name != u"Forms"_s;
+        },
+        error));
+    QCOMPARE(error, u"stopped at Forms"_s);
+    QCOMPARE(dbLoginDepth(), 0);
+}
+
+void tst_CatalogFolders::everyWalkEndsOnALoop_data()
+{
+    QTest::addColumn<QStringList>("damage"); // statements run on Forms (5) > Dialogs (6)
+    QTest::addColumn<int>("start");
+
+    QTest::newRow("the root inside itself")
+        << QStringList{u"Update Tree set tree_parent_id = -1 where tree_id = -1"_s} << -1;
+    QTest::newRow("the root and a folder inside each other")
+        << QStringList{u"Insert into Tree values (-2, -1, 'Loop')"_s} << -1;
+    QTest::newRow("the root inside a folder below it")
+        << QStringList{u"Update Tree set tree_parent_id = 6 where tree_id = -1"_s} << -1;
+    QTest::newRow("two folders inside each other, apart from the root")
+        << QStringList{u"Insert into Tree values (8, 9, 'a')"_s,
+                       u"Insert into Tree values (9, 8, 'b')"_s}
+        << 8;
+    QStringList chain;
+    for (int id = 100; id < 300; ++id)
+        chain.append(
+            u"Insert into Tree values (%1, %2, 'c')"_s.arg(id).arg(id == 100 ? -1 : id - 1));
+    QTest::newRow("a chain deeper than any sound tree") << chain << -1;
+}
+
+// Each walk down the tree stops at the loop with the same message; a deletion keeps
+// everything and asks nothing.
+void tst_CatalogFolders::everyWalkEndsOnALoop()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(int, start);
+    TestCatalog catalog;
+    StatementList &list = dbStatementList();
+    list.add(u"Insert into Tree values (5, -1, 'Forms')"_s);
+    list.add(u"Insert into Tree values (6, 5, 'Dialogs')"_s);
+    for (const QString &statement : damage)
+        list.add(statement);
+    QString error;
+    QVERIFY2(DBExecute(list, error), qPrintable(error));
+    QVERIFY(addWizard(6, u"About box"_s, 11));
+    const QStringList before = catalog.dump();
+    const QString damaged
+        = u"The folder tree of the catalog is damaged: a folder lies inside itself."_s;
+
+    for (const FolderOrder order : {FolderOrder::ParentsFirst, FolderOrder::SubfoldersFirst}) {
+        int visits = 0;
+        QVERIFY(!walkFolderTree(
+            start, order, [&visits](const TreeClass &, QString &) { return ++visits, true; },
+            error));
+        QCOMPARE(error, damaged);
+        QCOMPARE(visits, 0);
+    }
+    qint16 levels = 0;
+    QVERIFY(!DBSubtreeDepth(start, levels, error));
+    QCOMPARE(error, damaged);
+
+    ScriptedMessages messages;
+    messages.answers = {int(MessageResponse::Yes)};
+    bool declined = false;
+    QVERIFY(!DBDeleteNode(start, error, declined));
+    QCOMPARE(error, u"Error occurred in DBDeleteNode: "_s + damaged);
+    QVERIFY(!declined);
+    QCOMPARE(messages.asked.size(), 0);
+    QCOMPARE(catalog.dump(), before);
     QCOMPARE(dbLoginDepth(), 0);
 }
 

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void readsWizardsAndCodeBlocks();
     void faultsNameTheFile_data();
     void faultsNameTheFile();
+    void namesAreTheLibrarys_data();
+    void namesAreTheLibrarys();
     void foldersAreThoseBelowWizards_data();
     void foldersAreThoseBelowWizards();
     void starterCatalogHoldsItsSource();
@@ -124,6 +126,52 @@ void tst_CatalogSource::faultsNameTheFile()
     QString error;
     QVERIFY(!readCatalogSource(dir.path(), source, error));
     QVERIFY2(error.contains(u"Bad.wzd"_s) && error.contains(message), qPrintable(error));
+}
+
+void tst_CatalogSource::namesAreTheLibrarys_data()
+{
+    QTest::addColumn<QString>("file");    // below wizards/
+    QTest::addColumn<QString>("message"); // after the path it names; empty: read
+    const QString longest(64, u'n');
+
+    QTest::newRow("blanks inside") << u"Forms and more/About box.wzd"_s << QString();
+    QTest::newRow("the longest names") << longest + u'/' + longest + u".wzd"_s << QString();
+    QTest::newRow("a wizard name with a backslash")
+        << u"Forms/a\\b.wzd"_s
+        << u"wizards/Forms/a\\b.wzd: You can not have a backslash in a wizard name."_s;
+    QTest::newRow("a folder name with a backslash")
+        << u"Forms\\Old/Dialogs/x.wzd"_s
+        << u"wizards/Forms\\Old: You can not have a backslash in a folder name."_s;
+    QTest::newRow("a folder name too long")
+        << u"Forms/"_s + longest + u"n/x.wzd"_s
+        << u"wizards/Forms/"_s + longest + u"n: A folder name is limited to 64 characters."_s;
+    QTest::newRow("a folder of blanks")
+        << u"   /x.wzd"_s << u"wizards/   : A folder must have a name."_s;
+    // The library would keep such a name without its blanks: not the name of the file.
+    QTest::newRow("a blank before a wizard name")
+        << u" About.wzd"_s
+        << u"wizards/ About.wzd: a wizard name may not begin or end with a blank"_s;
+    QTest::newRow("a blank after a folder name")
+        << u"Forms /x.wzd"_s
+        << u"wizards/Forms : a folder name may not begin or end with a blank"_s;
+}
+
+void tst_CatalogSource::namesAreTheLibrarys()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u"wizards/"_s + file), "== Text\nx\n");
+    CatalogSource source;
+    QString error;
+    const bool read = readCatalogSource(dir.path(), source, error);
+    if (message.isEmpty()) {
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(source.wizards.size(), 1);
+    } else {
+        QVERIFY(!read);
+        QCOMPARE(error, dir.filePath(message));
+    }
 }
 
 void tst_CatalogSource::foldersAreThoseBelowWizards_data()

@@ -2,9 +2,11 @@
 
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
+#include "core/catalognames.h"
 #include "core/catalogschema.h"
 #include "core/codeblock.h"
 #include "core/crlf.h"
+#include "core/textutil.h"
 #include "core/wizardrecord.h"
 
 #include <QDir>
@@ -93,6 +95,22 @@ QStringList filesBelow(const QString &folder, const QString &suffix)
     return files;
 }
 
+// A folder or wizard name as the library takes it, and as the file (or folder) at `path`
+// spells it: the library drops blanks around a name, so such a name is not the file's.
+bool checkName(CatalogName kind, const QString &name, const QString &path, QString &errorText)
+{
+    if (!checkCatalogName(kind, name, errorText)) {
+        errorText = u"%1: %2"_s.arg(path, errorText);
+        return false;
+    }
+    if (name != trimBlanks(name)) {
+        errorText = u"%1: a %2 name may not begin or end with a blank"_s.arg(
+            path, kind == CatalogName::Wizard ? u"wizard"_s : u"folder"_s);
+        return false;
+    }
+    return true;
+}
+
 bool readWizard(const QString &root, const QString &path, SourceWizard &wizard, QString &errorText)
 {
     ParsedFile parsed;
@@ -101,6 +119,14 @@ bool readWizard(const QString &root, const QString &path, SourceWizard &wizard, 
     const QString relative = QDir(root).relativeFilePath(path);
     wizard.folderPath = relative.split(u'/');
     wizard.name = wizard.folderPath.takeLast().chopped(4); // ".wzd"
+    QString folder = root;
+    for (const QString &name : std::as_const(wizard.folderPath)) {
+        folder += u'/' + name;
+        if (!checkName(CatalogName::NewFolder, name, folder, errorText))
+            return false;
+    }
+    if (!checkName(CatalogName::Wizard, wizard.name, path, errorText))
+        return false;
     wizard.description = parsed.header.value(u"description"_s);
     wizard.notes = parsed.notes;
     wizard.text = parsed.text;

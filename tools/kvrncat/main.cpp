@@ -37,8 +37,47 @@ int fail(const QString &message)
     return 1;
 }
 
-int build(const QString &sourceFolder, const QString &target)
+// SQLite keeps the latest changes of a catalog in files beside it until its last connection
+// closes. A new catalog renamed into the old one's place would take them for its own (and be
+// damaged by them), so the old catalog is opened and closed once, which folds them into it;
+// when they stay, a program still has it open.
+bool settleSideFiles(const QString &path, QString &errorText)
 {
+    const auto sideFile = [&path]() -> std::optional<QString> {
+        for (const char *suffix : {"-wal", "-shm", "-journal"}) {
+            if (QFileInfo(path + QLatin1StringView(suffix)).isFile())
+                return path + QLatin1StringView(suffix);
+        }
+        return std::nullopt;
+    };
+    if (!sideFile())
+        return true;
+    const bool catalogThere = QFileInfo(path).isFile();
+    if (catalogThere) {
+        DbError error;
+        if (const auto db = SqlDatabase::open(path, error)) {
+            Recordset tables;
+            db->openRecordset(u"Select count(*) from sqlite_master"_s, tables, error);
+            db->close(error);
+        }
+    }
+    const std::optional<QString> left = sideFile();
+    if (!left)
+        return true;
+    errorText
+        = catalogThere
+              ? u"The catalog '%1' is in use by another program; try again."_s.arg(path)
+              : u"%1 is left from an earlier catalog of that name; remove it first"_s.arg(*left);
+    return false;
+}
+
+int build(const QString &sourceFolder, const QString &target, bool force)
+{
+    const QFileInfo targetInfo(QFileInfo(target).absoluteFilePath());
+    const QString finalPath = targetInfo.filePath();
+    if (!force && (targetInfo.exists() || targetInfo.isSymLink()))
+        return fail(u"%1 already exists; --force replaces it"_s.arg(finalPath));
+
     // Saving wizards records the current folder in the settings store; keep the build's
     // own records away from the user's settings.
     QTemporaryDir scratchConfig;
@@ -48,17 +87,29 @@ int build(const QString &sourceFolder, const QString &target)
     QString error;
     if (!readCatalogSource(sourceFolder, source, error))
         return fail(error);
-    const QString finalPath = QFileInfo(target).absoluteFilePath();
-    const QString buildPath = finalPath + u".building"_s;
-    QFile::remove(buildPath);
+    // The new catalog grows in a private folder beside the target: the rename that puts it
+    // in place stays on one file system, nothing of a failed build is left behind, and no
+    // file of the target's folder is touched before that rename.
+    QTemporaryDir scratch(targetInfo.absolutePath() + u"/."_s + targetInfo.fileName()
+                          + u"-XXXXXX"_s);
+    if (!scratch.isValid())
+        return fail(u"%1: %2"_s.arg(finalPath, scratch.errorString()));
+    const QString buildPath = scratch.filePath(targetInfo.fileName());
     DBInit(error);
-    if (!writeCatalog(source, buildPath, error))
+    if (!writeCatalog(source, buildPath, error) || !settleSideFiles(finalPath, error))
         return fail(error);
-    std::error_code ec;
-    std::filesystem::rename(buildPath.toStdString(), finalPath.toStdString(), ec);
-    if (ec) {
-        QFile::remove(buildPath);
-        return fail(u"%1: %2"_s.arg(finalPath, QString::fromStdString(ec.message())));
+    if (force) {
+        if (QFileInfo(finalPath).isFile()) // the replaced catalog's access rights stay
+            QFile::setPermissions(buildPath, QFileInfo(finalPath).permissions());
+        std::error_code ec;
+        std::filesystem::rename(QFile::encodeName(buildPath).toStdString(),
+                                QFile::encodeName(finalPath).toStdString(), ec);
+        if (ec)
+            return fail(u"%1: %2"_s.arg(finalPath, QString::fromStdString(ec.message())));
+    } else {
+        QFile built(buildPath);
+        if (!built.rename(finalPath)) // never over a file that came meanwhile
+            return fail(u"%1: %2"_s.arg(finalPath, built.errorString()));
     }
     out() << u"%1: %2 wizards, %3 code blocks"_s.arg(finalPath)
                  .arg(source.wizards.size())
@@ -78,15 +129,18 @@ int use(const QString &catalog)
     return 0;
 }
 
-void listFolder(qint32 folderId, int depth)
+// A folder's wizards, each with its description, one line each.
+bool listWizards(qint32 folderId, const QString &indent, QString &errorText)
 {
-    const QString indent = QString(depth * 2, u' ');
-    Recordset wizards, folders;
+    Recordset wizards;
     DbError error;
-    dbConnection()->openRecordset(
-        u"Select wzd_name, wzd_desc from Wizard where tree_id = %1 order by wzd_name"_s.arg(
-            folderId),
-        wizards, error);
+    if (!dbConnection()->openRecordset(
+            u"Select wzd_name, wzd_desc from Wizard where tree_id = %1 order by wzd_name"_s.arg(
+                folderId),
+            wizards, error)) {
+        errorText = error.description;
+        return false;
+    }
     for (; !wizards.eof(); wizards.moveNext()) {
         out() << indent << DBFieldText(wizards.field(0));
         const QString desc = DBFieldText(wizards.field(1));
@@ -94,14 +148,34 @@ void listFolder(qint32 folderId, int depth)
             out() << u" - "_s << desc;
         out() << Qt::endl;
     }
-    dbConnection()->openRecordset(
-        u"Select tree_id, tree_name from Tree where tree_parent_id = %1 order by tree_name"_s.arg(
-            folderId),
-        folders, error);
-    for (; !folders.eof(); folders.moveNext()) {
-        out() << indent << u"["_s << DBFieldText(folders.field(1)) << u"]"_s << Qt::endl;
-        listFolder(qint32(folders.field(0).toLongLong()), depth + 1);
+    return true;
+}
+
+bool listContent(QString &errorText)
+{
+    // Each folder as "[name]", then its wizards and its subfolders indented one step more.
+    const auto listFolder = [](const TreeClass &folder, QString &error) {
+        const QString indent = QString(folder.Indent * 2, u' ');
+        if (folder.ID != RootFolderID)
+            out() << indent << u"["_s << folder.Name << u"]"_s << Qt::endl;
+        return listWizards(folder.ID, indent + u"  "_s, error);
+    };
+    if (!walkFolderTree(RootFolderID, FolderOrder::ParentsFirst, listFolder, errorText))
+        return false;
+    Recordset blocks;
+    DbError error;
+    if (!dbConnection()->openRecordset(
+            u"Select code_name, code_prompt from CodeBlock order by code_name"_s, blocks, error)) {
+        errorText = error.description;
+        return false;
     }
+    out() << u"Code blocks:"_s << Qt::endl;
+    for (; !blocks.eof(); blocks.moveNext()) {
+        const QString prompt = DBFieldText(blocks.field(1));
+        out() << u"  "_s << DBFieldText(blocks.field(0))
+              << (prompt.isEmpty() ? QString() : u" (asks: "_s + prompt + u")"_s) << Qt::endl;
+    }
+    return true;
 }
 
 int list(const QString &catalog)
@@ -114,21 +188,12 @@ int list(const QString &catalog)
         DBLogout(error);
         return fail(error);
     }
-    out() << catalogRootName() << u"  ("_s << QFileInfo(dbDatabaseName()).absoluteFilePath()
-          << u")"_s << Qt::endl;
-    listFolder(RootFolderID, 1);
-    Recordset blocks;
-    DbError dbError;
-    dbConnection()->openRecordset(
-        u"Select code_name, code_prompt from CodeBlock order by code_name"_s, blocks, dbError);
-    out() << u"Code blocks:"_s << Qt::endl;
-    for (; !blocks.eof(); blocks.moveNext()) {
-        const QString prompt = DBFieldText(blocks.field(1));
-        out() << u"  "_s << DBFieldText(blocks.field(0))
-              << (prompt.isEmpty() ? QString() : u" (asks: "_s + prompt + u")"_s) << Qt::endl;
-    }
-    DBLogout(error);
-    return 0;
+    const QString path = QFileInfo(dbDatabaseName()).absoluteFilePath();
+    out() << catalogRootName() << u"  ("_s << path << u")"_s << Qt::endl;
+    const bool listed = listContent(error);
+    QString ignored;
+    DBLogout(ignored);
+    return listed ? 0 : fail(u"%1: %2"_s.arg(path, error));
 }
 
 // A command and its arguments; an argument in brackets may be left out.
@@ -137,6 +202,7 @@ struct Command
     QString name;
     QString description;
     QList<std::pair<QString, QString>> arguments; // syntax and help
+    QList<QCommandLineOption> options = {};
 };
 
 const QList<Command> &commands()
@@ -145,7 +211,9 @@ const QList<Command> &commands()
         {u"build"_s,
          u"Builds a new catalog from its readable text (catalog/README.md describes it)."_s,
          {{u"SOURCE-FOLDER"_s, u"The folder that holds wizards/ and codeblocks/."_s},
-          {u"CATALOG-FILE"_s, u"The catalog to write; one that is there is replaced."_s}}},
+          {u"CATALOG-FILE"_s,
+           u"The catalog to write; one that is there is kept unless --force is given."_s}},
+         {{u"force"_s, u"Replaces the catalog if there is one already."_s}}},
         {u"use"_s,
          u"Makes a catalog the one the programs open (General/DatabaseName)."_s,
          {{u"CATALOG-FILE"_s, u"The catalog."_s}}},
@@ -159,6 +227,8 @@ const QList<Command> &commands()
 QString syntax(const Command &command)
 {
     QStringList words{command.name};
+    for (const QCommandLineOption &option : command.options)
+        words.append(u"[--%1]"_s.arg(option.names().constFirst()));
     for (const auto &argument : command.arguments)
         words.append(argument.first);
     return words.join(u' ');
@@ -181,6 +251,7 @@ void describe(ToolCommandLine &cli, const Command &command)
     cli.addPositionalArgument(command.name, u"The command."_s, command.name);
     for (const auto &[syntax, help] : command.arguments)
         cli.addPositionalArgument(QString(syntax).remove(u'[').remove(u']'), help, syntax);
+    cli.addOptions(command.options);
 }
 
 // Fails when `args` (the command's arguments) are fewer or more than it takes.
@@ -221,7 +292,7 @@ int main(int argc, char **argv)
     if (const std::optional<QString> problem = checkArguments(*command, args))
         return ToolCommandLine::usageError(*problem);
     if (name == u"build"_s)
-        return build(args.at(0), args.at(1));
+        return build(args.at(0), args.at(1), cli.isSet(u"force"_s));
     if (name == u"use"_s)
         return use(args.at(0));
     return list(args.value(0));
