@@ -13,21 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Pairs a DBLogin with its DBLogout for one scope; the logout's failure is ignored.
-struct LoginScope
-{
-    QString error;
-    bool ok;
-    explicit LoginScope()
-        : ok(DBLogin(error))
-    {}
-    ~LoginScope()
-    {
-        QString ignored;
-        DBLogout(ignored);
-    }
-};
-
 // Deeper than any walk of a sound tree can go.
 constexpr int WalkLimit = 4 * MaxFolderLevel;
 
