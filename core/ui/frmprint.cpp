@@ -203,7 +203,7 @@ frmPrint::frmPrint()
 
 void frmPrint::PrintTextBox(QPlainTextEdit *box, const QString &title)
 {
-    printText(toStoredText(box->toPlainText()), selectedText(box), box->font(), title);
+    printText(toStoredText(boxText(box->document())), selectedText(box), box->font(), title);
 }
 
 void frmPrint::PrintTextBox(QTextEdit *box, const QString &title)
