@@ -81,25 +81,22 @@ void cutIntoSegments(const QTextBlock &block)
 
 // `raw`, the document's characters from `from` on, with the break between two segments
 // dropped and every other block break made LF.
-QString joinSegments(QString raw, const QTextDocument *document, int from)
+QString joinSegments(const QString &raw, const QTextDocument *document, int from)
 {
     const int to = from + int(raw.size());
-    QChar *data = raw.data();
+    QString text;
+    text.reserve(raw.size());
     qsizetype read = 0;
-    qsizetype write = 0;
     for (QTextBlock block = document->findBlock(from).next();
          block.isValid() && block.position() - 1 < to; block = block.next()) {
         const qsizetype breakAt = block.position() - 1 - from;
-        std::copy(data + read, data + breakAt, data + write);
-        write += breakAt - read;
+        text += QStringView(raw).sliced(read, breakAt - read);
         if (!isSegment(block))
-            data[write++] = u'\n';
+            text += u'\n';
         read = breakAt + 1;
     }
-    std::copy(data + read, data + raw.size(), data + write);
-    write += raw.size() - read;
-    raw.truncate(write);
-    return raw;
+    text += QStringView(raw).sliced(read);
+    return text;
 }
 
 QString outdented(const QString &text)
