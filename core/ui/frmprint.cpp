@@ -206,7 +206,7 @@ frmPrint::frmPrint()
 void frmPrint::PrintTextBox(QPlainTextEdit *box, const QString &title)
 {
     owner = box->window();
-    printText(toStoredText(box->toPlainText()), selectedText(box), box->font(), title);
+    printText(toStoredText(boxText(box->document())), selectedText(box), box->font(), title);
 }
 
 void frmPrint::PrintTextBox(QTextEdit *box, const QString &title)

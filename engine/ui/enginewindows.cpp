@@ -4,9 +4,8 @@
 #include "frmresults.h"
 
 #include "core/crlf.h"
+#include "core/ui/textboxes.h"
 #include "engine/wizardclass.h"
-
-#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -85,7 +84,7 @@ void EngineWindows::resultsOpened(WizardClass &engine, const ResultsHandoff &res
     window->AllowEdit = results.allowEdit;
     window->ID = results.id;
     window->AllowBack = results.allowBack;
-    window->txtWizard()->setPlainText(toWidgetText(results.text));
+    setBoxText(window->txtWizard(), toWidgetText(results.text));
     window->ResultModified = false;
     window->setWindowTitle(results.caption);
     window->FileName = results.fileName;

@@ -20,7 +20,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -71,10 +70,8 @@ frmResults::frmResults(QWidget *parent, WindowPlacesRef places)
     setCentralWidget(central);
     central->installEventFilter(this);
 
-    m_text = new QPlainTextEdit(central);
+    m_text = new WizardTextBox(central);
     m_text->setObjectName(u"txtWizard"_s);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_insOvr = new QLabel(u"INS"_s, central);
     m_insOvr->setObjectName(u"lblInsOvr"_s);
     m_insOvr->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -254,7 +251,7 @@ void frmResults::finishRun()
 QString frmResults::commandText() const
 {
     const QString selected = selectedWidgetText(m_text->textCursor());
-    return toStoredText(selected.isEmpty() ? m_text->toPlainText() : selected);
+    return toStoredText(selected.isEmpty() ? boxText(m_text->document()) : selected);
 }
 
 void frmResults::MenuClick(int index)

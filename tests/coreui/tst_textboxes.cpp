@@ -2,8 +2,10 @@
 #include "core/insertmode.h"
 #include "core/ui/textboxes.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -33,6 +35,64 @@ struct Box
     }
 };
 
+// A line of `length` letters in turn, so that a character lost, doubled or moved shows.
+QString letters(qsizetype length)
+{
+    QString line;
+    line.reserve(length);
+    for (qsizetype i = 0; i < length; ++i)
+        line += QChar(char16_t(u'a' + i % 26));
+    return line;
+}
+
+// A line of three segments; the first break between two of them stands at SegmentLength.
+const QString threeSegments = letters(2 * SegmentLength + 100);
+
+// A wizard text box holding `text`, wired to the key routines as the windows wire it.
+struct WizardBox
+{
+    WizardTextBox edit;
+    QLabel indicator;
+    explicit WizardBox(const QString &text)
+    {
+        attachEditKeys(&edit, &indicator);
+        setBoxText(&edit, text);
+        edit.show();
+        edit.setFocus();
+    }
+    QString text() const { return boxText(edit.document()); }
+    // Selects `from` to `to` of the text; at the break between two segments, at the end of
+    // the first when `endOfSegment` is set, else at the start of the second.
+    void select(qsizetype from, qsizetype to, bool endOfSegment = false)
+    {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(boxPosition(edit.document(), from));
+        cursor.setPosition(boxPosition(edit.document(), to), QTextCursor::KeepAnchor);
+        if (endOfSegment && from == to && cursor.atBlockStart() && cursor.blockNumber() > 0)
+            cursor.setPosition(cursor.position() - 1);
+        edit.setTextCursor(cursor);
+    }
+    // Why the blocks of the document do not hold the text in segments, if they do not: a
+    // block longer than two segments, or one that starts inside a character.
+    QString unsegmented() const
+    {
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            if (text.size() > 2 * SegmentLength)
+                return u"block %1 holds %2 characters"_s.arg(block.blockNumber()).arg(text.size());
+            if (!text.isEmpty() && (text.front().isLowSurrogate() || text.front().isMark()))
+                return u"block %1 starts inside a character"_s.arg(block.blockNumber());
+        }
+        return QString();
+    }
+};
+
+void typeKeys(QWidget *widget, const QKeySequence &keys)
+{
+    for (int i = 0; i < keys.count(); ++i)
+        QTest::keyClick(widget, keys[i].key(), keys[i].keyboardModifiers());
+}
+
 } // namespace
 
 class tst_TextBoxes : public QObject
@@ -54,6 +114,13 @@ private Q_SLOTS:
     void copyFont();
     void lineBreaksAtTheWidgetEdge_data();
     void lineBreaksAtTheWidgetEdge();
+    void longLinesKeepTheirText_data();
+    void longLinesKeepTheirText();
+    void otherBoxesKeepTheirBlocks();
+    void keysAtASegmentBreak_data();
+    void keysAtASegmentBreak();
+    void editsAcrossASegmentBreak_data();
+    void editsAcrossASegmentBreak();
     void hourglassCursor();
 };
 
@@ -240,6 +307,179 @@ void tst_TextBoxes::lineBreaksAtTheWidgetEdge()
     QCOMPARE(toStoredText(widget), stored);
     QCOMPARE(toStoredPosition(widget, widgetPosition), storedPosition);
     QCOMPARE(toWidgetPosition(stored, storedPosition), widgetPosition);
+}
+
+void tst_TextBoxes::longLinesKeepTheirText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown"); // the text the box gives back
+
+    const QString longLine = letters(5 * SegmentLength / 2);
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one line of two and a half segments") << longLine << longLine;
+    const QString mixed = u"short\n"_s + letters(3 * SegmentLength) + u"\n\nend\n"_s;
+    QTest::newRow("long and short lines") << mixed << mixed;
+    QTest::newRow("CR LF and CR breaks")
+        << u"a\r\n"_s + longLine + u"\rb"_s << u"a\n"_s + longLine + u"\nb"_s;
+    // Rounds of characters such that a segment's end meets the second half of a surrogate
+    // pair, or a combining mark.
+    auto rounds = [](const QString &round) {
+        QString text;
+        while (text.size() < 5 * SegmentLength)
+            text += round;
+        return text;
+    };
+    const QString pairs = rounds(u"a\U0001F600e\u0301"_s);
+    QTest::newRow("surrogate pairs") << pairs << pairs;
+    const QString marks = rounds(u"a\U0001F600e\u0301b"_s);
+    QTest::newRow("combining marks") << marks << marks;
+    const QString kept = u"no\u00a0break\u2028line separator"_s + longLine;
+    QTest::newRow("no-break spaces and line separators") << kept << kept;
+}
+
+void tst_TextBoxes::longLinesKeepTheirText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    WizardBox box(text);
+    QCOMPARE(box.text(), shown);
+    QVERIFY2(box.unsegmented().isEmpty(), qPrintable(box.unsegmented()));
+    QVERIFY(!box.edit.document()->isUndoAvailable());
+    box.edit.selectAll();
+    QCOMPARE(selectedWidgetText(box.edit.textCursor()), shown);
+    QApplication::clipboard()->setText(u"before"_s);
+    box.edit.copy();
+    QCOMPARE(QApplication::clipboard()->text(), shown.isEmpty() ? u"before"_s : shown);
+}
+
+void tst_TextBoxes::otherBoxesKeepTheirBlocks()
+{
+    // Their readers take toPlainText, which would see the break between segments as a line
+    // break: a long line stays one block, also when Tab indents it.
+    Box box(QString(), 0, 0);
+    setBoxText(&box.edit, threeSegments);
+    box.edit.selectAll();
+    QTest::keyClick(&box.edit, Qt::Key_Tab);
+    QCOMPARE(box.edit.toPlainText(), u'\t' + threeSegments);
+    QCOMPARE(box.edit.document()->blockCount(), 1);
+}
+
+void tst_TextBoxes::keysAtASegmentBreak_data()
+{
+    QTest::addColumn<bool>("endOfSegment"); // the cursor at the end of the first segment
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<qsizetype>("cursorAt"); // in the text
+
+    // The cursor stands at the break: between characters S - 1 and S of the text.
+    const qsizetype S = SegmentLength;
+    const QString line = threeSegments;
+    const QString withX = QString(line).insert(S, u'x');
+    const QString overwritten = QString(line).replace(S, 1, u"x"_s);
+    for (bool end : {false, true}) {
+        const char *where = end ? "at the end of a segment" : "at the start of a segment";
+        auto row = [&](const char *what) {
+            return &QTest::newRow(
+                qPrintable(QString::fromLatin1(what) + u", "_s + QString::fromLatin1(where)));
+        };
+        *row("a letter") << end << true << QKeySequence(Qt::Key_X) << withX << S + 1;
+        *row("overwriting a letter")
+            << end << false << QKeySequence(Qt::Key_X) << overwritten << S + 1;
+        *row("backspace") << end << true << QKeySequence(Qt::Key_Backspace)
+                          << QString(line).remove(S - 1, 1) << S - 1;
+        *row("delete") << end << true << QKeySequence(Qt::Key_Delete) << QString(line).remove(S, 1)
+                       << S;
+        *row("Enter") << end << true << QKeySequence(Qt::Key_Return)
+                      << QString(line).insert(S, u'\n') << S + 1;
+        *row("Enter overwriting") << end << false << QKeySequence(Qt::Key_Return)
+                                  << QString(line).insert(S, u'\n') << S + 1;
+        *row("Right, a letter") << end << true << QKeySequence(u"Right, X"_s)
+                                << QString(line).insert(S + 1, u'x') << S + 2;
+        *row("Left, a letter") << end << true << QKeySequence(u"Left, X"_s)
+                               << QString(line).insert(S - 1, u'x') << S;
+        *row("Shift+Right, a letter")
+            << end << true << QKeySequence(u"Shift+Right, X"_s) << overwritten << S + 1;
+        *row("Shift+Left, delete") << end << true << QKeySequence(u"Shift+Left, Del"_s)
+                                   << QString(line).remove(S - 1, 1) << S - 1;
+    }
+}
+
+void tst_TextBoxes::keysAtASegmentBreak()
+{
+    QFETCH(bool, endOfSegment);
+    QFETCH(bool, insert);
+    QFETCH(QKeySequence, keys);
+    WizardBox box(threeSegments);
+    box.select(SegmentLength, SegmentLength, endOfSegment);
+    QCOMPARE(box.edit.textCursor().atBlockEnd(), endOfSegment);
+    setInsertMode(insert);
+    typeKeys(&box.edit, keys);
+    QTEST(box.text(), "result");
+    QTEST(textPosition(box.edit.document(), box.edit.textCursor().position()), "cursorAt");
+    QVERIFY2(box.unsegmented().isEmpty(), qPrintable(box.unsegmented()));
+}
+
+void tst_TextBoxes::editsAcrossASegmentBreak_data()
+{
+    QTest::addColumn<qsizetype>("from"); // the selection, in the text
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("copied"); // the clipboard then
+
+    const qsizetype S = SegmentLength;
+    const QString line = threeSegments;
+    const QString across = line.mid(S - 5, 10);
+    const QString lines = u"1\n2\r\n3"_s;
+    QTest::newRow("lines pasted into a segment keep their breaks")
+        << S + 10 << S + 10 << lines << QKeySequence(QKeySequence::Paste)
+        << QString(line).insert(S + 10, u"1\n2\n3"_s) << lines;
+    const QString longLine = letters(3 * SegmentLength).toUpper();
+    QTest::newRow("a long line pasted")
+        << S + 10 << S + 10 << longLine << QKeySequence(QKeySequence::Paste)
+        << QString(line).insert(S + 10, longLine) << longLine;
+    QTest::newRow("pasted over a selection across a break")
+        << S - 5 << S + 5 << lines << QKeySequence(QKeySequence::Paste)
+        << QString(line).replace(S - 5, 10, u"1\n2\n3"_s) << lines;
+    QTest::newRow("copied across a break")
+        << S - 5 << S + 5 << QString() << QKeySequence(QKeySequence::Copy) << line << across;
+    QTest::newRow("cut across a break")
+        << S - 5 << S + 5 << QString() << QKeySequence(QKeySequence::Cut)
+        << QString(line).remove(S - 5, 10) << across;
+    QTest::newRow("deleted across a break, undone")
+        << S - 5 << S + 5 << QString() << QKeySequence(u"Del, Ctrl+Z"_s) << line << QString();
+    QTest::newRow("Enter in a segment, undone")
+        << S + 10 << S + 10 << QString() << QKeySequence(u"Return, Ctrl+Z"_s) << line << QString();
+    QTest::newRow("Enter in a segment, undone, redone")
+        << S + 10 << S + 10 << QString() << QKeySequence(u"Return, Ctrl+Z, Ctrl+Shift+Z"_s)
+        << QString(line).insert(S + 10, u'\n') << QString();
+    // The pasted line makes the first segment twice as long; joined to the next, it is cut.
+    const QString segment = letters(SegmentLength).toUpper();
+    QTest::newRow("segments joined past twice the length")
+        << qsizetype(10) << qsizetype(10) << segment
+        << QKeySequence(u"Ctrl+V, End, Shift+Right, Del"_s)
+        << QString(line).insert(10, segment).remove(2 * S, 1) << segment;
+    QTest::newRow("Tab indents a selection across a break")
+        << S - 5 << S + 5 << QString() << QKeySequence(Qt::Key_Tab)
+        << QString(line).insert(S - 5, u'\t') << QString();
+}
+
+void tst_TextBoxes::editsAcrossASegmentBreak()
+{
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(QString, clipboard);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, copied);
+    WizardBox box(threeSegments);
+    box.select(from, to);
+    QApplication::clipboard()->setText(clipboard);
+    typeKeys(&box.edit, keys);
+    QTEST(box.text(), "result");
+    QCOMPARE(QApplication::clipboard()->text(), copied.isEmpty() ? clipboard : copied);
+    QVERIFY2(box.unsegmented().isEmpty(), qPrintable(box.unsegmented()));
 }
 
 void tst_TextBoxes::hourglassCursor()

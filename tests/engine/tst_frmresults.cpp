@@ -15,10 +15,13 @@
 #include "automation/devenvironmentproxy.h"
 #include "automation/editorlauncher.h"
 #include "core/appinit.h"
+#include "core/crlf.h"
+#include "core/insertmode.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
+#include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmexecute.h"
@@ -27,6 +30,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -98,6 +102,16 @@ void typeKeys(const QKeySequence &keys)
         QTest::keyClick(QApplication::focusWidget(), keys[i].key(), keys[i].keyboardModifiers());
 }
 
+// A line of 10 MB in letters of the alphabet in turn, so that a character lost, doubled or
+// moved shows.
+QString tenMegabyteLine()
+{
+    QString line(10'000'000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < line.size(); ++i)
+        line[i] = QChar(char16_t(u'a' + i % 26));
+    return line;
+}
+
 } // namespace
 
 class tst_FrmResults : public QObject
@@ -139,6 +153,10 @@ private Q_SLOTS:
     void projectFolderFromTheEnvironment_data();
     void projectFolderFromTheEnvironment();
     void notesWindowClosesWithTheResults();
+    void longLineGoesOutWhole_data();
+    void longLineGoesOutWhole();
+    void keyLandsInALongLine_data();
+    void keyLandsInALongLine();
     void helpOpensTheResultsTopic();
 
 private:
@@ -747,6 +765,76 @@ void tst_FrmResults::notesWindowClosesWithTheResults()
     QCOMPARE(QApplication::activeModalWidget(), nullptr); // the results window stays usable
     results->menuItem(frmResults::Close)->trigger();
     QVERIFY(!notes || !notes->isVisible());
+}
+
+void tst_FrmResults::longLineGoesOutWhole_data()
+{
+    // What the command writes: the line between these.
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Copy") << int(frmResults::Copy) << QString() << u"\n"_s;
+    QTest::newRow("Save") << int(frmResults::Insert) << QString() << u"\r\n\r\n"_s;
+    QTest::newRow("Print to a file")
+        << int(frmResults::Print) << u"Name: 'Test' - Results\r\nWizard Text: \r\n"_s
+        << u"\r\n\r\n"_s;
+}
+
+void tst_FrmResults::longLineGoesOutWhole()
+{
+    // A result of 10 MB on one line is shown, and leaves the window as it came.
+    QFETCH(int, command);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    const QString path = m_scratch.filePath(u"long.txt"_s);
+    QFile::remove(path);
+    const QString line = tenMegabyteLine();
+    frmResults *results = run(u"<FILE> %1\n"_s.arg(path) + line + u'\n', false);
+    QVERIFY(results && results->isVisible());
+    QCOMPARE(m_engine->Result(), line + u"\r\n"_s);
+    QCOMPARE(boxText(results->txtWizard()->document()), line + u'\n');
+    QVERIFY(!results->grab().isNull());
+
+    results->printing().runDialog = [](frmPrinterDialog &dialog) {
+        dialog.findChild<QCheckBox *>(u"chkPrintToFile"_s)->setChecked(true);
+        return true;
+    };
+    DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, path); });
+    results->menuItem(command)->trigger();
+    QString written = QApplication::clipboard()->text();
+    if (command != frmResults::Copy) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        written = QString::fromUtf8(file.readAll());
+    }
+    QVERIFY(written == before + line + after); // not QCOMPARE: it would print 10 MB
+}
+
+void tst_FrmResults::keyLandsInALongLine_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::newRow("inserting") << true;
+    QTest::newRow("overwriting") << false;
+}
+
+void tst_FrmResults::keyLandsInALongLine()
+{
+    QFETCH(bool, insert);
+    const QString line = tenMegabyteLine();
+    const qsizetype middle = line.size() / 2;
+    const QString typed = insert ? u"q"_s + line.at(middle) : u"q"_s;
+    frmResults *results = runActive(line + u'\n');
+    QVERIFY(results);
+    QPlainTextEdit *box = results->txtWizard();
+    QTextCursor cursor = box->textCursor();
+    cursor.setPosition(boxPosition(box->document(), middle));
+    box->setTextCursor(cursor);
+    setInsertMode(insert);
+    const auto restore = qScopeGuard([] { setInsertMode(true); });
+    typeKeys(QKeySequence(Qt::Key_Q));
+    QVERIFY(boxText(box->document()) == QString(line).replace(middle, 1, typed) + u'\n');
+    QCOMPARE(textPosition(box->document(), box->textCursor().position()), middle + 1);
+    QVERIFY(results->ResultModified);
 }
 
 void tst_FrmResults::helpOpensTheResultsTopic()
