@@ -101,23 +101,31 @@ SectionSpan findSection(const QStringList &lines, const QString &section)
     return span;
 }
 
+// Appends a new section of these lines, a blank line apart from what comes before it.
+void appendSection(QStringList &lines, const QString &section, const QStringList &body)
+{
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+        lines.append(QString());
+    lines.append(u'[' + section + u']');
+    lines += body;
+}
+
 bool writeLines(const QString &path, const IniLines &ini, QString *errorText)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const auto fail = [&] {
         if (errorText)
-            *errorText = file.errorString();
+            *errorText = u"Unable to write the file '%1': %2"_s.arg(path, file.errorString());
         return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
     QString text;
     for (const QString &line : ini.lines)
         text += line + ini.eol;
     file.write(text.toUtf8());
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
+    if (!file.commit())
+        return fail();
     return true;
 }
 
@@ -281,10 +289,7 @@ bool writeValue(const QString &path, const QString &section, const QString &key,
     return modify(path, errorText, [&](QStringList &lines) {
         const SectionSpan span = findSection(lines, section);
         if (span.header < 0) {
-            if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-                lines.append(QString());
-            lines.append(u'[' + section + u']');
-            lines.append(line);
+            appendSection(lines, section, {line});
             return true;
         }
         qsizetype lastEntry = span.header;
@@ -314,6 +319,32 @@ bool deleteSection(const QString &path, const QString &section, QString *errorTe
         if (span.header < 0)
             return false;
         lines.remove(span.header, span.end - span.header);
+        return true;
+    });
+}
+
+bool replaceSection(const QString &path, const QString &section,
+                    const QList<QPair<QString, QString>> &entries, QString *errorText)
+{
+    QStringList body;
+    for (const auto &[key, value] : entries)
+        body.append(key + u'=' + encodeValue(value));
+    return modify(path, errorText, [&](QStringList &lines) {
+        const SectionSpan span = findSection(lines, section);
+        if (span.header < 0) {
+            appendSection(lines, section, body);
+            return true;
+        }
+        // Blank lines at the end of the old body keep the section apart from the next one.
+        qsizetype end = span.end;
+        while (end > span.header + 1 && lines.at(end - 1).trimmed().isEmpty())
+            --end;
+        const qsizetype first = span.header + 1;
+        if (lines.mid(first, end - first) == body)
+            return false;
+        lines.remove(first, end - first);
+        for (qsizetype i = 0; i < body.size(); ++i)
+            lines.insert(first + i, body.at(i));
         return true;
     });
 }

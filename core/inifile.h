@@ -18,6 +18,11 @@ bool writeValue(const QString &path, const QString &section, const QString &key,
                 const QString &value, QString *errorText = nullptr);
 // Removing a section that is not there succeeds.
 bool deleteSection(const QString &path, const QString &section, QString *errorText = nullptr);
+// Gives a section exactly these keys, in this order, in one write: its other keys and lines go,
+// the section keeps its place in the file (a missing one is added at the end), and the rest of
+// the file stays as it is.
+bool replaceSection(const QString &path, const QString &section,
+                    const QList<QPair<QString, QString>> &entries, QString *errorText = nullptr);
 // Every key of a section, in file order, with their values.
 QList<QPair<QString, QString>> readSection(const QString &path, const QString &section);
 

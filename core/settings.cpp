@@ -16,7 +16,12 @@ QString settingsFolder()
 
 QString settingsFile(const QString &application)
 {
-    return settingsFolder() + u'/' + application + u".ini"_s;
+    return iniFilePath(application + u".ini"_s);
+}
+
+QString iniFilePath(const QString &fileName)
+{
+    return settingsFolder() + u'/' + fileName;
 }
 
 QString getSetting(const QString &application, const QString &section, const QString &key,
@@ -56,6 +61,12 @@ bool saveSetting(const QString &application, const QString &section, const QStri
 bool deleteSetting(const QString &application, const QString &section)
 {
     return IniFile::deleteSection(settingsFile(application), section);
+}
+
+bool saveSettingSection(const QString &application, const QString &section,
+                        const QList<QPair<QString, QString>> &entries, QString *errorText)
+{
+    return IniFile::replaceSection(settingsFile(application), section, entries, errorText);
 }
 
 QHash<QString, QString> getAllSettings(const QString &application, const QString &section)

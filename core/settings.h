@@ -20,6 +20,10 @@ bool saveSetting(const QString &application, const QString &section, const QStri
                  const char *value)
     = delete;
 bool deleteSetting(const QString &application, const QString &section);
+// Gives a section exactly these keys, in this order, in one write (see IniFile::replaceSection).
+bool saveSettingSection(const QString &application, const QString &section,
+                        const QList<QPair<QString, QString>> &entries,
+                        QString *errorText = nullptr);
 // Every key of a section at once, keys in lower case (the first of a key counts).
 QHash<QString, QString> getAllSettings(const QString &application, const QString &section);
 
@@ -35,3 +39,5 @@ bool settingToReal(const QString &text, double &value);
 // development environment's "VB.INI".
 QString settingsFolder();
 QString settingsFile(const QString &application);
+// An INI file of that folder, such as "KVRN97.INI".
+QString iniFilePath(const QString &fileName);

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void keepsOtherLines();
     void writesIntoExistingSection();
     void deletesSection();
+    void replacesSection_data();
+    void replacesSection();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
     void unreadableFileIsNotReplaced();
@@ -114,6 +116,32 @@ void tst_IniFile::deletesSection()
     QVERIFY(IniFile::deleteSection(path, u"Missing"_s));
     QVERIFY(IniFile::deleteSection(dir.filePath(u"none.ini"_s), u"A"_s));
     QVERIFY(!QFile::exists(dir.filePath(u"none.ini"_s)));
+}
+
+void tst_IniFile::replacesSection_data()
+{
+    QTest::addColumn<QString>("before"); // empty: no file
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("no file") << u""_s << u"[List]\nCount=1\nName=\" a\"\n"_s;
+    QTest::newRow("no such section")
+        << u"[A]\nx=1\n"_s << u"[A]\nx=1\n\n[List]\nCount=1\nName=\" a\"\n"_s;
+    QTest::newRow("between others, in other letters' case")
+        << u"[A]\nx=1\n[LIST]\nName=old\n; note\nOld=2\n\n[B]\ny=2\n"_s
+        << u"[A]\nx=1\n[LIST]\nCount=1\nName=\" a\"\n\n[B]\ny=2\n"_s;
+    QTest::newRow("last") << u"[List]\nName=old\n"_s << u"[List]\nCount=1\nName=\" a\"\n"_s;
+}
+
+void tst_IniFile::replacesSection()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.ini"_s);
+    if (!before.isEmpty())
+        writeAll(path, before);
+    QVERIFY(IniFile::replaceSection(path, u"List"_s, {{u"Count"_s, u"1"_s}, {u"Name"_s, u" a"_s}}));
+    QCOMPARE(readAll(path), after);
 }
 
 void tst_IniFile::valuesRoundTrip_data()
