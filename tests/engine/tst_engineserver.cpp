@@ -35,8 +35,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -152,6 +154,8 @@ private Q_SLOTS:
     void clientLeavingDropsItsHold();
     void serverEndsWithItsBus_data();
     void serverEndsWithItsBus();
+    void largeMessageLeavesTheProgramServing_data();
+    void largeMessageLeavesTheProgramServing();
     void programOutlivesAVanishedClientUntilItsRunEnds();
 
     void runDrivenThroughWindows();
@@ -164,6 +168,7 @@ private Q_SLOTS:
 
 private:
     qint64 serverPid(const QString &service) const;
+    static bool registerEngineOn(const PrivateSessionBus &bus);
     qint64 startEngine(AutomationObject &engine);
     QProcess *startClient(const QJsonObject &job);
     QJsonObject clientReport(QProcess *client);
@@ -419,18 +424,23 @@ void tst_EngineServer::serverEndsWithItsBus_data()
     QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << true;
 }
 
+bool tst_EngineServer::registerEngineOn(const PrivateSessionBus &bus)
+{
+    QProcess reg;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
+    reg.setProcessEnvironment(env);
+    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
+    return reg.waitForFinished(30000) && reg.exitCode() == 0;
+}
+
 void tst_EngineServer::serverEndsWithItsBus()
 {
     QFETCH(QString, text);
     QFETCH(bool, waiting);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
-    QProcess reg;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_DATA_HOME"_s, other.dataHome());
-    reg.setProcessEnvironment(env);
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    QVERIFY(reg.waitForFinished(30000));
+    QVERIFY(registerEngineOn(other));
     qint64 pid = 0;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(other.address(), u"other"_s);
@@ -462,6 +472,61 @@ void tst_EngineServer::serverEndsWithItsBus()
     }
     QDBusConnection::disconnectFromBus(u"other"_s);
     // Its windows cannot keep it: it ends within a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
+}
+
+void tst_EngineServer::largeMessageLeavesTheProgramServing_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("errorName"); // empty: served
+    QTest::newRow("Text set") << u"Set Text"_s << QString();
+    QTest::newRow("ID set with a text") << u"Set ID"_s << AutomationError::InvalidArgs;
+    QTest::newRow("no such method") << u"Explode"_s << AutomationError::UnknownMethod;
+}
+
+void tst_EngineServer::largeMessageLeavesTheProgramServing()
+{
+    QFETCH(QString, member);
+    // A bus that delivers messages larger than a connection holds by default (63 MiB).
+    PrivateSessionBus other(false, PrivateSessionBus::Limits::LargeMessages);
+    QVERIFY(other.isValid());
+    QVERIFY(registerEngineOn(other));
+    const QString name = u"large"_s;
+    qint64 pid = 0;
+    // A program that stopped reading its bus would outlive it: a failed case ends it here.
+    const auto leftBehind = qScopeGuard([&] {
+        QDBusConnection::disconnectFromBus(name);
+        if (processAlive(pid))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);
+    AutomationObject engine;
+    QString error;
+    QVERIFY2(AutomationObject::create(ClassName::Engine, engine, error, bus), qPrintable(error));
+    pid = bus.interface()->servicePid(engine.ref().service).value();
+    const auto call = [&](const QString &interface, const QString &method) {
+        return QDBusMessage::createMethodCall(engine.ref().service, engine.ref().path.path(),
+                                              interface, method);
+    };
+    const QString text(64 * 1024 * 1024, u'x');
+    QDBusMessage large;
+    if (member.startsWith(u"Set "_s)) {
+        large = call(Automation::PropertiesInterface, u"Set"_s);
+        large << ClassName::Engine << member.mid(4) << QVariant::fromValue(QDBusVariant(text));
+    } else {
+        large = call(ClassName::Engine, member);
+        large << text;
+    }
+    // The waits are bounded: a program that stopped reading its bus gives no reply at all.
+    QTEST(bus.call(large, QDBus::Block, 60000).errorName(), "errorName");
+    for (int i = 0; i < 3; ++i) {
+        QDBusMessage get = call(Automation::PropertiesInterface, u"Get"_s);
+        get << ClassName::Engine << u"ReturnCode"_s;
+        const QDBusMessage reply = bus.call(get, QDBus::Block, 10000);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    }
+    // It still notices that its bus has gone.
+    other.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
 }
 
