@@ -27,6 +27,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -134,6 +135,19 @@ int holdClient()
     std::_Exit(0);
 }
 
+// An object whose program takes every call and never answers, as a hung program does.
+class SilentObject : public QDBusVirtualObject
+{
+public:
+    int calls = 0;
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++calls;
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+};
+
 } // namespace
 
 class tst_EngineServer : public QObject
@@ -150,6 +164,7 @@ private Q_SLOTS:
     void memberOrderInIntrospection();
     void wrongCallsGetErrors_data();
     void wrongCallsGetErrors();
+    void environmentThatIsNoEnvironment_data();
     void environmentThatIsNoEnvironment();
     void clientLeavingDropsItsHold();
     void serverEndsWithItsBus_data();
@@ -372,28 +387,55 @@ void tst_EngineServer::wrongCallsGetErrors()
     QVERIFY(processAlive(pid));
 }
 
+void tst_EngineServer::environmentThatIsNoEnvironment_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("the engine object itself") << true;
+    QTest::newRow("an object whose program never answers") << false;
+}
+
 void tst_EngineServer::environmentThatIsNoEnvironment()
 {
-    // VBInstance set to the engine object itself: the project folder cannot be had, the
-    // environment is forgotten and the run goes on.
-    BusEngineRun run;
+    // VBInstance set to an object that is no environment: the project folder cannot be had,
+    // the environment is forgotten and the run goes on as without one.
+    QFETCH(bool, answers);
+    // The engine on this bus waits a second for an environment's answer.
+    qputenv("KVRN_CALL_TIMEOUT_MS", "1000");
+    PrivateSessionBus other(false);
+    qunsetenv("KVRN_CALL_TIMEOUT_MS");
+    QVERIFY(other.isValid());
+    QVERIFY(registerEngineOn(other));
+    const QString name = u"environment"_s;
+    const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(name); });
+    QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);
+    SilentObject silent;
+    QVERIFY(bus.registerVirtualObject(u"/Silent"_s, &silent));
+    BusEngineRun run(bus);
     QString error;
     QVERIFY2(run.create(error), qPrintable(error));
-    m_serverPids.append(serverPid(run.object().ref().service));
+    m_serverPids.append(bus.interface()->servicePid(run.object().ref().service).value());
     AutomationObject &engine = run.object();
     BusEngineRun::Wizard wizard;
     wizard.text = u"[<ProjDir>] <VBVersion>\r\n"_s;
     wizard.compileOnly = true;
     QVERIFY2(run.setWizard(wizard, error), qPrintable(error));
+    const ObjectRef environment
+        = answers ? engine.ref() : ObjectRef{bus.baseService(), QDBusObjectPath(u"/Silent"_s)};
     QVERIFY(engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error));
-    QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(engine.ref()), error));
-    QVERIFY2(run.execute(error) && run.waitForEnd(30000, error), qPrintable(error));
+    QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(environment), error));
+    // Execute returns, and in much less time than this.
+    const AutomationObject bounded
+        = AutomationObject::attach(engine.ref(), ClassName::Engine, bus, 30000);
+    QVERIFY2(bounded.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error),
+             qPrintable(error));
+    QVERIFY2(run.waitForEnd(30000, error), qPrintable(error));
+    QCOMPARE(silent.calls > 0, !answers);
     QString result;
     QVERIFY(engine.get(u"Result"_s, result, error));
     QVERIFY2(result.endsWith(u"] 0\r\n"_s), qPrintable(result));
-    ObjectRef environment;
-    QVERIFY(engine.get(u"VBInstance"_s, environment, error));
-    QVERIFY(environment.isNothing());
+    ObjectRef kept;
+    QVERIFY(engine.get(u"VBInstance"_s, kept, error));
+    QVERIFY(kept.isNothing());
 }
 
 void tst_EngineServer::clientLeavingDropsItsHold()
