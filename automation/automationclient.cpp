@@ -34,11 +34,23 @@ QString errorReason(const QDBusMessage &reply)
     return known != plain.constEnd() ? *known : errorReason(reply.errorMessage());
 }
 
-AutomationObject::AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held)
+int AutomationObject::boundedCallTimeout()
+{
+    static const int timeout = [] {
+        bool ok = false;
+        const int ms = qEnvironmentVariableIntValue("KVRN_CALL_TIMEOUT_MS", &ok);
+        return ok && ms > 0 ? ms : DefaultBoundedCallTimeout;
+    }();
+    return timeout;
+}
+
+AutomationObject::AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held,
+                                   int timeoutMs)
     : m_ref(std::move(ref))
     , m_interface(std::move(interface))
     , m_bus(std::move(bus))
     , m_held(held)
+    , m_timeout(timeoutMs)
 {}
 
 AutomationObject::AutomationObject(AutomationObject &&other) noexcept
@@ -46,6 +58,7 @@ AutomationObject::AutomationObject(AutomationObject &&other) noexcept
     , m_interface(std::move(other.m_interface))
     , m_bus(other.m_bus)
     , m_held(std::exchange(other.m_held, false))
+    , m_timeout(other.m_timeout)
 {}
 
 AutomationObject &AutomationObject::operator=(AutomationObject &&other) noexcept
@@ -56,6 +69,7 @@ AutomationObject &AutomationObject::operator=(AutomationObject &&other) noexcept
         m_interface = std::move(other.m_interface);
         m_bus = other.m_bus;
         m_held = std::exchange(other.m_held, false);
+        m_timeout = other.m_timeout;
     }
     return *this;
 }
@@ -86,10 +100,10 @@ bool AutomationObject::create(const QString &className, AutomationObject &object
 }
 
 AutomationObject AutomationObject::attach(const ObjectRef &ref, const QString &interface,
-                                          const QDBusConnection &bus)
+                                          const QDBusConnection &bus, int timeoutMs)
 {
     registerAutomationTypes();
-    return AutomationObject(ref, interface, bus, false);
+    return AutomationObject(ref, interface, bus, false, timeoutMs);
 }
 
 QDBusMessage AutomationObject::send(const QDBusMessage &message, QString &errorText) const
@@ -98,7 +112,7 @@ QDBusMessage AutomationObject::send(const QDBusMessage &message, QString &errorT
         errorText = u"Object variable not set."_s;
         return message.createErrorReply(AutomationError::UnknownObject, errorText);
     }
-    const QDBusMessage reply = m_bus.call(message, QDBus::BlockWithGui, CallTimeout);
+    const QDBusMessage reply = m_bus.call(message, QDBus::BlockWithGui, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage)
         errorText = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
     return reply;

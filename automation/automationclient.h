@@ -19,11 +19,18 @@ QString errorReason(const QDBusMessage &reply);
 // A client's reference to an automation object of another program. Calls wait for their
 // reply while the program's own events (and calls coming back from the called program) go
 // on; they wait as long as the called program takes, since it may be showing a window, and
-// end with an error when it leaves the bus.
+// end with an error when it leaves the bus. An object attached with a bound on its calls
+// (boundedCallTimeout, for calls that wait for no user) also ends them with an error when
+// the called program does not answer in time.
 class AutomationObject
 {
 public:
     static constexpr int CallTimeout = std::numeric_limits<int>::max();
+    // How long a call that waits for no user may take by default: the D-Bus default.
+    static constexpr int DefaultBoundedCallTimeout = 25000;
+    // The bound in milliseconds: DefaultBoundedCallTimeout, or the number in the environment
+    // variable KVRN_CALL_TIMEOUT_MS when it is set (read once, at the first use).
+    static int boundedCallTimeout();
 
     AutomationObject() = default;
     AutomationObject(const AutomationObject &) = delete;
@@ -36,9 +43,11 @@ public:
     // new object is held until release(). On failure `errorText` is the reason (errorReason).
     static bool create(const QString &className, AutomationObject &object, QString &errorText,
                        const QDBusConnection &bus = QDBusConnection::sessionBus());
-    // An object another program handed over; `interface` is the name of its class.
+    // An object another program handed over; `interface` is the name of its class. Its calls
+    // wait up to `timeoutMs` for their reply.
     static AutomationObject attach(const ObjectRef &ref, const QString &interface,
-                                   const QDBusConnection &bus = QDBusConnection::sessionBus());
+                                   const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                                   int timeoutMs = CallTimeout);
 
     bool isNothing() const { return m_ref.isNothing(); }
     ObjectRef ref() const { return m_ref; }
@@ -65,11 +74,13 @@ public:
     void release();
 
 private:
-    AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held);
+    AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held,
+                     int timeoutMs = CallTimeout);
     QDBusMessage send(const QDBusMessage &message, QString &errorText) const;
 
     ObjectRef m_ref;
     QString m_interface;
     QDBusConnection m_bus = QDBusConnection(QString());
     bool m_held = false;
+    int m_timeout = CallTimeout;
 };

@@ -1,6 +1,7 @@
 #include "automationserver.h"
 
 #include "introspection.h"
+#include "receivelimit.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -27,6 +28,7 @@ AutomationServer::AutomationServer(const QDBusConnection &connection, QObject *p
     , m_watcher(new QDBusServiceWatcher(this))
 {
     registerAutomationTypes();
+    liftReceiveLimit(m_connection);
     m_watcher->setConnection(m_connection);
     m_watcher->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,

@@ -16,6 +16,13 @@ DevEnvironmentRef DevEnvironmentProxy::fromRef(const ObjectRef &ref, const QDBus
     return std::make_shared<DevEnvironmentProxy>(ref, bus);
 }
 
+AutomationObject DevEnvironmentProxy::object(const ObjectRef &ref, const QString &interface) const
+{
+    // The environment's object model waits for no user: a program that does not answer in
+    // time is taken for no environment.
+    return AutomationObject::attach(ref, interface, m_bus, AutomationObject::boundedCallTimeout());
+}
+
 ObjectRef DevEnvironmentProxy::refOf(const DevEnvironmentRef &environment)
 {
     const auto *proxy = dynamic_cast<const DevEnvironmentProxy *>(environment.get());
@@ -24,8 +31,7 @@ ObjectRef DevEnvironmentProxy::refOf(const DevEnvironmentRef &environment)
 
 bool DevEnvironmentProxy::activeProject(ObjectRef &project, QString &errorText) const
 {
-    const AutomationObject application
-        = AutomationObject::attach(m_ref, DevEnv::Application, m_bus);
+    const AutomationObject application = object(m_ref, DevEnv::Application);
     if (!application.get(u"ActiveProject"_s, project, errorText))
         return false;
     if (project.isNothing()) {
@@ -39,8 +45,7 @@ bool DevEnvironmentProxy::activeProjectFileName(QString &fileName, QString &erro
 {
     ObjectRef project;
     return activeProject(project, errorText)
-           && AutomationObject::attach(project, DevEnv::Project, m_bus)
-                  .get(u"FileName"_s, fileName, errorText);
+           && object(project, DevEnv::Project).get(u"FileName"_s, fileName, errorText);
 }
 
 bool DevEnvironmentProxy::insertFile(const QString &path, QString &componentName,
@@ -49,20 +54,17 @@ bool DevEnvironmentProxy::insertFile(const QString &path, QString &componentName
     ObjectRef project;
     ObjectRef components;
     if (!activeProject(project, errorText)
-        || !AutomationObject::attach(project, DevEnv::Project, m_bus)
-                .get(u"SelectedComponents"_s, components, errorText))
+        || !object(project, DevEnv::Project).get(u"SelectedComponents"_s, components, errorText))
         return false;
     QVariant item;
-    if (!AutomationObject::attach(components, DevEnv::Components, m_bus)
-             .call(u"Item"_s, {qint32(0)}, &item, errorText))
+    if (!object(components, DevEnv::Components).call(u"Item"_s, {qint32(0)}, &item, errorText))
         return false;
     const ObjectRef componentRef = fromAutomationValue<ObjectRef>(item);
     if (componentRef.isNothing()) {
         errorText = u"No component is selected."_s;
         return false;
     }
-    const AutomationObject component
-        = AutomationObject::attach(componentRef, DevEnv::Component, m_bus);
+    const AutomationObject component = object(componentRef, DevEnv::Component);
     return component.call(u"InsertFile"_s, {path}, nullptr, errorText)
            && component.get(u"Name"_s, componentName, errorText);
 }
@@ -71,6 +73,5 @@ bool DevEnvironmentProxy::addFile(const QString &path, QString &errorText)
 {
     ObjectRef project;
     return activeProject(project, errorText)
-           && AutomationObject::attach(project, DevEnv::Project, m_bus)
-                  .call(u"AddFile"_s, {path}, nullptr, errorText);
+           && object(project, DevEnv::Project).call(u"AddFile"_s, {path}, nullptr, errorText);
 }

@@ -6,6 +6,8 @@
 
 #include <QDBusConnection>
 
+class AutomationObject;
+
 // The interfaces of the development environment's object model on the bus, as far as the
 // suite calls it:
 //   Application  ActiveProject (so), read; an error when no project is open
@@ -39,6 +41,8 @@ public:
     bool addFile(const QString &path, QString &errorText) override;
 
 private:
+    // A member object of the environment; its calls are bounded in time.
+    AutomationObject object(const ObjectRef &ref, const QString &interface) const;
     bool activeProject(ObjectRef &project, QString &errorText) const;
 
     ObjectRef m_ref;

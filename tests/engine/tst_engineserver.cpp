@@ -27,6 +27,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,8 +36,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -132,6 +135,19 @@ int holdClient()
     std::_Exit(0);
 }
 
+// An object whose program takes every call and never answers, as a hung program does.
+class SilentObject : public QDBusVirtualObject
+{
+public:
+    int calls = 0;
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++calls;
+        return true;
+    }
+    QString introspect(const QString &) const override { return {}; }
+};
+
 } // namespace
 
 class tst_EngineServer : public QObject
@@ -148,10 +164,13 @@ private Q_SLOTS:
     void memberOrderInIntrospection();
     void wrongCallsGetErrors_data();
     void wrongCallsGetErrors();
+    void environmentThatIsNoEnvironment_data();
     void environmentThatIsNoEnvironment();
     void clientLeavingDropsItsHold();
     void serverEndsWithItsBus_data();
     void serverEndsWithItsBus();
+    void largeMessageLeavesTheProgramServing_data();
+    void largeMessageLeavesTheProgramServing();
     void programOutlivesAVanishedClientUntilItsRunEnds();
 
     void runDrivenThroughWindows();
@@ -164,6 +183,7 @@ private Q_SLOTS:
 
 private:
     qint64 serverPid(const QString &service) const;
+    static bool registerEngineOn(const PrivateSessionBus &bus);
     qint64 startEngine(AutomationObject &engine);
     QProcess *startClient(const QJsonObject &job);
     QJsonObject clientReport(QProcess *client);
@@ -367,28 +387,55 @@ void tst_EngineServer::wrongCallsGetErrors()
     QVERIFY(processAlive(pid));
 }
 
+void tst_EngineServer::environmentThatIsNoEnvironment_data()
+{
+    QTest::addColumn<bool>("answers");
+    QTest::newRow("the engine object itself") << true;
+    QTest::newRow("an object whose program never answers") << false;
+}
+
 void tst_EngineServer::environmentThatIsNoEnvironment()
 {
-    // VBInstance set to the engine object itself: the project folder cannot be had, the
-    // environment is forgotten and the run goes on.
-    BusEngineRun run;
+    // VBInstance set to an object that is no environment: the project folder cannot be had,
+    // the environment is forgotten and the run goes on as without one.
+    QFETCH(bool, answers);
+    // The engine on this bus waits a second for an environment's answer.
+    qputenv("KVRN_CALL_TIMEOUT_MS", "1000");
+    PrivateSessionBus other(false);
+    qunsetenv("KVRN_CALL_TIMEOUT_MS");
+    QVERIFY(other.isValid());
+    QVERIFY(registerEngineOn(other));
+    const QString name = u"environment"_s;
+    const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(name); });
+    QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);
+    SilentObject silent;
+    QVERIFY(bus.registerVirtualObject(u"/Silent"_s, &silent));
+    BusEngineRun run(bus);
     QString error;
     QVERIFY2(run.create(error), qPrintable(error));
-    m_serverPids.append(serverPid(run.object().ref().service));
+    m_serverPids.append(bus.interface()->servicePid(run.object().ref().service).value());
     AutomationObject &engine = run.object();
     BusEngineRun::Wizard wizard;
     wizard.text = u"[<ProjDir>] <VBVersion>\r\n"_s;
     wizard.compileOnly = true;
     QVERIFY2(run.setWizard(wizard, error), qPrintable(error));
+    const ObjectRef environment
+        = answers ? engine.ref() : ObjectRef{bus.baseService(), QDBusObjectPath(u"/Silent"_s)};
     QVERIFY(engine.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error));
-    QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(engine.ref()), error));
-    QVERIFY2(run.execute(error) && run.waitForEnd(30000, error), qPrintable(error));
+    QVERIFY(engine.set(u"VBInstance"_s, QVariant::fromValue(environment), error));
+    // Execute returns, and in much less time than this.
+    const AutomationObject bounded
+        = AutomationObject::attach(engine.ref(), ClassName::Engine, bus, 30000);
+    QVERIFY2(bounded.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, error),
+             qPrintable(error));
+    QVERIFY2(run.waitForEnd(30000, error), qPrintable(error));
+    QCOMPARE(silent.calls > 0, !answers);
     QString result;
     QVERIFY(engine.get(u"Result"_s, result, error));
     QVERIFY2(result.endsWith(u"] 0\r\n"_s), qPrintable(result));
-    ObjectRef environment;
-    QVERIFY(engine.get(u"VBInstance"_s, environment, error));
-    QVERIFY(environment.isNothing());
+    ObjectRef kept;
+    QVERIFY(engine.get(u"VBInstance"_s, kept, error));
+    QVERIFY(kept.isNothing());
 }
 
 void tst_EngineServer::clientLeavingDropsItsHold()
@@ -419,18 +466,23 @@ void tst_EngineServer::serverEndsWithItsBus_data()
     QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << true;
 }
 
+bool tst_EngineServer::registerEngineOn(const PrivateSessionBus &bus)
+{
+    QProcess reg;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
+    reg.setProcessEnvironment(env);
+    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
+    return reg.waitForFinished(30000) && reg.exitCode() == 0;
+}
+
 void tst_EngineServer::serverEndsWithItsBus()
 {
     QFETCH(QString, text);
     QFETCH(bool, waiting);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
-    QProcess reg;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_DATA_HOME"_s, other.dataHome());
-    reg.setProcessEnvironment(env);
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    QVERIFY(reg.waitForFinished(30000));
+    QVERIFY(registerEngineOn(other));
     qint64 pid = 0;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(other.address(), u"other"_s);
@@ -462,6 +514,61 @@ void tst_EngineServer::serverEndsWithItsBus()
     }
     QDBusConnection::disconnectFromBus(u"other"_s);
     // Its windows cannot keep it: it ends within a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
+}
+
+void tst_EngineServer::largeMessageLeavesTheProgramServing_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("errorName"); // empty: served
+    QTest::newRow("Text set") << u"Set Text"_s << QString();
+    QTest::newRow("ID set with a text") << u"Set ID"_s << AutomationError::InvalidArgs;
+    QTest::newRow("no such method") << u"Explode"_s << AutomationError::UnknownMethod;
+}
+
+void tst_EngineServer::largeMessageLeavesTheProgramServing()
+{
+    QFETCH(QString, member);
+    // A bus that delivers messages larger than a connection holds by default (63 MiB).
+    PrivateSessionBus other(false, PrivateSessionBus::Limits::LargeMessages);
+    QVERIFY(other.isValid());
+    QVERIFY(registerEngineOn(other));
+    const QString name = u"large"_s;
+    qint64 pid = 0;
+    // A program that stopped reading its bus would outlive it: a failed case ends it here.
+    const auto leftBehind = qScopeGuard([&] {
+        QDBusConnection::disconnectFromBus(name);
+        if (processAlive(pid))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);
+    AutomationObject engine;
+    QString error;
+    QVERIFY2(AutomationObject::create(ClassName::Engine, engine, error, bus), qPrintable(error));
+    pid = bus.interface()->servicePid(engine.ref().service).value();
+    const auto call = [&](const QString &interface, const QString &method) {
+        return QDBusMessage::createMethodCall(engine.ref().service, engine.ref().path.path(),
+                                              interface, method);
+    };
+    const QString text(64 * 1024 * 1024, u'x');
+    QDBusMessage large;
+    if (member.startsWith(u"Set "_s)) {
+        large = call(Automation::PropertiesInterface, u"Set"_s);
+        large << ClassName::Engine << member.mid(4) << QVariant::fromValue(QDBusVariant(text));
+    } else {
+        large = call(ClassName::Engine, member);
+        large << text;
+    }
+    // The waits are bounded: a program that stopped reading its bus gives no reply at all.
+    QTEST(bus.call(large, QDBus::Block, 60000).errorName(), "errorName");
+    for (int i = 0; i < 3; ++i) {
+        QDBusMessage get = call(Automation::PropertiesInterface, u"Get"_s);
+        get << ClassName::Engine << u"ReturnCode"_s;
+        const QDBusMessage reply = bus.call(get, QDBus::Block, 10000);
+        QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    }
+    // It still notices that its bus has gone.
+    other.stop();
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
 }
 

@@ -9,7 +9,21 @@
 
 using namespace Qt::StringLiterals;
 
-PrivateSessionBus::PrivateSessionBus(bool makeCurrent)
+namespace {
+
+QString limitsConfig(PrivateSessionBus::Limits limits)
+{
+    if (limits == PrivateSessionBus::Limits::Daemon)
+        return {};
+    QString text;
+    for (const char *name : {"max_incoming_bytes", "max_outgoing_bytes", "max_message_size"})
+        text += u"  <limit name=\"%1\">1000000000</limit>\n"_s.arg(QLatin1StringView(name));
+    return text;
+}
+
+} // namespace
+
+PrivateSessionBus::PrivateSessionBus(bool makeCurrent, Limits limits)
 {
     const QString socket = m_dir.filePath(u"bus"_s);
     m_address = u"unix:path="_s + socket;
@@ -26,8 +40,8 @@ PrivateSessionBus::PrivateSessionBus(bool makeCurrent)
                    "  <policy context=\"default\">\n"
                    "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
                    "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
-                   "  </policy>\n</busconfig>\n")
-                   .arg(socket, dataHome() + u"/dbus-1/services"_s)
+                   "  </policy>\n%3</busconfig>\n")
+                   .arg(socket, dataHome() + u"/dbus-1/services"_s, limitsConfig(limits))
                    .toUtf8());
     file.close();
 

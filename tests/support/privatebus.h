@@ -12,7 +12,11 @@
 class PrivateSessionBus
 {
 public:
-    explicit PrivateSessionBus(bool makeCurrent = true);
+    // The daemon's limits: its own defaults (messages up to 32 MiB), or those of a desktop
+    // session bus, which lets a message and a connection's queues grow to nearly 1 GB.
+    enum class Limits { Daemon, LargeMessages };
+
+    explicit PrivateSessionBus(bool makeCurrent = true, Limits limits = Limits::Daemon);
     ~PrivateSessionBus();
 
     bool isValid() const { return m_valid; }
