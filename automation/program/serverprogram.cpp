@@ -1,6 +1,7 @@
 #include "serverprogram.h"
 
 #include "automation/automationserver.h"
+#include "automation/programbus.h"
 #include "automation/serverstart.h"
 #include "core/appinit.h"
 #include "core/messagebox.h"
@@ -41,7 +42,7 @@ bool anyWindowShown()
 
 int serve(QApplication &app, const ServerProgram &program)
 {
-    AutomationServer server(QDBusConnection::sessionBus());
+    AutomationServer server(programBus());
     QString error;
     if (!server.serveClass(
             program.automationClass, [&] { return program.createObject(server); }, error)) {
@@ -51,6 +52,20 @@ int serve(QApplication &app, const ServerProgram &program)
     ServerLifetime lifetime(server, true, anyWindowShown);
     QObject::connect(&lifetime, &ServerLifetime::ended, &app, [] { endServerProgram(0); });
     return app.exec();
+}
+
+// The stand-alone start, which ends, too, when the bus the program reached goes away.
+int standAlone(const ServerProgram &program, const QStringList &arguments)
+{
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &busCheck, [&busCheck] {
+        if (programBusGone()) {
+            busCheck.stop();
+            endServerProgram(0);
+        }
+    });
+    busCheck.start(1000);
+    return program.standAlone(arguments);
 }
 
 } // namespace
@@ -97,7 +112,7 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     CursorPointerDisplay pointer;
     setPointerDisplay(&pointer);
     const int status = start == ServerStart::Embedding ? serve(app, program)
-                                                       : program.standAlone(arguments.mid(1));
+                                                       : standAlone(program, arguments.mid(1));
     setMessagePresenter(nullptr);
     setPointerDisplay(nullptr);
     return status;
