@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -72,12 +73,24 @@ int standAlone(const ServerProgram &program, const QStringList &arguments)
 
 void endServerProgram(int status)
 {
-    // Hiding cannot be refused, as closing can.
+    // Leaves the main loop and every loop inside it (a modal window, a call waiting for its
+    // reply); loops begun after this, such as a message a closing window shows, return at
+    // once.
+    QCoreApplication::exit(status);
+    // Each window shown is closed, so that it keeps what it keeps as it closes (its place);
+    // then whatever is still shown, having refused to close or been shown by a closing
+    // window, is hidden, which cannot be refused.
+    QList<QPointer<QWidget>> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown.append(window);
+    }
+    for (const QPointer<QWidget> &window : std::as_const(shown)) {
+        if (window && window->isVisible())
+            window->close();
+    }
     for (QWidget *window : QApplication::topLevelWidgets())
         window->hide();
-    // Leaves the main loop and every loop inside it (a modal window, a call waiting for its
-    // reply); loops begun after this return at once.
-    QCoreApplication::exit(status);
     // Code that polls with processEvents is left no loop to end: end it from outside.
     QTimer::singleShot(EndGraceMs, qApp, [status] {
         report(u"ended without leaving its event loops"_s);

@@ -28,6 +28,7 @@ struct ServerProgram
 // Letter case of the start argument is ignored; it may stand anywhere on the command line.
 int runServerProgram(int argc, char **argv, const ServerProgram &program);
 
-// Ends the program now, whatever its windows do: hides them, leaves every event loop, and ends
-// the process outright when something keeps it a few seconds longer.
+// Ends the program now, whatever its windows do: leaves every event loop, closes the windows
+// and hides those that refuse, and ends the process outright when something keeps it a few
+// seconds longer.
 void endServerProgram(int status);

@@ -80,8 +80,9 @@ private Q_SLOTS:
 void tst_ServerProgram::standAloneEndsWithTheBusItReached_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::newRow("a window that closes") << u"closing"_s;
-    QTest::newRow("a window that refuses to close") << u"refusing"_s;
+    QTest::addColumn<QString>("closing"); // what the window said as the program closed it
+    QTest::newRow("a window that closes") << u"closing"_s << u"closed"_s;
+    QTest::newRow("a window that refuses to close") << u"refusing"_s << u"refused"_s;
 }
 
 void tst_ServerProgram::standAloneEndsWithTheBusItReached()
@@ -104,6 +105,7 @@ void tst_ServerProgram::standAloneEndsWithTheBusItReached()
     QVERIFY(program.waitForFinished(60000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    QTEST(QString::fromUtf8(program.readAllStandardOutput()).trimmed(), "closing");
     const QString errors = QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(!errors.contains(u"ended without leaving its event loops"_s), qPrintable(errors));
 }

@@ -411,18 +411,21 @@ void tst_EngineServer::clientLeavingDropsItsHold()
 
 void tst_EngineServer::serverEndsWithItsBus_data()
 {
-    QTest::addColumn<QString>("text"); // empty: no run
-    QTest::addColumn<bool>("waiting");
+    QTest::addColumn<QString>("text"); // a text-mode run's wizard; empty: no such run
+    // The results window, which keeps its place as it closes.
+    QTest::addColumn<bool>("keepsPlace");
     QTest::newRow("no window") << QString() << false;
     QTest::newRow("a question open")
-        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << true;
+        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << false;
     QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << true;
 }
 
 void tst_EngineServer::serverEndsWithItsBus()
 {
     QFETCH(QString, text);
-    QFETCH(bool, waiting);
+    QFETCH(bool, keepsPlace);
+    // The program shares this process's settings.
+    deleteSetting(appKey(), u"Result"_s);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
     QProcess reg;
@@ -450,7 +453,7 @@ void tst_EngineServer::serverEndsWithItsBus()
                      qPrintable(error));
             bool processing = false;
             QVERIFY(run.object().get(u"Processing"_s, processing, error));
-            QCOMPARE(processing, waiting);
+            QVERIFY(processing);
             // Nothing but the window holds the program now; it outlives a check of its
             // lifetime (one a second).
             engine.release();
@@ -463,6 +466,8 @@ void tst_EngineServer::serverEndsWithItsBus()
     QDBusConnection::disconnectFromBus(u"other"_s);
     // Its windows cannot keep it: it ends within a few seconds.
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
+    // Closed, not only hidden, each window kept what it keeps as it closes.
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormLeft"_s, QString()).isEmpty(), !keepsPlace);
 }
 
 void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
