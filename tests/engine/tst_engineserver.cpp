@@ -412,17 +412,21 @@ void tst_EngineServer::clientLeavingDropsItsHold()
 void tst_EngineServer::serverEndsWithItsBus_data()
 {
     QTest::addColumn<QString>("text"); // a text-mode run's wizard; empty: no such run
+    // A catalog run of a wizard that does not exist: Execute shows why in its message box.
+    QTest::addColumn<bool>("missingWizard");
     // The results window, which keeps its place as it closes.
     QTest::addColumn<bool>("keepsPlace");
-    QTest::newRow("no window") << QString() << false;
+    QTest::newRow("no window") << QString() << false << false;
     QTest::newRow("a question open")
-        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << false;
-    QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << true;
+        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << false << false;
+    QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << false << true;
+    QTest::newRow("a message box inside Execute") << QString() << true << false;
 }
 
 void tst_EngineServer::serverEndsWithItsBus()
 {
     QFETCH(QString, text);
+    QFETCH(bool, missingWizard);
     QFETCH(bool, keepsPlace);
     // The program shares this process's settings.
     deleteSetting(appKey(), u"Result"_s);
@@ -444,16 +448,26 @@ void tst_EngineServer::serverEndsWithItsBus()
                  qPrintable(error));
         pid = bus.interface()->servicePid(engine.ref().service).value();
         QVERIFY(processAlive(pid));
-        if (!text.isEmpty()) {
+        if (!text.isEmpty() || missingWizard) {
             // The program's window does not let it end by itself.
-            BusEngineRun::Wizard wizard;
-            wizard.text = text;
             BusEngineRun run(bus);
-            QVERIFY2(run.create(error) && run.setWizard(wizard, error) && run.execute(error),
-                     qPrintable(error));
-            bool processing = false;
-            QVERIFY(run.object().get(u"Processing"_s, processing, error));
-            QVERIFY(processing);
+            QVERIFY2(run.create(error), qPrintable(error));
+            if (missingWizard) {
+                QVERIFY2(run.object().set(u"ID"_s, qint32(999999), error), qPrintable(error));
+                // Execute does not return while its message is shown: sent without waiting.
+                run.object().post(u"Execute"_s, {QVariant::fromValue(run.object().ref())});
+                // The object answers from inside the message box, after Execute began.
+                QString msg;
+                QVERIFY2(run.object().get(u"Msg"_s, msg, error), qPrintable(error));
+                QCOMPARE(msg, u"Wizard not found."_s);
+            } else {
+                BusEngineRun::Wizard wizard;
+                wizard.text = text;
+                QVERIFY2(run.setWizard(wizard, error) && run.execute(error), qPrintable(error));
+                bool processing = false;
+                QVERIFY(run.object().get(u"Processing"_s, processing, error));
+                QVERIFY(processing);
+            }
             // Nothing but the window holds the program now; it outlives a check of its
             // lifetime (one a second).
             engine.release();
