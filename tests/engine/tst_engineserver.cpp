@@ -159,6 +159,7 @@ private Q_SLOTS:
     void savesModuleResult();
     void clientVanishingLeavesWindowsWorking();
     void secondExecuteIsIgnored();
+    void clientWaitsForTheEndOfARunExecutedTwice();
     void announcementsKeepACachingClientTrue();
     void objectInsideAMessageBoxIsNotCollected();
 
@@ -716,6 +717,30 @@ void tst_EngineServer::secondExecuteIsIgnored()
     const QJsonObject report = clientReport(client);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
     QCOMPARE(report.value(u"Result"_s).toString(), QString());
+}
+
+void tst_EngineServer::clientWaitsForTheEndOfARunExecutedTwice()
+{
+    // A client that saw its run start and calls Execute again, which announces nothing, waits
+    // for the end of that run.
+    serveInProcess();
+    BusEngineRun run;
+    BusEngineRun::Wizard wizard;
+    wizard.text = ThreeQuestions;
+    QString error;
+    QVERIFY2(run.create(error) && run.setWizard(wizard, error) && run.execute(error),
+             qPrintable(error));
+    const QString path = run.object().ref().path.path();
+    QVERIFY(run.watch()->waitFor([&] { return run.watch()->value(path, u"Processing"_s).toBool(); },
+                                 30000));
+    QVERIFY2(run.execute(error), qPrintable(error));
+    const auto *engine = qobject_cast<WizardClass *>(m_server->localObject(run.object().ref()));
+    QVERIFY(engine && engine->Processing());
+    // The user ends the run while the client waits.
+    QObject user;
+    QTimer::singleShot(0, &user, [this] { clickPrompt(frmExecute::Cancel); });
+    QVERIFY2(run.waitForEnd(30000, error), qPrintable(error));
+    QVERIFY(!engine->Processing());
 }
 
 void tst_EngineServer::announcementsKeepACachingClientTrue()

@@ -105,9 +105,17 @@ bool BusEngineRun::waitForEnd(int timeoutMs, QString &errorText)
 {
     if (m_wait == Wait::Polling)
         return pollForEnd(timeoutMs, errorText);
-    // The engine announces before it answers a call, and the bus keeps the order: when
-    // Execute has returned, a run that started has announced it.
-    if (!m_startAnnounced || m_watch->waitFor([this] { return m_endAnnounced; }, timeoutMs))
+    // A start that was not seen may not have been delivered yet, or may have come before the
+    // last Execute (which a run in progress ignores): Processing says whether there is a run
+    // to wait for, and its end is announced after that answer.
+    if (!m_startAnnounced && !m_endAnnounced) {
+        bool processing = false;
+        if (!m_object.get(u"Processing"_s, processing, errorText))
+            return false;
+        if (!processing)
+            return true;
+    }
+    if (m_watch->waitFor([this] { return m_endAnnounced; }, timeoutMs))
         return true;
     errorText = u"No announcement of the run's end came within %1 ms."_s.arg(timeoutMs);
     return false;

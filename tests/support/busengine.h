@@ -73,8 +73,9 @@ public:
     bool execute(QString &errorText);
     // What a window of the run does: sets UserAction and calls WizardParse with `step`.
     bool act(UserAction::Code action, ScrollAction::Code step, QString &errorText);
-    // Waits until the run has finished: until an announcement says Processing is False (at
-    // once for a run that never started), or by reading Processing until it is False.
+    // Waits until the run has finished: until an announcement says Processing is False (after
+    // reading Processing once when no start was announced: at once for a run that never
+    // started), or by reading Processing until it is False.
     bool waitForEnd(int timeoutMs, QString &errorText);
     // Reads the outcome with Get calls.
     bool read(Outcome &outcome, QString &errorText) const;
