@@ -49,7 +49,8 @@ namespace {
 
 // Runs a wizard the way the editor does, as a JSON job says: sets the text-mode
 // properties, an environment of its own when asked, executes, polls Processing and prints
-// what it read as JSON. "vanish" leaves the bus right after Execute, without a release.
+// what it read as JSON. "sayExecuted" prints a line when every Execute has returned; "vanish"
+// leaves the bus right after Execute, without a release.
 int runClient(const QJsonObject &job)
 {
     registerAutomationTypes();
@@ -89,6 +90,10 @@ int runClient(const QJsonObject &job)
     for (int i = 0; i < executions; ++i) {
         if (!run.execute(error))
             return std::fprintf(stderr, "client: Execute: %s\n", qPrintable(error)), 3;
+    }
+    if (job.value(u"sayExecuted"_s).toBool()) {
+        std::printf("executed\n");
+        std::fflush(stdout);
     }
     if (job.value(u"vanish"_s).toBool()) {
         std::printf("%s %s\n", qPrintable(engine.ref().service),
@@ -703,18 +708,22 @@ void tst_EngineServer::clientVanishingLeavesWindowsWorking()
 void tst_EngineServer::secondExecuteIsIgnored()
 {
     serveInProcess();
-    QProcess *client
-        = startClient({{u"text"_s, ThreeQuestions}, {u"name"_s, u"Proc"_s}, {u"executions"_s, 2}});
-    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
-    QTest::qWait(300);
-    // One dialog, still at the first question.
+    QProcess *client = startClient({{u"text"_s, ThreeQuestions},
+                                    {u"name"_s, u"Proc"_s},
+                                    {u"executions"_s, 2},
+                                    {u"sayExecuted"_s, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(client->canReadLine(), 30000);
+    QCOMPARE(client->readLine().trimmed(), QByteArray("executed"));
+    // Both calls have returned: one dialog, still at the first question.
     int dialogs = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
         dialogs += qobject_cast<frmExecute *>(w) && w->isVisible() ? 1 : 0;
     QCOMPARE(dialogs, 1);
     QCOMPARE(shownPrompt()->FormType(), qint16(42));
     clickPrompt(frmExecute::Cancel);
+    // The client waited for the end of the one run.
     const QJsonObject report = clientReport(client);
+    QCOMPARE(report.value(u"Processing"_s).toBool(true), false);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
     QCOMPARE(report.value(u"Result"_s).toString(), QString());
 }
