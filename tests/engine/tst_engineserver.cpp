@@ -691,8 +691,13 @@ void tst_EngineServer::clientVanishingLeavesWindowsWorking()
     QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(client->state() == QProcess::NotRunning, 30000);
     QSignalSpy idle(m_server.get(), &AutomationServer::idle);
-    // The client's hold is gone; the run's windows keep the object.
-    QTest::qWait(500);
+    const QList<QByteArray> ref = client->readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(ref.size(), 2);
+    const QObject *engine = m_server->localObject(
+        {QString::fromUtf8(ref[0]), QDBusObjectPath(QString::fromUtf8(ref[1]))});
+    QVERIFY(engine);
+    // The client's hold goes with it; the run's windows keep the object.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->holdCount(engine), 0, 10000);
     QCOMPARE(m_server->createdObjectCount(), 1);
     clickPrompt(frmExecute::Next);
     QTRY_VERIFY(shownPrompt() && shownPrompt()->FormType() == 36);
