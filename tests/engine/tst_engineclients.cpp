@@ -15,6 +15,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -240,19 +241,40 @@ bool tst_EngineClients::compileWithBusctl(const ObjectRef &engine, ErrorReport &
         return runTool(u"/usr/bin/busctl"_s, QStringList{u"--user"_s} + arguments, out, errorText);
     };
     const QStringList object = {engine.service, engine.path.path(), ClassName::Engine};
+    // busctl is told each value's type: it takes the types from its own reading of the
+    // introspection data, one line a member: ".Execute  method  (so)  -  -".
     QString out;
-    for (const auto &[name, type, value] : {std::tuple{u"LeftDelimiter"_s, u"s"_s, u"<"_s},
-                                            {u"RightDelimiter"_s, u"s"_s, u">"_s},
-                                            {u"Text"_s, u"s"_s, FaultyText},
-                                            {u"Name"_s, u"s"_s, u"Faulty"_s},
-                                            {u"UsageNotes"_s, u"s"_s, QString()},
-                                            {u"CompileOnly"_s, u"b"_s, u"true"_s}}) {
-        if (!busctl(QStringList{u"set-property"_s} + object + QStringList{name, type, value}, out))
+    if (!busctl(QStringList{u"--full"_s, u"introspect"_s} + object, out))
+        return false;
+    QHash<QString, QString> signatures;
+    for (const QString &line : out.split(u'\n')) {
+        const QStringList columns = line.simplified().split(u' ');
+        if (columns.size() >= 3 && columns.at(0).startsWith(u'.'))
+            signatures.insert(columns.at(0).mid(1), columns.at(2));
+    }
+    auto signature = [&](const QString &member) {
+        if (!signatures.contains(member))
+            errorText = u"busctl introspect did not list "_s + member + u": "_s + out;
+        return signatures.value(member);
+    };
+    for (const auto &[name, value] : {std::pair{u"LeftDelimiter"_s, u"<"_s},
+                                      {u"RightDelimiter"_s, u">"_s},
+                                      {u"Text"_s, FaultyText},
+                                      {u"Name"_s, u"Faulty"_s},
+                                      {u"UsageNotes"_s, QString()},
+                                      {u"CompileOnly"_s, u"true"_s}}) {
+        const QString type = signature(name);
+        if (type.isEmpty()
+            || !busctl(QStringList{u"set-property"_s} + object + QStringList{name, type, value},
+                       out))
             return false;
     }
-    if (!busctl(QStringList{u"call"_s} + object
-                    + QStringList{u"Execute"_s, u"(so)"_s, engine.service, engine.path.path()},
-                out))
+    const QString executeSignature = signature(u"Execute"_s);
+    if (executeSignature.isEmpty()
+        || !busctl(
+            QStringList{u"call"_s} + object
+                + QStringList{u"Execute"_s, executeSignature, engine.service, engine.path.path()},
+            out))
         return false;
     if (!busctl(QStringList{u"get-property"_s} + object
                     + QStringList{u"Processing"_s, u"ReturnCode"_s, u"Msg"_s, u"ErrorOffset"_s,
