@@ -134,20 +134,34 @@ void tst_EngineClients::introspectionListsTheStandardInterfaces()
                      xml, error),
              qPrintable(error));
     // Every standard member is there with its arguments; every readable property says that
-    // it is announced, every write-only one that it is not.
+    // it is announced, every write-only one that it is not. The class and each of its members
+    // carry their help strings.
     QStringList members;
     QStringList announced;
     QStringList silent;
+    QStringList classMembers;
+    QHash<QString, QString> help; // by interface, or interface.member
     QString interface;
+    QString owner; // the interface or member an annotation belongs to
     QString property;
     QString access;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const bool member = reader.name() == u"method"_s || reader.name() == u"signal"_s
+                            || reader.name() == u"property"_s;
+        if (token == QXmlStreamReader::EndElement && member)
+            owner = interface;
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const auto name = reader.attributes().value(u"name"_s).toString();
+        if (member) {
+            owner = interface + u'.' + name;
+            if (interface == ClassName::Engine)
+                classMembers.append(name);
+        }
         if (reader.name() == u"interface"_s) {
-            interface = name;
+            interface = owner = name;
         } else if (reader.name() == u"method"_s || reader.name() == u"signal"_s) {
             members.append(interface + u'.' + name);
         } else if (reader.name() == u"arg"_s && reader.attributes().hasAttribute(u"type"_s)) {
@@ -160,6 +174,8 @@ void tst_EngineClients::introspectionListsTheStandardInterfaces()
             const QString value = reader.attributes().value(u"value"_s).toString();
             QCOMPARE(value, access == u"write"_s ? u"false"_s : u"true"_s);
             (value == u"true"_s ? announced : silent).append(property);
+        } else if (reader.name() == u"annotation"_s && name == u"QuorvaneTesselo.HelpString"_s) {
+            help.insert(owner, reader.attributes().value(u"value"_s).toString());
         }
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
@@ -177,6 +193,13 @@ void tst_EngineClients::introspectionListsTheStandardInterfaces()
     QCOMPARE(silent, QStringList({u"ID"_s, u"CompileOnly"_s, u"Text"_s, u"LeftDelimiter"_s,
                                   u"RightDelimiter"_s}));
     QCOMPARE(announced.size(), 11);
+    QCOMPARE(help.value(ClassName::Engine), u"Quorvane Tesselo Engine"_s);
+    QCOMPARE(classMembers.size(), 19);
+    for (const QString &name : std::as_const(classMembers)) {
+        const QString text = help.value(ClassName::Engine + u'.' + name);
+        QVERIFY2(!text.isEmpty() && !text.contains(u'\n'), qPrintable(name));
+    }
+    QVERIFY(!help.value(u"QuorvaneTesselo.Automation.Release"_s).isEmpty());
     // The bus library answers Peer on every connection.
     QString pong;
     QVERIFY2(
