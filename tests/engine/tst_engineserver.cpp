@@ -278,13 +278,15 @@ void tst_EngineServer::compileOverActivation()
     QTEST(outcome.msg, "msg");
     QTEST(int(outcome.errorOffset), "offset");
     QTEST(int(outcome.errorLength), "length");
-    // What was announced is what the object says.
-    const BusEngineRun::Outcome announced = run.announced();
-    QCOMPARE(announced.returnCode, outcome.returnCode);
-    QCOMPARE(announced.msg, outcome.msg);
-    QCOMPARE(announced.errorOffset, outcome.errorOffset);
-    QCOMPARE(announced.errorLength, outcome.errorLength);
-    QCOMPARE(announced.result, outcome.result);
+    // What was announced is what the object says: every value that changed from its value
+    // at creation (ErrorLength is 0 then) was announced.
+    const BusEngineRun::Announced announced = run.announced();
+    QVERIFY(announced.returnCode && announced.msg && announced.errorOffset && announced.result);
+    QCOMPARE(*announced.returnCode, outcome.returnCode);
+    QCOMPARE(*announced.msg, outcome.msg);
+    QCOMPARE(*announced.errorOffset, outcome.errorOffset);
+    QCOMPARE(announced.errorLength.value_or(0), outcome.errorLength);
+    QCOMPARE(*announced.result, outcome.result);
     // Released, the object goes, and the program with it.
     run.release();
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);

@@ -147,19 +147,28 @@ bool BusEngineRun::read(Outcome &outcome, QString &errorText) const
            && m_object.get(u"Result"_s, outcome.result, errorText);
 }
 
-BusEngineRun::Outcome BusEngineRun::announced() const
+namespace {
+
+template<typename T>
+std::optional<T> announcedValue(const QVariantMap &values, const QString &name)
 {
-    Outcome outcome;
+    const auto it = values.constFind(name);
+    return it == values.cend() ? std::nullopt : std::optional<T>(it->value<T>());
+}
+
+} // namespace
+
+BusEngineRun::Announced BusEngineRun::announced() const
+{
     if (!m_watch)
-        return outcome;
+        return {};
     const QVariantMap values = m_watch->values(m_object.ref().path.path());
-    outcome.processing = values.value(u"Processing"_s).toBool();
-    outcome.returnCode = values.value(u"ReturnCode"_s).toBool();
-    outcome.msg = values.value(u"Msg"_s).toString();
-    outcome.errorOffset = values.value(u"ErrorOffset"_s).toInt();
-    outcome.errorLength = values.value(u"ErrorLength"_s).toInt();
-    outcome.result = values.value(u"Result"_s).toString();
-    return outcome;
+    return {announcedValue<bool>(values, u"Processing"_s),
+            announcedValue<bool>(values, u"ReturnCode"_s),
+            announcedValue<QString>(values, u"Msg"_s),
+            announcedValue<qint32>(values, u"ErrorOffset"_s),
+            announcedValue<qint32>(values, u"ErrorLength"_s),
+            announcedValue<QString>(values, u"Result"_s)};
 }
 
 bool BusEngineRun::run(const Wizard &wizard, Outcome &outcome, QString &errorText, int timeoutMs)

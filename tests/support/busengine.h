@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Where the tests start the real engine program: a catalog of their own made the current
 // one, a private session bus made current, and kvrneng registered on it.
@@ -79,8 +80,18 @@ public:
     bool waitForEnd(int timeoutMs, QString &errorText);
     // Reads the outcome with Get calls.
     bool read(Outcome &outcome, QString &errorText) const;
-    // The outcome as announced, without a call.
-    Outcome announced() const;
+    // The outcome as announced, without a call: a value never announced (one that never
+    // changed from its value at creation) is empty.
+    struct Announced
+    {
+        std::optional<bool> processing;
+        std::optional<bool> returnCode;
+        std::optional<QString> msg;
+        std::optional<qint32> errorOffset;
+        std::optional<qint32> errorLength;
+        std::optional<QString> result;
+    };
+    Announced announced() const;
 
     // create, setWizard, execute, waitForEnd and read in one.
     bool run(const Wizard &wizard, Outcome &outcome, QString &errorText, int timeoutMs = 60000);
