@@ -520,8 +520,8 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
     QVERIFY2(engine.get(u"Processing"_s, processing, error), qPrintable(error));
     QVERIFY(processing);
     // Cancel, as the dialog's button does: the run ends, its window closes, the program ends.
-    QVERIFY(engine.set(u"UserAction"_s, qint32(1), error));
-    QVERIFY(engine.call(u"WizardParse"_s, {QVariant::fromValue(qint16(12))}, nullptr, error));
+    QVERIFY2(BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::FillInAnswer, error),
+             qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 

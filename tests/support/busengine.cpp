@@ -96,9 +96,15 @@ bool BusEngineRun::execute(QString &errorText)
 
 bool BusEngineRun::act(UserAction::Code action, ScrollAction::Code step, QString &errorText)
 {
-    return m_object.set(u"UserAction"_s, qint32(action), errorText)
-           && m_object.call(u"WizardParse"_s, {QVariant::fromValue(qint16(step))}, nullptr,
-                            errorText);
+    return act(m_object, action, step, errorText);
+}
+
+bool BusEngineRun::act(const AutomationObject &engine, UserAction::Code action,
+                       ScrollAction::Code step, QString &errorText)
+{
+    return engine.set(u"UserAction"_s, qint32(action), errorText)
+           && engine.call(u"WizardParse"_s, {QVariant::fromValue(qint16(step))}, nullptr,
+                          errorText);
 }
 
 bool BusEngineRun::waitForEnd(int timeoutMs, QString &errorText)

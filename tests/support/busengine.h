@@ -72,8 +72,11 @@ public:
     bool create(QString &errorText);
     bool setWizard(const Wizard &wizard, QString &errorText);
     bool execute(QString &errorText);
-    // What a window of the run does: sets UserAction and calls WizardParse with `step`.
+    // What a window of the run does: sets UserAction and calls WizardParse with `step`; also
+    // on an engine object that another client made.
     bool act(UserAction::Code action, ScrollAction::Code step, QString &errorText);
+    static bool act(const AutomationObject &engine, UserAction::Code action,
+                    ScrollAction::Code step, QString &errorText);
     // Waits until the run has finished: until an announcement says Processing is False (after
     // reading Processing once when no start was announced: at once for a run that never
     // started), or by reading Processing until it is False.
