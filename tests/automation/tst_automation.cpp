@@ -240,9 +240,10 @@ void tst_Automation::releaseDropsOnlyTheCallersHold()
     QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
     QSignalSpy idle(m_server.get(), &AutomationServer::idle);
     // Someone else's Release leaves the hold.
-    AutomationObject::attach(counter.ref(), CounterClass, QDBusConnection::sessionBus())
-        .call(u"Release"_s, {}, nullptr, error);
-    QTest::qWait(100);
+    QVERIFY2(AutomationObject::attach(counter.ref(), Automation::Interface,
+                                      QDBusConnection::sessionBus())
+                 .call(u"Release"_s, {}, nullptr, error),
+             qPrintable(error));
     QCOMPARE(m_server->createdObjectCount(), 1);
     counter.release();
     QTRY_COMPARE(idle.size(), 1);
@@ -287,8 +288,9 @@ void tst_Automation::exportedObjectsStay()
     QString error;
     QVERIFY(other.set(u"Value"_s, qint32(7), error));
     QCOMPARE(own.value, 7);
-    other.call(u"Release"_s, {}, nullptr, error);
-    QTest::qWait(100);
+    QVERIFY2(AutomationObject::attach(ref, Automation::Interface, client())
+                 .call(u"Release"_s, {}, nullptr, error),
+             qPrintable(error));
     QCOMPARE(m_server->reference(&own), ref);
     QCOMPARE(m_server->createdObjectCount(), 0);
     // An object that is gone answers with an error.
