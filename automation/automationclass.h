@@ -86,6 +86,9 @@ public:
     void add(AutomationMember member) { m_members.append(std::move(member)); }
     void setChangeWatch(ChangeWatch watch) { m_changeWatch = std::move(watch); }
     void watchChanges(QObject &object, QObject &receiver, std::function<void()> changed) const;
+    // Whether the class says when its objects change their properties by themselves, so that
+    // every change of a readable property is announced.
+    bool announcesOwnChanges() const { return bool(m_changeWatch); }
 
 private:
     QString m_name;

@@ -11,3 +11,16 @@ inline const QString Library = QStringLiteral("QuorvaneTesseloLibrary.LibraryCla
 inline const QString AddIn = QStringLiteral("QuorvaneTesseloAddIn.Application");
 inline const QString AddIn16 = QStringLiteral("QuorvaneTesseloAddIn16.Application");
 } // namespace ClassName
+
+// The interfaces of the development environment's object model on the bus, as far as the
+// suite calls it:
+//   Application  ActiveProject (so), read; an error when no project is open
+//   Project      FileName s, read;  SelectedComponents (so), read;  AddFile(s path)
+//   Components   Item(i index) -> (so)
+//   Component    Name s, read;  InsertFile(s path)
+namespace DevEnv {
+inline const QString Application = QStringLiteral("QuorvaneTesseloDevEnv.Application");
+inline const QString Project = QStringLiteral("QuorvaneTesseloDevEnv.Project");
+inline const QString Components = QStringLiteral("QuorvaneTesseloDevEnv.Components");
+inline const QString Component = QStringLiteral("QuorvaneTesseloDevEnv.Component");
+} // namespace DevEnv

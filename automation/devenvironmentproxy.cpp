@@ -1,6 +1,7 @@
 #include "devenvironmentproxy.h"
 
 #include "automationclient.h"
+#include "classnames.h"
 
 using namespace Qt::StringLiterals;
 

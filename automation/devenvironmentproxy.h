@@ -8,20 +8,8 @@
 
 class AutomationObject;
 
-// The interfaces of the development environment's object model on the bus, as far as the
-// suite calls it:
-//   Application  ActiveProject (so), read; an error when no project is open
-//   Project      FileName s, read;  SelectedComponents (so), read;  AddFile(s path)
-//   Components   Item(i index) -> (so)
-//   Component    Name s, read;  InsertFile(s path)
-namespace DevEnv {
-inline const QString Application = QStringLiteral("QuorvaneTesseloDevEnv.Application");
-inline const QString Project = QStringLiteral("QuorvaneTesseloDevEnv.Project");
-inline const QString Components = QStringLiteral("QuorvaneTesseloDevEnv.Components");
-inline const QString Component = QStringLiteral("QuorvaneTesseloDevEnv.Component");
-} // namespace DevEnv
-
-// The environment object handed over as VBInstance, called over the bus.
+// The environment object handed over as VBInstance, called over the bus through the
+// interfaces named in DevEnv (classnames.h).
 class DevEnvironmentProxy : public DevEnvironment
 {
 public:

@@ -3,6 +3,7 @@
 #include "automationclient.h"
 #include "classnames.h"
 #include "devenvironmentproxy.h"
+#include "programbus.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +17,7 @@ EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
 {
     AutomationObject editor;
     if (!AutomationObject::create(ClassName::Editor, editor, errorText,
-                                  m_bus.value_or(QDBusConnection::sessionBus())))
+                                  m_bus ? *m_bus : programBus()))
         return Outcome::NotStarted;
     QString ignored;
     editor.set(u"ID"_s, QVariant::fromValue(id), ignored);

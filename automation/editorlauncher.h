@@ -12,7 +12,7 @@
 class AutomationEditorLauncher : public EditorLauncher
 {
 public:
-    // On the session bus, reached only when the editor is asked for.
+    // On the program's bus (programBus), reached only when the editor is asked for.
     AutomationEditorLauncher() = default;
     explicit AutomationEditorLauncher(const QDBusConnection &bus);
 

@@ -96,10 +96,12 @@ public:
             m_xml.writeAttribute(u"access"_s, m.get && m.set ? u"readwrite"_s
                                               : m.get        ? u"read"_s
                                                              : u"write"_s);
-            // Every readable property is announced when its value changes; a write-only one
-            // has no value to announce.
+            // A readable property is announced on every change of its value only when its
+            // class says when its objects change their properties by themselves; otherwise only
+            // the changes that clients' calls make are announced, which promises nothing. A
+            // write-only property has no value to announce.
             annotation(u"org.freedesktop.DBus.Property.EmitsChangedSignal"_s,
-                       m.get ? u"true"_s : u"false"_s);
+                       m.get && cls.announcesOwnChanges() ? u"true"_s : u"false"_s);
             help(m.help);
             m_xml.writeEndElement();
         }

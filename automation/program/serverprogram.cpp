@@ -1,6 +1,7 @@
 #include "serverprogram.h"
 
 #include "automation/automationserver.h"
+#include "automation/programbus.h"
 #include "automation/serverstart.h"
 #include "core/appinit.h"
 #include "core/messagebox.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -41,7 +43,7 @@ bool anyWindowShown()
 
 int serve(QApplication &app, const ServerProgram &program)
 {
-    AutomationServer server(QDBusConnection::sessionBus());
+    AutomationServer server(programBus());
     QString error;
     if (!server.serveClass(
             program.automationClass, [&] { return program.createObject(server); }, error)) {
@@ -53,16 +55,42 @@ int serve(QApplication &app, const ServerProgram &program)
     return app.exec();
 }
 
+// The stand-alone start, which ends, too, when the bus the program reached goes away.
+int standAlone(const ServerProgram &program, const QStringList &arguments)
+{
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &busCheck, [&busCheck] {
+        if (programBusGone()) {
+            busCheck.stop();
+            endServerProgram(0);
+        }
+    });
+    busCheck.start(1000);
+    return program.standAlone(arguments);
+}
+
 } // namespace
 
 void endServerProgram(int status)
 {
-    // Hiding cannot be refused, as closing can.
+    // Leaves the main loop and every loop inside it (a modal window, a call waiting for its
+    // reply); loops begun after this, such as a message a closing window shows, return at
+    // once.
+    QCoreApplication::exit(status);
+    // Each window shown is closed, so that it keeps what it keeps as it closes (its place);
+    // then whatever is still shown, having refused to close or been shown by a closing
+    // window, is hidden, which cannot be refused.
+    QList<QPointer<QWidget>> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown.append(window);
+    }
+    for (const QPointer<QWidget> &window : std::as_const(shown)) {
+        if (window && window->isVisible())
+            window->close();
+    }
     for (QWidget *window : QApplication::topLevelWidgets())
         window->hide();
-    // Leaves the main loop and every loop inside it (a modal window, a call waiting for its
-    // reply); loops begun after this return at once.
-    QCoreApplication::exit(status);
     // Code that polls with processEvents is left no loop to end: end it from outside.
     QTimer::singleShot(EndGraceMs, qApp, [status] {
         report(u"ended without leaving its event loops"_s);
@@ -97,7 +125,7 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     CursorPointerDisplay pointer;
     setPointerDisplay(&pointer);
     const int status = start == ServerStart::Embedding ? serve(app, program)
-                                                       : program.standAlone(arguments.mid(1));
+                                                       : standAlone(program, arguments.mid(1));
     setMessagePresenter(nullptr);
     setPointerDisplay(nullptr);
     return status;

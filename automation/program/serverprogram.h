@@ -23,10 +23,12 @@ struct ServerProgram
 //   /REGSERVER   writes the class's activation file (needs no display) and ends;
 //   -Embedding   serves the class on the session bus until the program holds no object and
 //                shows no window, or its bus goes away;
-//   otherwise    the stand-alone start.
+//   otherwise    the stand-alone start, which ends, too, when the bus it reached (programBus)
+//                goes away.
 // Letter case of the start argument is ignored; it may stand anywhere on the command line.
 int runServerProgram(int argc, char **argv, const ServerProgram &program);
 
-// Ends the program now, whatever its windows do: hides them, leaves every event loop, and ends
-// the process outright when something keeps it a few seconds longer.
+// Ends the program now, whatever its windows do: leaves every event loop, closes the windows
+// and hides those that refuse, and ends the process outright when something keeps it a few
+// seconds longer.
 void endServerProgram(int status);

@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <memory>
@@ -34,32 +35,47 @@ Q_SIGNALS:
     void bumped(); // the counter changed its value by itself
 };
 
+// The counter's interface; `announced` names the signal after which the counter's own
+// changes are announced.
+AutomationClass makeCounterClass(const QString &name, bool announced)
+{
+    AutomationClass c(name, u"A counter"_s);
+    using Call = AutomationCall;
+    AutomationClassBuilder<Counter> builder(c);
+    builder
+        .readWrite<qint32>(
+            u"Value"_s, u"The count."_s, [](Counter &o) { return o.value; },
+            [](Counter &o, const qint32 &v, Call &call) {
+                if (v < 0)
+                    return call.fail(u"Negative counts are not allowed."_s);
+                o.value = v;
+            })
+        .readOnly<QString>(u"Label"_s, {},
+                           [](Counter &o) { return u"#"_s + QString::number(o.value); })
+        .writeOnly<QString>(u"Secret"_s, {},
+                            [](Counter &o, const QString &v, Call &) { o.secret = v; })
+        .method<qint32, qint32, qint16>(
+            u"Add"_s, {}, {u"A"_s, u"B"_s},
+            [](Counter &o, Call &, qint32 a, qint16 b) { return o.value += a + b; })
+        .method<ObjectRef, ObjectRef>(
+            u"Keep"_s, {}, {u"Ref"_s},
+            [](Counter &o, Call &, ObjectRef ref) { return std::exchange(o.held, ref); });
+    if (announced)
+        builder.announcesChangesAfter(&Counter::bumped);
+    return c;
+}
+
 const AutomationClass &counterClass()
 {
-    static const AutomationClass cls = [] {
-        AutomationClass c(CounterClass, u"A counter"_s);
-        using Call = AutomationCall;
-        AutomationClassBuilder<Counter>(c)
-            .readWrite<qint32>(
-                u"Value"_s, u"The count."_s, [](Counter &o) { return o.value; },
-                [](Counter &o, const qint32 &v, Call &call) {
-                    if (v < 0)
-                        return call.fail(u"Negative counts are not allowed."_s);
-                    o.value = v;
-                })
-            .readOnly<QString>(u"Label"_s, {},
-                               [](Counter &o) { return u"#"_s + QString::number(o.value); })
-            .writeOnly<QString>(u"Secret"_s, {},
-                                [](Counter &o, const QString &v, Call &) { o.secret = v; })
-            .method<qint32, qint32, qint16>(
-                u"Add"_s, {}, {u"A"_s, u"B"_s},
-                [](Counter &o, Call &, qint32 a, qint16 b) { return o.value += a + b; })
-            .method<ObjectRef, ObjectRef>(
-                u"Keep"_s, {}, {u"Ref"_s},
-                [](Counter &o, Call &, ObjectRef ref) { return std::exchange(o.held, ref); })
-            .announcesChangesAfter(&Counter::bumped);
-        return c;
-    }();
+    static const AutomationClass cls = makeCounterClass(CounterClass, true);
+    return cls;
+}
+
+// The same counter without its signal: what it changes by itself goes unannounced.
+const AutomationClass &quietCounterClass()
+{
+    static const AutomationClass cls
+        = makeCounterClass(u"QuorvaneTesseloTest.QuietCounterClass"_s, false);
     return cls;
 }
 
@@ -85,6 +101,8 @@ private Q_SLOTS:
     void exportedObjectsStay();
     void lifetimeEndsAfterGivingUpTheName();
     void changesAreAnnounced();
+    void emitsChangedSignalIsTruthful_data();
+    void emitsChangedSignalIsTruthful();
     void factoryAndReleaseTakeNoArguments();
 
 private:
@@ -222,9 +240,10 @@ void tst_Automation::releaseDropsOnlyTheCallersHold()
     QVERIFY(AutomationObject::create(CounterClass, counter, error, client()));
     QSignalSpy idle(m_server.get(), &AutomationServer::idle);
     // Someone else's Release leaves the hold.
-    AutomationObject::attach(counter.ref(), CounterClass, QDBusConnection::sessionBus())
-        .call(u"Release"_s, {}, nullptr, error);
-    QTest::qWait(100);
+    QVERIFY2(AutomationObject::attach(counter.ref(), Automation::Interface,
+                                      QDBusConnection::sessionBus())
+                 .call(u"Release"_s, {}, nullptr, error),
+             qPrintable(error));
     QCOMPARE(m_server->createdObjectCount(), 1);
     counter.release();
     QTRY_COMPARE(idle.size(), 1);
@@ -269,8 +288,9 @@ void tst_Automation::exportedObjectsStay()
     QString error;
     QVERIFY(other.set(u"Value"_s, qint32(7), error));
     QCOMPARE(own.value, 7);
-    other.call(u"Release"_s, {}, nullptr, error);
-    QTest::qWait(100);
+    QVERIFY2(AutomationObject::attach(ref, Automation::Interface, client())
+                 .call(u"Release"_s, {}, nullptr, error),
+             qPrintable(error));
     QCOMPARE(m_server->reference(&own), ref);
     QCOMPARE(m_server->createdObjectCount(), 0);
     // An object that is gone answers with an error.
@@ -331,6 +351,44 @@ void tst_Automation::changesAreAnnounced()
     QVERIFY(announced.isEmpty());
     QCOMPARE(watch.announcements(), 3);
     QCOMPARE(watch.value(counter.ref().path.path(), u"Value"_s).toInt(), 9);
+}
+
+void tst_Automation::emitsChangedSignalIsTruthful_data()
+{
+    QTest::addColumn<bool>("quiet");
+    QTest::addColumn<QStringList>("annotations"); // property=value, in member order
+    QTest::newRow("a class that announces its own changes")
+        << false << QStringList{u"Value=true"_s, u"Label=true"_s, u"Secret=false"_s};
+    QTest::newRow("a class that does not")
+        << true << QStringList{u"Value=false"_s, u"Label=false"_s, u"Secret=false"_s};
+}
+
+void tst_Automation::emitsChangedSignalIsTruthful()
+{
+    QFETCH(bool, quiet);
+    const AutomationClass &cls = quiet ? quietCounterClass() : counterClass();
+    Counter own;
+    const ObjectRef ref = m_server->exportObject(&own, cls);
+    const QDBusMessage reply = client().call(
+        QDBusMessage::createMethodCall(ref.service, ref.path.path(),
+                                       u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s),
+        QDBus::BlockWithGui);
+    QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
+    QStringList annotations;
+    QString property;
+    QXmlStreamReader xml(reply.arguments().value(0).toString());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.attributes().value(u"name"_s).toString();
+        if (xml.name() == u"property"_s)
+            property = name;
+        else if (xml.name() == u"annotation"_s
+                 && name == u"org.freedesktop.DBus.Property.EmitsChangedSignal"_s)
+            annotations.append(property + u'=' + xml.attributes().value(u"value"_s).toString());
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QTEST(annotations, "annotations");
 }
 
 void tst_Automation::factoryAndReleaseTakeNoArguments()

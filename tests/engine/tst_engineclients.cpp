@@ -15,6 +15,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -133,20 +134,34 @@ void tst_EngineClients::introspectionListsTheStandardInterfaces()
                      xml, error),
              qPrintable(error));
     // Every standard member is there with its arguments; every readable property says that
-    // it is announced, every write-only one that it is not.
+    // it is announced, every write-only one that it is not. The class and each of its members
+    // carry their help strings.
     QStringList members;
     QStringList announced;
     QStringList silent;
+    QStringList classMembers;
+    QHash<QString, QString> help; // by interface, or interface.member
     QString interface;
+    QString owner; // the interface or member an annotation belongs to
     QString property;
     QString access;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        const bool member = reader.name() == u"method"_s || reader.name() == u"signal"_s
+                            || reader.name() == u"property"_s;
+        if (token == QXmlStreamReader::EndElement && member)
+            owner = interface;
+        if (token != QXmlStreamReader::StartElement)
             continue;
         const auto name = reader.attributes().value(u"name"_s).toString();
+        if (member) {
+            owner = interface + u'.' + name;
+            if (interface == ClassName::Engine)
+                classMembers.append(name);
+        }
         if (reader.name() == u"interface"_s) {
-            interface = name;
+            interface = owner = name;
         } else if (reader.name() == u"method"_s || reader.name() == u"signal"_s) {
             members.append(interface + u'.' + name);
         } else if (reader.name() == u"arg"_s && reader.attributes().hasAttribute(u"type"_s)) {
@@ -159,6 +174,8 @@ void tst_EngineClients::introspectionListsTheStandardInterfaces()
             const QString value = reader.attributes().value(u"value"_s).toString();
             QCOMPARE(value, access == u"write"_s ? u"false"_s : u"true"_s);
             (value == u"true"_s ? announced : silent).append(property);
+        } else if (reader.name() == u"annotation"_s && name == u"QuorvaneTesselo.HelpString"_s) {
+            help.insert(owner, reader.attributes().value(u"value"_s).toString());
         }
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
@@ -176,6 +193,13 @@ void tst_EngineClients::introspectionListsTheStandardInterfaces()
     QCOMPARE(silent, QStringList({u"ID"_s, u"CompileOnly"_s, u"Text"_s, u"LeftDelimiter"_s,
                                   u"RightDelimiter"_s}));
     QCOMPARE(announced.size(), 11);
+    QCOMPARE(help.value(ClassName::Engine), u"Quorvane Tesselo Engine"_s);
+    QCOMPARE(classMembers.size(), 19);
+    for (const QString &name : std::as_const(classMembers)) {
+        const QString text = help.value(ClassName::Engine + u'.' + name);
+        QVERIFY2(!text.isEmpty() && !text.contains(u'\n'), qPrintable(name));
+    }
+    QVERIFY(!help.value(u"QuorvaneTesselo.Automation.Release"_s).isEmpty());
     // The bus library answers Peer on every connection.
     QString pong;
     QVERIFY2(
@@ -240,19 +264,40 @@ bool tst_EngineClients::compileWithBusctl(const ObjectRef &engine, ErrorReport &
         return runTool(u"/usr/bin/busctl"_s, QStringList{u"--user"_s} + arguments, out, errorText);
     };
     const QStringList object = {engine.service, engine.path.path(), ClassName::Engine};
+    // busctl is told each value's type: it takes the types from its own reading of the
+    // introspection data, one line a member: ".Execute  method  (so)  -  -".
     QString out;
-    for (const auto &[name, type, value] : {std::tuple{u"LeftDelimiter"_s, u"s"_s, u"<"_s},
-                                            {u"RightDelimiter"_s, u"s"_s, u">"_s},
-                                            {u"Text"_s, u"s"_s, FaultyText},
-                                            {u"Name"_s, u"s"_s, u"Faulty"_s},
-                                            {u"UsageNotes"_s, u"s"_s, QString()},
-                                            {u"CompileOnly"_s, u"b"_s, u"true"_s}}) {
-        if (!busctl(QStringList{u"set-property"_s} + object + QStringList{name, type, value}, out))
+    if (!busctl(QStringList{u"--full"_s, u"introspect"_s} + object, out))
+        return false;
+    QHash<QString, QString> signatures;
+    for (const QString &line : out.split(u'\n')) {
+        const QStringList columns = line.simplified().split(u' ');
+        if (columns.size() >= 3 && columns.at(0).startsWith(u'.'))
+            signatures.insert(columns.at(0).mid(1), columns.at(2));
+    }
+    auto signature = [&](const QString &member) {
+        if (!signatures.contains(member))
+            errorText = u"busctl introspect did not list "_s + member + u": "_s + out;
+        return signatures.value(member);
+    };
+    for (const auto &[name, value] : {std::pair{u"LeftDelimiter"_s, u"<"_s},
+                                      {u"RightDelimiter"_s, u">"_s},
+                                      {u"Text"_s, FaultyText},
+                                      {u"Name"_s, u"Faulty"_s},
+                                      {u"UsageNotes"_s, QString()},
+                                      {u"CompileOnly"_s, u"true"_s}}) {
+        const QString type = signature(name);
+        if (type.isEmpty()
+            || !busctl(QStringList{u"set-property"_s} + object + QStringList{name, type, value},
+                       out))
             return false;
     }
-    if (!busctl(QStringList{u"call"_s} + object
-                    + QStringList{u"Execute"_s, u"(so)"_s, engine.service, engine.path.path()},
-                out))
+    const QString executeSignature = signature(u"Execute"_s);
+    if (executeSignature.isEmpty()
+        || !busctl(
+            QStringList{u"call"_s} + object
+                + QStringList{u"Execute"_s, executeSignature, engine.service, engine.path.path()},
+            out))
         return false;
     if (!busctl(QStringList{u"get-property"_s} + object
                     + QStringList{u"Processing"_s, u"ReturnCode"_s, u"Msg"_s, u"ErrorOffset"_s,

@@ -52,7 +52,8 @@ namespace {
 
 // Runs a wizard the way the editor does, as a JSON job says: sets the text-mode
 // properties, an environment of its own when asked, executes, polls Processing and prints
-// what it read as JSON. "vanish" leaves the bus right after Execute, without a release.
+// what it read as JSON. "sayExecuted" prints a line when every Execute has returned; "vanish"
+// leaves the bus right after Execute, without a release.
 int runClient(const QJsonObject &job)
 {
     registerAutomationTypes();
@@ -92,6 +93,10 @@ int runClient(const QJsonObject &job)
     for (int i = 0; i < executions; ++i) {
         if (!run.execute(error))
             return std::fprintf(stderr, "client: Execute: %s\n", qPrintable(error)), 3;
+    }
+    if (job.value(u"sayExecuted"_s).toBool()) {
+        std::printf("executed\n");
+        std::fflush(stdout);
     }
     if (job.value(u"vanish"_s).toBool()) {
         std::printf("%s %s\n", qPrintable(engine.ref().service),
@@ -178,6 +183,7 @@ private Q_SLOTS:
     void savesModuleResult();
     void clientVanishingLeavesWindowsWorking();
     void secondExecuteIsIgnored();
+    void clientWaitsForTheEndOfARunExecutedTwice();
     void announcementsKeepACachingClientTrue();
     void objectInsideAMessageBoxIsNotCollected();
 
@@ -292,13 +298,15 @@ void tst_EngineServer::compileOverActivation()
     QTEST(outcome.msg, "msg");
     QTEST(int(outcome.errorOffset), "offset");
     QTEST(int(outcome.errorLength), "length");
-    // What was announced is what the object says.
-    const BusEngineRun::Outcome announced = run.announced();
-    QCOMPARE(announced.returnCode, outcome.returnCode);
-    QCOMPARE(announced.msg, outcome.msg);
-    QCOMPARE(announced.errorOffset, outcome.errorOffset);
-    QCOMPARE(announced.errorLength, outcome.errorLength);
-    QCOMPARE(announced.result, outcome.result);
+    // What was announced is what the object says: every value that changed from its value
+    // at creation (ErrorLength is 0 then) was announced.
+    const BusEngineRun::Announced announced = run.announced();
+    QVERIFY(announced.returnCode && announced.msg && announced.errorOffset && announced.result);
+    QCOMPARE(*announced.returnCode, outcome.returnCode);
+    QCOMPARE(*announced.msg, outcome.msg);
+    QCOMPARE(*announced.errorOffset, outcome.errorOffset);
+    QCOMPARE(announced.errorLength.value_or(0), outcome.errorLength);
+    QCOMPARE(*announced.result, outcome.result);
     // Released, the object goes, and the program with it.
     run.release();
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
@@ -458,12 +466,16 @@ void tst_EngineServer::clientLeavingDropsItsHold()
 
 void tst_EngineServer::serverEndsWithItsBus_data()
 {
-    QTest::addColumn<QString>("text"); // empty: no run
-    QTest::addColumn<bool>("waiting");
-    QTest::newRow("no window") << QString() << false;
+    QTest::addColumn<QString>("text"); // a text-mode run's wizard; empty: no such run
+    // A catalog run of a wizard that does not exist: Execute shows why in its message box.
+    QTest::addColumn<bool>("missingWizard");
+    // The results window, which keeps its place as it closes.
+    QTest::addColumn<bool>("keepsPlace");
+    QTest::newRow("no window") << QString() << false << false;
     QTest::newRow("a question open")
-        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << true;
-    QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << true;
+        << toStoredText(u"<PROMPT> FB,A,\"A?\",\"a\"\n<A>\n"_s) << false << false;
+    QTest::newRow("the results window open") << toStoredText(u"result\n"_s) << false << true;
+    QTest::newRow("a message box inside Execute") << QString() << true << false;
 }
 
 bool tst_EngineServer::registerEngineOn(const PrivateSessionBus &bus)
@@ -479,7 +491,10 @@ bool tst_EngineServer::registerEngineOn(const PrivateSessionBus &bus)
 void tst_EngineServer::serverEndsWithItsBus()
 {
     QFETCH(QString, text);
-    QFETCH(bool, waiting);
+    QFETCH(bool, missingWizard);
+    QFETCH(bool, keepsPlace);
+    // The program shares this process's settings.
+    deleteSetting(appKey(), u"Result"_s);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
     QVERIFY(registerEngineOn(other));
@@ -493,16 +508,26 @@ void tst_EngineServer::serverEndsWithItsBus()
                  qPrintable(error));
         pid = bus.interface()->servicePid(engine.ref().service).value();
         QVERIFY(processAlive(pid));
-        if (!text.isEmpty()) {
+        if (!text.isEmpty() || missingWizard) {
             // The program's window does not let it end by itself.
-            BusEngineRun::Wizard wizard;
-            wizard.text = text;
             BusEngineRun run(bus);
-            QVERIFY2(run.create(error) && run.setWizard(wizard, error) && run.execute(error),
-                     qPrintable(error));
-            bool processing = false;
-            QVERIFY(run.object().get(u"Processing"_s, processing, error));
-            QCOMPARE(processing, waiting);
+            QVERIFY2(run.create(error), qPrintable(error));
+            if (missingWizard) {
+                QVERIFY2(run.object().set(u"ID"_s, qint32(999999), error), qPrintable(error));
+                // Execute does not return while its message is shown: sent without waiting.
+                run.object().post(u"Execute"_s, {QVariant::fromValue(run.object().ref())});
+                // The object answers from inside the message box, after Execute began.
+                QString msg;
+                QVERIFY2(run.object().get(u"Msg"_s, msg, error), qPrintable(error));
+                QCOMPARE(msg, u"Wizard not found."_s);
+            } else {
+                BusEngineRun::Wizard wizard;
+                wizard.text = text;
+                QVERIFY2(run.setWizard(wizard, error) && run.execute(error), qPrintable(error));
+                bool processing = false;
+                QVERIFY(run.object().get(u"Processing"_s, processing, error));
+                QVERIFY(processing);
+            }
             // Nothing but the window holds the program now; it outlives a check of its
             // lifetime (one a second).
             engine.release();
@@ -515,6 +540,8 @@ void tst_EngineServer::serverEndsWithItsBus()
     QDBusConnection::disconnectFromBus(u"other"_s);
     // Its windows cannot keep it: it ends within a few seconds.
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 4000);
+    // Closed, not only hidden, each window kept what it keeps as it closes.
+    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormLeft"_s, QString()).isEmpty(), !keepsPlace);
 }
 
 void tst_EngineServer::largeMessageLeavesTheProgramServing_data()
@@ -600,8 +627,8 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
     QVERIFY2(engine.get(u"Processing"_s, processing, error), qPrintable(error));
     QVERIFY(processing);
     // Cancel, as the dialog's button does: the run ends, its window closes, the program ends.
-    QVERIFY(engine.set(u"UserAction"_s, qint32(1), error));
-    QVERIFY(engine.call(u"WizardParse"_s, {QVariant::fromValue(qint16(12))}, nullptr, error));
+    QVERIFY2(BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::FillInAnswer, error),
+             qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
@@ -773,8 +800,13 @@ void tst_EngineServer::clientVanishingLeavesWindowsWorking()
     QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(client->state() == QProcess::NotRunning, 30000);
     QSignalSpy idle(m_server.get(), &AutomationServer::idle);
-    // The client's hold is gone; the run's windows keep the object.
-    QTest::qWait(500);
+    const QList<QByteArray> ref = client->readAllStandardOutput().trimmed().split(' ');
+    QCOMPARE(ref.size(), 2);
+    const QObject *engine = m_server->localObject(
+        {QString::fromUtf8(ref[0]), QDBusObjectPath(QString::fromUtf8(ref[1]))});
+    QVERIFY(engine);
+    // The client's hold goes with it; the run's windows keep the object.
+    QTRY_COMPARE_WITH_TIMEOUT(m_server->holdCount(engine), 0, 10000);
     QCOMPARE(m_server->createdObjectCount(), 1);
     clickPrompt(frmExecute::Next);
     QTRY_VERIFY(shownPrompt() && shownPrompt()->FormType() == 36);
@@ -790,20 +822,48 @@ void tst_EngineServer::clientVanishingLeavesWindowsWorking()
 void tst_EngineServer::secondExecuteIsIgnored()
 {
     serveInProcess();
-    QProcess *client
-        = startClient({{u"text"_s, ThreeQuestions}, {u"name"_s, u"Proc"_s}, {u"executions"_s, 2}});
-    QTRY_VERIFY_WITH_TIMEOUT(shownPrompt(), 30000);
-    QTest::qWait(300);
-    // One dialog, still at the first question.
+    QProcess *client = startClient({{u"text"_s, ThreeQuestions},
+                                    {u"name"_s, u"Proc"_s},
+                                    {u"executions"_s, 2},
+                                    {u"sayExecuted"_s, true}});
+    QTRY_VERIFY_WITH_TIMEOUT(client->canReadLine(), 30000);
+    QCOMPARE(client->readLine().trimmed(), QByteArray("executed"));
+    // Both calls have returned: one dialog, still at the first question.
     int dialogs = 0;
     for (QWidget *w : QApplication::topLevelWidgets())
         dialogs += qobject_cast<frmExecute *>(w) && w->isVisible() ? 1 : 0;
     QCOMPARE(dialogs, 1);
     QCOMPARE(shownPrompt()->FormType(), qint16(42));
     clickPrompt(frmExecute::Cancel);
+    // The client waited for the end of the one run.
     const QJsonObject report = clientReport(client);
+    QCOMPARE(report.value(u"Processing"_s).toBool(true), false);
     QCOMPARE(report.value(u"ReturnCode"_s).toBool(), true);
     QCOMPARE(report.value(u"Result"_s).toString(), QString());
+}
+
+void tst_EngineServer::clientWaitsForTheEndOfARunExecutedTwice()
+{
+    // A client that saw its run start and calls Execute again, which announces nothing, waits
+    // for the end of that run.
+    serveInProcess();
+    BusEngineRun run;
+    BusEngineRun::Wizard wizard;
+    wizard.text = ThreeQuestions;
+    QString error;
+    QVERIFY2(run.create(error) && run.setWizard(wizard, error) && run.execute(error),
+             qPrintable(error));
+    const QString path = run.object().ref().path.path();
+    QVERIFY(run.watch()->waitFor([&] { return run.watch()->value(path, u"Processing"_s).toBool(); },
+                                 30000));
+    QVERIFY2(run.execute(error), qPrintable(error));
+    const auto *engine = qobject_cast<WizardClass *>(m_server->localObject(run.object().ref()));
+    QVERIFY(engine && engine->Processing());
+    // The user ends the run while the client waits.
+    QObject user;
+    QTimer::singleShot(0, &user, [this] { clickPrompt(frmExecute::Cancel); });
+    QVERIFY2(run.waitForEnd(30000, error), qPrintable(error));
+    QVERIFY(!engine->Processing());
 }
 
 void tst_EngineServer::announcementsKeepACachingClientTrue()

@@ -96,18 +96,32 @@ bool BusEngineRun::execute(QString &errorText)
 
 bool BusEngineRun::act(UserAction::Code action, ScrollAction::Code step, QString &errorText)
 {
-    return m_object.set(u"UserAction"_s, qint32(action), errorText)
-           && m_object.call(u"WizardParse"_s, {QVariant::fromValue(qint16(step))}, nullptr,
-                            errorText);
+    return act(m_object, action, step, errorText);
+}
+
+bool BusEngineRun::act(const AutomationObject &engine, UserAction::Code action,
+                       ScrollAction::Code step, QString &errorText)
+{
+    return engine.set(u"UserAction"_s, qint32(action), errorText)
+           && engine.call(u"WizardParse"_s, {QVariant::fromValue(qint16(step))}, nullptr,
+                          errorText);
 }
 
 bool BusEngineRun::waitForEnd(int timeoutMs, QString &errorText)
 {
     if (m_wait == Wait::Polling)
         return pollForEnd(timeoutMs, errorText);
-    // The engine announces before it answers a call, and the bus keeps the order: when
-    // Execute has returned, a run that started has announced it.
-    if (!m_startAnnounced || m_watch->waitFor([this] { return m_endAnnounced; }, timeoutMs))
+    // A start that was not seen may not have been delivered yet, or may have come before the
+    // last Execute (which a run in progress ignores): Processing says whether there is a run
+    // to wait for, and its end is announced after that answer.
+    if (!m_startAnnounced && !m_endAnnounced) {
+        bool processing = false;
+        if (!m_object.get(u"Processing"_s, processing, errorText))
+            return false;
+        if (!processing)
+            return true;
+    }
+    if (m_watch->waitFor([this] { return m_endAnnounced; }, timeoutMs))
         return true;
     errorText = u"No announcement of the run's end came within %1 ms."_s.arg(timeoutMs);
     return false;
@@ -139,19 +153,28 @@ bool BusEngineRun::read(Outcome &outcome, QString &errorText) const
            && m_object.get(u"Result"_s, outcome.result, errorText);
 }
 
-BusEngineRun::Outcome BusEngineRun::announced() const
+namespace {
+
+template<typename T>
+std::optional<T> announcedValue(const QVariantMap &values, const QString &name)
 {
-    Outcome outcome;
+    const auto it = values.constFind(name);
+    return it == values.cend() ? std::nullopt : std::optional<T>(it->value<T>());
+}
+
+} // namespace
+
+BusEngineRun::Announced BusEngineRun::announced() const
+{
     if (!m_watch)
-        return outcome;
+        return {};
     const QVariantMap values = m_watch->values(m_object.ref().path.path());
-    outcome.processing = values.value(u"Processing"_s).toBool();
-    outcome.returnCode = values.value(u"ReturnCode"_s).toBool();
-    outcome.msg = values.value(u"Msg"_s).toString();
-    outcome.errorOffset = values.value(u"ErrorOffset"_s).toInt();
-    outcome.errorLength = values.value(u"ErrorLength"_s).toInt();
-    outcome.result = values.value(u"Result"_s).toString();
-    return outcome;
+    return {announcedValue<bool>(values, u"Processing"_s),
+            announcedValue<bool>(values, u"ReturnCode"_s),
+            announcedValue<QString>(values, u"Msg"_s),
+            announcedValue<qint32>(values, u"ErrorOffset"_s),
+            announcedValue<qint32>(values, u"ErrorLength"_s),
+            announcedValue<QString>(values, u"Result"_s)};
 }
 
 bool BusEngineRun::run(const Wizard &wizard, Outcome &outcome, QString &errorText, int timeoutMs)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 // Where the tests start the real engine program: a catalog of their own made the current
 // one, a private session bus made current, and kvrneng registered on it.
@@ -71,15 +72,29 @@ public:
     bool create(QString &errorText);
     bool setWizard(const Wizard &wizard, QString &errorText);
     bool execute(QString &errorText);
-    // What a window of the run does: sets UserAction and calls WizardParse with `step`.
+    // What a window of the run does: sets UserAction and calls WizardParse with `step`; also
+    // on an engine object that another client made.
     bool act(UserAction::Code action, ScrollAction::Code step, QString &errorText);
-    // Waits until the run has finished: until an announcement says Processing is False (at
-    // once for a run that never started), or by reading Processing until it is False.
+    static bool act(const AutomationObject &engine, UserAction::Code action,
+                    ScrollAction::Code step, QString &errorText);
+    // Waits until the run has finished: until an announcement says Processing is False (after
+    // reading Processing once when no start was announced: at once for a run that never
+    // started), or by reading Processing until it is False.
     bool waitForEnd(int timeoutMs, QString &errorText);
     // Reads the outcome with Get calls.
     bool read(Outcome &outcome, QString &errorText) const;
-    // The outcome as announced, without a call.
-    Outcome announced() const;
+    // The outcome as announced, without a call: a value never announced (one that never
+    // changed from its value at creation) is empty.
+    struct Announced
+    {
+        std::optional<bool> processing;
+        std::optional<bool> returnCode;
+        std::optional<QString> msg;
+        std::optional<qint32> errorOffset;
+        std::optional<qint32> errorLength;
+        std::optional<QString> result;
+    };
+    Announced announced() const;
 
     // create, setWizard, execute, waitForEnd and read in one.
     bool run(const Wizard &wizard, Outcome &outcome, QString &errorText, int timeoutMs = 60000);

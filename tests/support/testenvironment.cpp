@@ -2,6 +2,7 @@
 
 #include "automation/automationclass.h"
 #include "automation/automationserver.h"
+#include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
 
 #include <QFile>
