@@ -70,14 +70,13 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
     return db;
 }
 
-// The description of a failed operation on the catalog file at `path`, as its user reads it.
+} // namespace
+
 QString describedError(const QString &path, const DbError &error)
 {
     const bool folderWritable = QFileInfo(QFileInfo(path).absolutePath()).isWritable();
     return catalogErrorDescription(path, error, folderWritable);
 }
-
-} // namespace
 
 QString catalogErrorDescription(const QString &catalogPath, const DbError &error,
                                 bool folderWritable)

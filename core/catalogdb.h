@@ -50,6 +50,8 @@ QString encodeStoredText(const QString &text);
 // description. The error number stays as it is.
 QString catalogErrorDescription(const QString &catalogPath, const DbError &error,
                                 bool folderWritable);
+// The same for the catalog file at `path`, whose folder's rights are looked up.
+QString describedError(const QString &path, const DbError &error);
 
 // A DBLogin for the length of a scope, paired with its DBLogout (whose failure is ignored).
 class DBLoginScope

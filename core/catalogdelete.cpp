@@ -55,7 +55,7 @@ bool DBDeleteNode(qint32 folderKey, QString &errorText, bool &declined,
         return false;
     };
     const auto failed = [&] {
-        errorText = u"Error occurred in DBDeleteNode: "_s + error.description;
+        errorText = u"Error occurred in DBDeleteNode: "_s + describedError(db.path(), error);
         return keepEverything();
     };
     // Each folder goes after the folders below it, its wizards and their pieces before it.

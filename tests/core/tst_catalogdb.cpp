@@ -1,5 +1,6 @@
 #include "core/appinit.h"
 #include "core/catalogdb.h"
+#include "core/catalogdelete.h"
 #include "core/catalogschema.h"
 #include "core/settings.h"
 #include "core/sqldatabase.h"
@@ -580,6 +581,11 @@ void tst_CatalogDb::catalogInUse()
     } else {
         QVERIFY2(DBFetch(u"Select count(*) from Tree"_s, error, value), qPrintable(error));
     }
+    // Deleting a folder writes too, inside a transaction of its own.
+    bool declined = false;
+    QVERIFY(!DBDeleteNode(1234, error, declined));
+    QCOMPARE(error, loginFails ? u"Error occurred in DBLogin: "_s + inUse
+                               : u"Error occurred in DBDeleteNode: "_s + inUse);
     QCOMPARE(dbLoginDepth(), 0);
 
     holder.release();
