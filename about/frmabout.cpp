@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QSysInfo>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -42,8 +44,13 @@ QString aboutVersionLine(const QString &commandLine, const QString &ownVersion)
 QString aboutInstanceName()
 {
     const QString socketName = u"QuorvaneTesselo-kvrnabt"_s;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                        | QFile::WriteOther | QFile::ExeOther;
+    // The runtime folder serves only when it is the user's own and closed to everyone else.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    const QFileInfo runtimeInfo(runtime);
+    if (QDir::isAbsolutePath(runtime) && runtimeInfo.isDir() && !runtimeInfo.isSymLink()
+        && runtimeInfo.ownerId() == uint(geteuid()) && !(runtimeInfo.permissions() & others))
         return QDir(runtime).filePath(socketName);
 
     // No runtime folder: a folder of our own in the user's cache, which only the user may
@@ -53,8 +60,6 @@ QString aboutInstanceName()
         return QString();
     const QString folder = QDir(cache).filePath(u"QuorvaneTesselo-runtime"_s);
     const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                        | QFile::WriteOther | QFile::ExeOther;
     if (!QFileInfo(folder).isDir() && !QDir().mkdir(folder, ownerOnly))
         return QString();
     if ((QFileInfo(folder).permissions() & others) && !QFile::setPermissions(folder, ownerOnly))

@@ -115,12 +115,13 @@ void tst_About::window()
 
 void tst_About::socketPlace_data()
 {
-    QTest::addColumn<QString>("runtime");       // XDG_RUNTIME_DIR: "set", "unset" or "missing"
+    QTest::addColumn<QString>("runtime"); // XDG_RUNTIME_DIR: "set", "shared", "unset" or "missing"
     QTest::addColumn<bool>("openFolderBefore"); // the cache's folder exists open to all
 
     QTest::newRow("in the runtime folder") << u"set"_s << false;
     QTest::newRow("no runtime folder: the cache's private folder") << u"unset"_s << false;
     QTest::newRow("runtime folder gone: the cache's private folder") << u"missing"_s << false;
+    QTest::newRow("runtime folder open to all: the cache's private folder") << u"shared"_s << false;
     QTest::newRow("the cache's folder made private again") << u"unset"_s << true;
 }
 
@@ -131,7 +132,10 @@ void tst_About::socketPlace()
     QTemporaryDir runtimeDir;
     QTemporaryDir cacheDir;
     const QString missing = runtimeDir.filePath(u"gone"_s);
-    const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime == u"set"_s       ? runtimeDir.path()
+    if (runtime == u"shared"_s)
+        QVERIFY(QFile::setPermissions(runtimeDir.path(), QFile::Permissions(0x7777)));
+    const bool given = runtime == u"set"_s || runtime == u"shared"_s;
+    const ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", given                     ? runtimeDir.path()
                                                   : runtime == u"missing"_s ? missing
                                                                             : QString());
     const ScopedEnv cacheEnv("XDG_CACHE_HOME", cacheDir.path());
