@@ -95,6 +95,15 @@ const AutomationClass &standInEditorClass()
     return cls;
 }
 
+// The results window's stored state, width and height.
+QStringList storedState()
+{
+    QStringList stored;
+    for (const QString &key : {u"FormWindowState"_s, u"FormWidth"_s, u"FormHeight"_s})
+        stored.append(getSetting(appKey(), u"Result"_s, key, QString()));
+    return stored;
+}
+
 // Types `keys` as a person would: each key goes to the widget that has the focus then.
 void typeKeys(const QKeySequence &keys)
 {
@@ -656,9 +665,7 @@ void tst_FrmResults::maximisedWindowKeepsItsNormalSize()
     first->showMaximized();
     QTRY_VERIFY(first->isMaximized());
     first->menuItem(frmResults::Close)->trigger();
-    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWindowState"_s, QString()), u"2"_s);
-    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWidth"_s, QString()), u"7500"_s);
-    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormHeight"_s, QString()), u"4500"_s);
+    QCOMPARE(storedState(), (QStringList{u"2"_s, u"7500"_s, u"4500"_s})); // maximised, 500×300
     frmResults *second = run(u"text\n"_s, false);
     QTRY_VERIFY(second->isMaximized());
 }
@@ -677,9 +684,7 @@ void tst_FrmResults::normalPlaceIsTheProgramsLast()
     second->showMaximized();
     QTRY_VERIFY(second->isMaximized());
     second->menuItem(frmResults::Close)->trigger();
-    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWindowState"_s, QString()), u"2"_s);
-    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormWidth"_s, QString()), u"7500"_s);
-    QCOMPARE(getSetting(appKey(), u"Result"_s, u"FormHeight"_s, QString()), u"4500"_s);
+    QCOMPARE(storedState(), (QStringList{u"2"_s, u"7500"_s, u"4500"_s})); // maximised, 500×300
 }
 
 void tst_FrmResults::fontFromTheSettings()
