@@ -61,10 +61,14 @@ const std::vector<Level> levelTable = {
      {"core"},
      {"QtCore", "QtDBus"},
      {}},
-    // Level 2: the engine's windows; the start of every server program.
+    // Level 2: the engine's windows; the editor's logic; the start of every server program.
     {"engine/ui",          "engineui",
      {"core", "core/ui", "engine"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
+    {"editor",             "editor",
+     {"core", "engine"},
+     {"QtCore"},
      {}},
     {"automation/program", "serverprogram",
      {"core", "core/ui", "automation"},
