@@ -159,7 +159,10 @@ PromptBuild buildPrompt(const PromptEntries &e)
         return refused(problem);
 
     static const QString types[] = {u"YN"_s, u"SS"_s, u"MS"_s, u"FB"_s};
-    const qint16 mode = qBound<qint16>(PromptKind::YesNo, e.mode, PromptKind::FillIn);
+    // A mode the dialog does not know shows as Fill in the Blank, and is built as one.
+    const qint16 mode = e.mode >= PromptKind::YesNo && e.mode <= PromptKind::MultipleSelect
+                            ? e.mode
+                            : PromptKind::FillIn;
     QString text = keyword(e, u"prompt"_s) + u' ' + types[mode - 1] + u',' + name + u','
                    + quoted(trimBlanks(e.question));
     QStringList choices;
