@@ -74,7 +74,11 @@ const std::vector<Level> levelTable = {
      {"core", "core/ui", "automation"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
-    // Level 3: programs.
+    // Level 3: the editor's windows; programs.
+    {"editor/ui",          "editorui",
+     {"core", "core/ui", "engine", "editor"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
     {"engine/server",      "engineserver",
      {"core", "core/ui", "engine", "engine/ui", "automation", "automation/program"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
@@ -105,7 +109,7 @@ const std::vector<Level> levelTable = {
      {"QtCore"},
      {}},
     {"tools/kvrnshots",    "kvrnshots",
-     {"core", "core/ui", "engine", "engine/ui", "about", "tools"},
+     {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "about", "tools"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
 };
