@@ -32,14 +32,6 @@ constexpr int MultiLineHeight = 2400;
 constexpr int PrefixHeight = 1425;
 constexpr int PrefixGap = 240;
 
-template<typename W>
-W *place(W *widget, const QString &name, QRect where)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
-
 // A caption in the dialog's font may need more room than its design size gave it: the control
 // grows to the right (within its parent) and about its middle.
 void fitCaption(QWidget *w)
