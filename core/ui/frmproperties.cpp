@@ -22,14 +22,6 @@ namespace {
 
 constexpr int MaxHelpLength = 64000;
 
-template<typename W>
-W *place(W *widget, const QString &name, QRect where)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(where);
-    return widget;
-}
-
 } // namespace
 
 frmProperties::frmProperties(QWidget *parent)

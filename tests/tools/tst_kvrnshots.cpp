@@ -29,7 +29,8 @@ void tst_Kvrnshots::rendersEveryWindow()
           u"Toolbar.png"_s, u"frmAbout.png"_s, u"HelpViewer.png"_s, u"frmExecute-yesno.png"_s,
           u"frmExecute-options.png"_s, u"frmExecute-checks.png"_s, u"frmExecute-list.png"_s,
           u"frmExecute-multilist.png"_s, u"frmExecute-text.png"_s, u"frmExecute-multiline.png"_s,
-          u"frmResults.png"_s})
+          u"frmResults.png"_s, u"frmPrompt-yesno.png"_s, u"frmPrompt-single.png"_s,
+          u"frmPrompt-multiple.png"_s, u"frmPrompt-multiple-list.png"_s, u"frmPrompt-fillin.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));
     for (const QString &name : pictures)
         QVERIFY(QImage(dir.filePath(name)).width() > 50);

@@ -61,16 +61,24 @@ const std::vector<Level> levelTable = {
      {"core"},
      {"QtCore", "QtDBus"},
      {}},
-    // Level 2: the engine's windows; the start of every server program.
+    // Level 2: the engine's windows; the editor's logic; the start of every server program.
     {"engine/ui",          "engineui",
      {"core", "core/ui", "engine"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
+    {"editor",             "editor",
+     {"core", "engine"},
+     {"QtCore"},
      {}},
     {"automation/program", "serverprogram",
      {"core", "core/ui", "automation"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
-    // Level 3: programs.
+    // Level 3: the editor's windows; programs.
+    {"editor/ui",          "editorui",
+     {"core", "core/ui", "engine", "editor"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
     {"engine/server",      "engineserver",
      {"core", "core/ui", "engine", "engine/ui", "automation", "automation/program"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
@@ -101,7 +109,7 @@ const std::vector<Level> levelTable = {
      {"QtCore"},
      {}},
     {"tools/kvrnshots",    "kvrnshots",
-     {"core", "core/ui", "engine", "engine/ui", "about", "tools"},
+     {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "about", "tools"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
 };

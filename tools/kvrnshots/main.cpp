@@ -12,6 +12,8 @@
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
+#include "editor/promptoptions.h"
+#include "editor/ui/frmprompt.h"
 #include "engine/promptdialogmodel.h"
 #include "engine/tokenclass.h"
 #include "engine/ui/enginewindows.h"
@@ -21,8 +23,10 @@
 #include "tools/toolcommandline.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -121,6 +125,34 @@ void toolbar()
     window.show();
     bar->ToolbarTick();
     save(window, u"Toolbar"_s);
+}
+
+// The prompt insertion in each mode, the multiple select one also with its list set-up.
+void prompts()
+{
+    rememberedPromptTexts() = {u"Which procedures should the property have?"_s,
+                               u"Property Get\r\nProperty Let\r\nProperty Set"_s, u"Caption"_s};
+    const struct
+    {
+        const char *name;
+        qint16 mode;
+        bool list;
+    } modes[] = {{"frmPrompt-yesno", 1, false},
+                 {"frmPrompt-single", 2, false},
+                 {"frmPrompt-multiple", 3, false},
+                 {"frmPrompt-multiple-list", 3, true},
+                 {"frmPrompt-fillin", 4, false}};
+    for (const auto &m : modes) {
+        frmPrompt dialog;
+        dialog.PromptMode = m.mode;
+        dialog.LeftDelimiter = u"<"_s;
+        dialog.RightDelimiter = u">"_s;
+        dialog.findChild<QLineEdit *>(u"txtName"_s)->setText(u"Parts"_s);
+        dialog.show();
+        if (m.list)
+            dialog.findChild<QCheckBox *>(u"DispOption(1)"_s)->click();
+        save(dialog, QString::fromLatin1(m.name));
+    }
 }
 
 // A text-mode run of `text` (line feeds become CR LF) with its windows.
@@ -247,5 +279,6 @@ int main(int argc, char **argv)
     help.search(u"delimiter"_s);
     save(help, u"HelpViewer-search"_s);
     engineWindows();
+    prompts();
     return 0;
 }
