@@ -88,10 +88,11 @@ const std::vector<Level> levelTable = {
       "engine/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
+    // unistd.h: the user's own id, which the single-instance socket's folder must belong to.
     {"about",              "about",
      {"core", "core/ui"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
-     {}},
+     {"unistd.h"}},
     {"about/main.cpp",     "kvrnabt",
      {"core", "core/ui", "about"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtNetwork"},
