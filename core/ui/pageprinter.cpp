@@ -156,16 +156,30 @@ bool isBreak(QChar c)
 }
 
 // How much of `text` the next printed line takes. A cut always lies past the repeated
-// indentation (`keep` characters), so every line makes progress.
-qsizetype pieceLength(const QString &text, double width, const PagePrinter &printer, qsizetype keep)
+// indentation (`keep` characters), so every line makes progress. `complete` says whether
+// `text` runs to the end of what is left to print; a text cut short that fits whole is not
+// an answer (-1: give more).
+qsizetype pieceLength(QStringView text, double width, const PagePrinter &printer, qsizetype keep,
+                      bool complete)
 {
-    const qsizetype lineBreak = text.indexOf(u"\r\n"_s);
-    if (lineBreak < 0 && printer.textWidth(text) <= width)
-        return text.size();
+    const auto fits = [&](qsizetype length) {
+        return printer.textWidth(text.left(length).toString()) <= width;
+    };
+    const qsizetype lineBreak = text.indexOf(u"\r\n");
+    if (lineBreak < 0 && fits(text.size()))
+        return complete ? text.size() : -1;
     qsizetype candidate = lineBreak < 0 ? text.size() : lineBreak + 1; // up to the CR
     const qsizetype least = qMin(text.size(), keep + 1);
-    while (candidate > least && printer.textWidth(text.left(candidate)) > width)
-        --candidate;
+    // The longest piece above `least` that fits, or `least` itself (widths grow with length).
+    if (candidate > least && !fits(candidate)) {
+        qsizetype fitting = least;
+        qsizetype tooLong = candidate;
+        while (tooLong - fitting > 1) {
+            const qsizetype middle = fitting + (tooLong - fitting) / 2;
+            (fits(middle) ? fitting : tooLong) = middle;
+        }
+        candidate = fitting;
+    }
     for (qsizetype i = candidate; i > least; --i) {
         if (isBreak(text.at(i - 1)))
             return i;
@@ -179,7 +193,9 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
                   const PrintOptions &options)
 {
     // Lone line feeds count as line breaks too.
-    QString rest = toStoredText(text);
+    const QString all = toStoredText(text);
+    qsizetype position = 0;                       // of what is left to print
+    qsizetype nextBreak = all.indexOf(u"\r\n"_s); // -1: no break left
     QString indent;
     bool atLineStart = true;
     while (true) {
@@ -188,9 +204,21 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
             printer.newPage();
             PageHeader(layout, printer, options);
         }
-        const qsizetype length
-            = pieceLength(rest, layout.Width, printer, atLineStart ? 0 : indent.size());
-        QString piece = rest.left(length);
+        // What the next printed line is cut from: the repeated indentation and the text up to
+        // the next line break, or a part of it long enough to hold the line.
+        if (nextBreak >= 0 && nextBreak < position)
+            nextBreak = all.indexOf(u"\r\n"_s, position);
+        const qsizetype lineEnd = nextBreak < 0 ? all.size() : nextBreak + 2;
+        const QString prefix = atLineStart ? QString() : indent;
+        qsizetype length = -1;
+        QString window;
+        for (qsizetype span = 512; length < 0; span *= 2) {
+            const qsizetype end = qMin(lineEnd, position + span);
+            window = prefix;
+            window += QStringView(all).mid(position, end - position);
+            length = pieceLength(window, layout.Width, printer, prefix.size(), end == lineEnd);
+        }
+        QString piece = window.left(length);
         printer.CurrentX = layout.Left;
         const bool lineEnds = piece.endsWith(u'\r');
         if (lineEnds) {
@@ -208,12 +236,10 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
             }
         }
         printer.CurrentY += layout.LineHeight;
-        rest.remove(0, length);
-        if (lineEnds && rest.startsWith(u'\n'))
-            rest.remove(0, 1);
-        if (rest.isEmpty())
+        position += length - prefix.size();
+        if (lineEnds && position < all.size() && all.at(position) == u'\n')
+            ++position;
+        if (position >= all.size())
             break;
-        if (!atLineStart)
-            rest.prepend(indent);
     }
 }

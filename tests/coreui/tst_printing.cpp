@@ -115,6 +115,16 @@ void tst_Printing::wrapping_data()
     QTest::newRow("tabs indent the continuation") // a tab prints as four blanks
         << (u"\t"_s + u"ab "_s.repeated(25))
         << QStringList{u"    "_s + u"ab "_s.repeated(18), u"    "_s + u"ab "_s.repeated(7)};
+    // Lines far longer than a printed line are cut in turn all the same.
+    QStringList words(33, u"word "_s.repeated(12));
+    words.append(u"word "_s.repeated(4));
+    QTest::newRow("a long line of words") << u"word "_s.repeated(400) << words;
+    QStringList cut(16, sixty);
+    cut.append(u"x"_s.repeated(40));
+    QTest::newRow("a long word") << u"x"_s.repeated(1000) << cut;
+    QStringList before(11, sixty);
+    before << u"x"_s.repeated(40) << u"end"_s;
+    QTest::newRow("a long word, then a line") << (u"x"_s.repeated(700) + u"\r\nend"_s) << before;
 }
 
 void tst_Printing::wrapping()
