@@ -2,11 +2,14 @@
 // engine's hand-off to the window painted once, for the result on one line and on lines of
 // code length; then, with the one-line result shown, a key typed at the end of the line and
 // one typed in its middle in overwrite mode, each with the repaint that follows, and Copy of
-// the whole result.
+// the whole result; and the page layout of a long one-line text printed (the lines cut and
+// measured, onto a surface that only counts them).
 //
 //   build/bench/bench_bigtext
 
 #include "core/insertmode.h"
+#include "core/printoptions.h"
+#include "core/ui/pageprinter.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmresults.h"
 #include "engine/wizardclass.h"
@@ -103,6 +106,39 @@ void copyResult(benchmark::State &state)
         run.window()->menuItem(frmResults::Copy)->trigger();
 }
 
+// A page that measures text as the screen font does and keeps nothing.
+class CountingSurface : public PrintSurface
+{
+public:
+    QSizeF pageSize() const override { return {12000, 16000}; }
+    bool portrait() const override { return true; }
+    double textWidth(const QString &text, const QFont &font) const override
+    {
+        return QFontMetricsF(font).horizontalAdvance(text) * 15;
+    }
+    double textHeight(const QString &, const QFont &font) const override
+    {
+        return QFontMetricsF(font).height() * 15;
+    }
+    void drawText(double, double, const QString &, const QFont &) override { ++lines; }
+    void newPage() override {}
+    qint64 lines = 0;
+};
+
+void printLongLine(benchmark::State &state)
+{
+    const QString text = result(true).left(state.range(0));
+    const PrintOptions options;
+    for (auto _ : state) {
+        CountingSurface surface;
+        PagePrinter printer(surface);
+        PageLayout layout;
+        PageSetup(layout, printer, u"Title"_s, options);
+        PrintWrapped(layout, printer, text, options);
+        benchmark::DoNotOptimize(surface.lines);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,6 +163,10 @@ int main(int argc, char **argv)
         [](benchmark::State &state) { typeInLongLine(state, false, false); })
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_CopyLongLine", copyResult)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_PrintLongLine", printLongLine)
+        ->Arg(20'000)
+        ->Arg(ResultSize)
+        ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

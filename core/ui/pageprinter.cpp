@@ -212,7 +212,7 @@ void PrintWrapped(PageLayout &layout, PagePrinter &printer, const QString &text,
         const QString prefix = atLineStart ? QString() : indent;
         qsizetype length = -1;
         QString window;
-        for (qsizetype span = 512; length < 0; span *= 2) {
+        for (qsizetype span = 128; length < 0; span *= 2) {
             const qsizetype end = qMin(lineEnd, position + span);
             window = prefix;
             window += QStringView(all).mid(position, end - position);
