@@ -8,6 +8,7 @@
 #include "core/textutil.h"
 #include "core/ui/helpcontext.h"
 #include "core/ui/textboxes.h"
+#include "core/ui/toolbar.h"
 #include "core/ui/twips.h"
 #include "editor/catalogbrowser.h"
 
@@ -15,8 +16,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QStyle>
-#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +36,9 @@ frmCommonDialog::frmCommonDialog(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmCommonDialog"_s);
+    QFont font(u"MS Sans Serif"_s);
+    font.setPointSizeF(8.25);
+    setFont(font);
     setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
 
     m_treeName = place(new QLineEdit(this), u"txtTreeName"_s, twipsRect(795, 45, 4320, 315));
@@ -45,17 +47,24 @@ frmCommonDialog::frmCommonDialog(QWidget *parent)
     QPalette grey = m_treeName->palette();
     grey.setColor(QPalette::Base, grey.color(QPalette::Window));
     m_treeName->setPalette(grey);
-    place(new QLabel(u"Contents Of:"_s, this), u"lblContents"_s, twipsRect(45, 75, 750, 255));
+    auto *contents
+        = place(new QLabel(u"Contents Of:"_s, this), u"lblContents"_s, twipsRect(45, 75, 750, 255));
+    // A font wider than the design's pushes the path box right; its right edge stays.
+    if (const int need = contents->sizeHint().width(); need > contents->width()) {
+        contents->resize(need, contents->height());
+        QRect box = m_treeName->geometry();
+        box.setLeft(qMax(box.left(), contents->geometry().right() + 3));
+        m_treeName->setGeometry(box);
+    }
 
-    auto *toolbar = place(new QWidget(this), u"Toolbar"_s, twipsRect(5250, 60, 1035, 375));
-    m_up = place(new QToolButton(toolbar), u"Toolbar(1)"_s, twipsRect(0, 0, 480, 375));
-    m_up->setIcon(style()->standardIcon(QStyle::SP_FileDialogToParent));
-    m_up->setToolTip(u"Up one level"_s);
-    m_create = place(new QToolButton(toolbar), u"Toolbar(2)"_s, twipsRect(555, 0, 480, 375));
-    m_create->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    m_create->setToolTip(u"Create Folder"_s);
-    connect(m_up, &QToolButton::clicked, this, &frmCommonDialog::upOneLevel);
-    connect(m_create, &QToolButton::clicked, this, &frmCommonDialog::createFolder);
+    m_toolbar = new Toolbar(this);
+    m_toolbar->setGeometry(twipsRect(5250, 60, 1035, 375));
+    // One line high, whatever the tip.
+    m_toolbar->balloon()->setWordWrap(false);
+    m_toolbar->setButtons(
+        {ToolbarButton{UpDisabledPicture, 1, 0, u"Up one level"_s, u"go-up"_s},
+         ToolbarButton{CreateFolderPicture, 2, 0, u"Create Folder"_s, u"folder-new"_s}});
+    connect(m_toolbar, &Toolbar::buttonClicked, this, &frmCommonDialog::toolbarClicked);
 
     m_outline = place(new QListWidget(this), u"MyOutline"_s, twipsRect(45, 705, 3105, 2400));
     label(u"&Folders"_s, this, u"lblFolders"_s, twipsRect(45, 450, 3105, 255), m_outline);
@@ -109,7 +118,10 @@ bool frmCommonDialog::showFolder(QString &errorText)
     m_outline->clear();
     if (TreeID <= 0)
         TreeID = -1;
-    m_up->setEnabled(TreeID > 0);
+    QList<ToolbarButton> buttons = m_toolbar->buttons();
+    buttons[0].PictureID = TreeID > 0 ? UpPicture : UpDisabledPicture;
+    m_toolbar->setButtons(buttons);
+    m_toolbar->repaint();
     FolderContents contents;
     const bool ok = readFolderContents(TreeID, contents, errorText);
     for (const CatalogItem &folder : std::as_const(contents.subfolders)) {
@@ -156,6 +168,14 @@ void frmCommonDialog::runAction(bool (frmCommonDialog::*action)(QString &errorTe
     if (!ok)
         ShowMessage(error);
     m_busy = false;
+}
+
+void frmCommonDialog::toolbarClicked(int index)
+{
+    if (index == 1)
+        upOneLevel();
+    else if (index == 2)
+        createFolder();
 }
 
 void frmCommonDialog::upOneLevel()

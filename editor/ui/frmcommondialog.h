@@ -7,7 +7,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class QToolButton;
+class Toolbar;
 
 // The editor's open and save-as dialog over the catalog. The caller sets ID, TreeID,
 // WizardName and SaveMode, shows it modally and reads Cancel, ID, TreeID and WizardName.
@@ -29,6 +29,10 @@ public:
     static constexpr int DesignHeight = 3855;
     static constexpr int SaveHelpContext = 287;
     static constexpr int OpenHelpContext = 113;
+    // The Up button's pictures: at the root it shows its disabled face and cannot be pressed.
+    static constexpr qint16 UpPicture = 116;
+    static constexpr qint16 UpDisabledPicture = 10116;
+    static constexpr qint16 CreateFolderPicture = 101;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,8 +51,9 @@ private:
     bool confirmAction(QString &errorText);
 
     QLineEdit *m_treeName;
-    QToolButton *m_up;
-    QToolButton *m_create;
+    void toolbarClicked(int index);
+
+    Toolbar *m_toolbar;
     QListWidget *m_outline;
     QListWidget *m_list;
     QLineEdit *m_wizard;

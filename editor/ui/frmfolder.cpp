@@ -17,6 +17,9 @@ frmFolder::frmFolder(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmFolder"_s);
+    QFont font(u"MS Sans Serif"_s);
+    font.setPointSizeF(8.25);
+    setFont(font);
     setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     m_folder = place(new QLineEdit(this), u"txtFolder"_s, twipsRect(870, 120, 3975, 405));
     auto *label

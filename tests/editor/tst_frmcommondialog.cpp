@@ -1,6 +1,7 @@
 #include "core/catalogdb.h"
 #include "core/mousepointer.h"
 #include "core/ui/helpcontext.h"
+#include "core/ui/toolbar.h"
 #include "editor/ui/frmcommondialog.h"
 #include "editor/ui/frmfolder.h"
 #include "support/testcatalog.h"
@@ -10,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -94,8 +94,23 @@ struct Dialog
     QLineEdit *nameBox() const { return child<QLineEdit>(u"txtWizard"_s); }
     QListWidget *outline() const { return child<QListWidget>(u"MyOutline"_s); }
     QListWidget *list() const { return child<QListWidget>(u"MyList"_s); }
-    QToolButton *up() const { return child<QToolButton>(u"Toolbar(1)"_s); }
-    QToolButton *create() const { return child<QToolButton>(u"Toolbar(2)"_s); }
+    Toolbar *toolbar() const { return child<Toolbar>(u"Toolbar"_s); }
+    bool upCanBePressed() const
+    {
+        return toolbar()->buttons().at(0).PictureID == frmCommonDialog::UpPicture;
+    }
+    // Presses and releases toolbar button `index` (from 1) with the pointer resting on it.
+    void press(int index) const
+    {
+        Toolbar *bar = toolbar();
+        const QPoint at(bar->buttons().at(index - 1).X + ToolbarButtonSize / 2,
+                        ToolbarButtonSize / 2);
+        bar->setCursorSource([bar, at] { return bar->mapToGlobal(at); });
+        QTest::mousePress(bar, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
+    }
+    void up() const { press(1); }
+    void create() const { press(2); }
     void confirm() const
     {
         QTest::mouseClick(child<QPushButton>(u"cmdAction(0)"_s), Qt::LeftButton);
@@ -136,6 +151,8 @@ private Q_SLOTS:
     void refusesABadName_data();
     void refusesABadName();
     void theNameBoxHoldsAtMost64Characters();
+    void aSecondConfirmWhileAskingIsIgnored();
+    void enteringAFolderRemovedMeanwhileIsReported();
     void clickingAWizardCopiesItsName();
     void doubleClickingAWizardConfirms();
     void cancelAndTheCloseBoxLeaveCancelSet();
@@ -178,10 +195,12 @@ void tst_FrmCommonDialog::opensAtTheRootWithUpDisabled()
     Dialog d;
     QCOMPARE(d.dialog.TreeID, -1);
     QCOMPARE(d.path()->text(), u" Catalog"_s);
-    QVERIFY(!d.up()->isEnabled());
+    QVERIFY(!d.upCanBePressed());
     QCOMPARE(texts(d.outline()), (QStringList{u"Forms"_s, u"Tools"_s}));
     QCOMPARE(texts(d.list()), QStringList{u"Readme"_s});
-    QTest::mouseClick(d.up(), Qt::LeftButton);
+    QSignalSpy pressed(d.toolbar(), &Toolbar::buttonClicked);
+    d.up();
+    QCOMPARE(pressed.size(), 0);
     QCOMPARE(d.dialog.TreeID, -1);
     QVERIFY(d.messages.asked.isEmpty());
 }
@@ -190,7 +209,7 @@ void tst_FrmCommonDialog::opensAtAGivenFolderAndSelectsTheName()
 {
     Dialog d(u"Tools"_s, true, u"Header"_s);
     QCOMPARE(d.path()->text(), u" Catalog \\ Tools"_s);
-    QVERIFY(d.up()->isEnabled());
+    QVERIFY(d.upCanBePressed());
     QCOMPARE(texts(d.list()), (QStringList{u"Alpha"_s, u"Header"_s}));
     QCOMPARE(d.list()->currentItem()->text(), u"Header"_s);
     QCOMPARE(d.nameBox()->text(), u"Header"_s);
@@ -205,19 +224,19 @@ void tst_FrmCommonDialog::browsesIntoAndOutOfFolders()
     QCOMPARE(d.path()->text(), u" Catalog \\ Tools"_s);
     QCOMPARE(texts(d.outline()), QStringList{u"Deep"_s});
     QCOMPARE(texts(d.list()), (QStringList{u"Alpha"_s, u"Header"_s}));
-    QVERIFY(d.up()->isEnabled());
+    QVERIFY(d.upCanBePressed());
     d.enter(u"Deep"_s);
     QCOMPARE(d.dialog.TreeID, d.c.deep);
     QCOMPARE(d.path()->text(), u" Catalog \\ Tools \\ Deep"_s);
     QCOMPARE(texts(d.outline()), QStringList{});
     QCOMPARE(texts(d.list()), QStringList{u"Note"_s});
-    QTest::mouseClick(d.up(), Qt::LeftButton);
+    d.up();
     QCOMPARE(d.dialog.TreeID, d.c.tools);
     QCOMPARE(texts(d.list()), (QStringList{u"Alpha"_s, u"Header"_s}));
-    QTest::mouseClick(d.up(), Qt::LeftButton);
+    d.up();
     QCOMPARE(d.dialog.TreeID, -1);
     QCOMPARE(d.path()->text(), u" Catalog"_s);
-    QVERIFY(!d.up()->isEnabled());
+    QVERIFY(!d.upCanBePressed());
     d.enter(u"Forms"_s);
     QCOMPARE(texts(d.list()), QStringList{u"Header"_s});
     QCOMPARE(mousePointerDepth(), 0);
@@ -316,6 +335,39 @@ void tst_FrmCommonDialog::theNameBoxHoldsAtMost64Characters()
     QVERIFY(!d.dialog.Cancel);
 }
 
+void tst_FrmCommonDialog::aSecondConfirmWhileAskingIsIgnored()
+{
+    Dialog d(u"Tools"_s);
+    d.nameBox()->setText(u"Nowhere\\Note"_s);
+    d.messages.whileShown = [&](const ScriptedMessages::Asked &) {
+        if (d.messages.asked.size() == 1) {
+            d.confirm();
+            d.up();
+        }
+    };
+    d.confirm();
+    QCOMPARE(d.messages.asked.size(), 1);
+    QCOMPARE(d.dialog.TreeID, d.c.tools); // Up was ignored too
+    d.confirm();                          // once answered, Confirm is handled again
+    QCOMPARE(d.messages.asked.size(), 2);
+    QVERIFY(d.dialog.isVisible());
+    QCOMPARE(mousePointerDepth(), 0);
+}
+
+void tst_FrmCommonDialog::enteringAFolderRemovedMeanwhileIsReported()
+{
+    Dialog d(u"Tools"_s);
+    StatementList statements;
+    statements.add(u"Delete from Tree where tree_id = %1"_s.arg(d.c.deep));
+    QString error;
+    QVERIFY2(DBExecute(statements, error), qPrintable(error));
+    d.enter(u"Deep"_s);
+    QCOMPARE(d.messages.asked.size(), 1);
+    QVERIFY(!d.messages.asked.first().text.isEmpty());
+    QVERIFY(d.dialog.isVisible());
+    QVERIFY(d.dialog.Cancel);
+}
+
 void tst_FrmCommonDialog::clickingAWizardCopiesItsName()
 {
     Dialog d(u"Tools"_s, true, u"Other"_s);
@@ -364,7 +416,7 @@ void tst_FrmCommonDialog::createsAFolderThatIsListed()
         folder->findChild<QLineEdit *>(u"txtFolder"_s)->setText(u"  Made  "_s);
         QTest::mouseClick(folder->findChild<QPushButton *>(u"MyAction(0)"_s), Qt::LeftButton);
     });
-    QTest::mouseClick(d.create(), Qt::LeftButton);
+    d.create();
     QCOMPARE(caption, u"Create Folder in ' Catalog\\Tools'"_s);
     QCOMPARE(texts(d.outline()), (QStringList{u"Deep"_s, u"Made"_s}));
     QCOMPARE(d.dialog.TreeID, d.c.tools);
@@ -390,7 +442,7 @@ void tst_FrmCommonDialog::cancellingFrmFolderCreatesNothing()
         folder->findChild<QLineEdit *>(u"txtFolder"_s)->setText(u"Unmade"_s);
         QTest::mouseClick(folder->findChild<QPushButton *>(u"MyAction(1)"_s), Qt::LeftButton);
     });
-    QTest::mouseClick(d.create(), Qt::LeftButton);
+    d.create();
     QVERIFY(shown);
     QCOMPARE(texts(d.outline()), QStringList{u"Deep"_s});
     QVERIFY(d.dialog.isVisible());
