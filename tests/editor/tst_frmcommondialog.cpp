@@ -1,5 +1,6 @@
 #include "core/catalogdb.h"
 #include "core/mousepointer.h"
+#include "core/sqldatabase.h"
 #include "core/ui/helpcontext.h"
 #include "core/ui/toolbar.h"
 #include "editor/ui/frmcommondialog.h"
@@ -160,6 +161,8 @@ private Q_SLOTS:
     void cancellingFrmFolderCreatesNothing();
     void frmFolderRefusesABadName_data();
     void frmFolderRefusesABadName();
+    void frmFolderIgnoresASecondOkWhileAsking();
+    void aCatalogInUseKeepsBrowsingAndRefusesTheFolder();
     void frmFolderCaptionNamesTheParent_data();
     void frmFolderCaptionNamesTheParent();
     void aMissingCatalogIsReportedAndTheDialogCloses();
@@ -481,6 +484,59 @@ void tst_FrmCommonDialog::frmFolderRefusesABadName()
     QCOMPARE(messages.asked.first().text, message);
     QVERIFY(folder.isVisible());
     QCOMPARE(c.catalog.dump(), before);
+}
+
+void tst_FrmCommonDialog::frmFolderIgnoresASecondOkWhileAsking()
+{
+    Catalog c;
+    ScriptedMessages messages;
+    frmFolder folder;
+    folder.ParentID = c.tools;
+    folder.show();
+    auto *ok = folder.findChild<QPushButton *>(u"MyAction(0)"_s);
+    folder.findChild<QLineEdit *>(u"txtFolder"_s)->setText(u"Deep"_s);
+    messages.whileShown = [&](const ScriptedMessages::Asked &) {
+        if (messages.asked.size() == 1)
+            QTest::mouseClick(ok, Qt::LeftButton);
+    };
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(messages.asked.size(), 1);
+    folder.findChild<QLineEdit *>(u"txtFolder"_s)->setText(u"Other"_s);
+    QTest::mouseClick(ok, Qt::LeftButton); // once answered, OK is handled again
+    QCOMPARE(messages.asked.size(), 1);
+    QVERIFY(!folder.isVisible());
+    QCOMPARE(c.catalog.value(u"select count(*) from Tree where tree_name = 'Other'"_s), u"1"_s);
+}
+
+void tst_FrmCommonDialog::aCatalogInUseKeepsBrowsingAndRefusesTheFolder()
+{
+    Dialog d;
+    SqlDatabase::setBusyTimeout(50);
+    const auto restore
+        = qScopeGuard([] { SqlDatabase::setBusyTimeout(SqlDatabase::BusyTimeoutMs); });
+    // Another program holds the catalog's write lock.
+    DbError error;
+    std::unique_ptr<SqlDatabase> other = SqlDatabase::open(d.c.catalog.path(), error);
+    QVERIFY2(other && other->beginTransaction(error), qPrintable(error.description));
+
+    d.enter(u"Tools"_s);
+    QCOMPARE(texts(d.list()), (QStringList{u"Alpha"_s, u"Header"_s}));
+    QTimer::singleShot(0, &d.dialog, [&] {
+        auto *folder = d.dialog.findChild<frmFolder *>();
+        QVERIFY(folder);
+        folder->findChild<QLineEdit *>(u"txtFolder"_s)->setText(u"Blocked"_s);
+        QTest::mouseClick(folder->findChild<QPushButton *>(u"MyAction(0)"_s), Qt::LeftButton);
+        QVERIFY(folder->isVisible()); // the refused name stays to be tried again
+        QTest::mouseClick(folder->findChild<QPushButton *>(u"MyAction(1)"_s), Qt::LeftButton);
+    });
+    d.create();
+    QCOMPARE(d.messages.asked.size(), 1);
+    QVERIFY2(d.messages.asked.first().text.contains(u"in use by another program"_s),
+             qPrintable(d.messages.asked.first().text));
+    QCOMPARE(texts(d.outline()), QStringList{u"Deep"_s});
+    QVERIFY(other->rollback(error));
+    other.reset();
+    QCOMPARE(d.c.catalog.dump(), d.before);
 }
 
 void tst_FrmCommonDialog::frmFolderCaptionNamesTheParent_data()
