@@ -89,6 +89,7 @@ frmCommonDialog::frmCommonDialog(QWidget *parent)
     m_action[0]->setDefault(true);
     connect(m_action[0], &QPushButton::clicked, this, &frmCommonDialog::confirm);
     connect(m_action[1], &QPushButton::clicked, this, &frmCommonDialog::reject);
+    installHelpKey(this);
 }
 
 void frmCommonDialog::showEvent(QShowEvent *event)

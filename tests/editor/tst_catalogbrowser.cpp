@@ -72,6 +72,7 @@ private Q_SLOTS:
     void readsOneLevelOfAFolder();
     void theFolderAbove_data();
     void theFolderAbove();
+    void aRemovedFolderHasNoFolderAbove();
     void aTypedNameChoosesFolderNameAndKey_data();
     void aTypedNameChoosesFolderNameAndKey();
     void aRefusedNameIsReported_data();
@@ -146,6 +147,19 @@ void tst_CatalogBrowser::theFolderAbove()
     QString error;
     QVERIFY2(folderAbove(f.key(folder), parent, error), qPrintable(error));
     QCOMPARE(parent, f.key(above));
+}
+
+void tst_CatalogBrowser::aRemovedFolderHasNoFolderAbove()
+{
+    Fixture f;
+    StatementList statements;
+    statements.add(u"Delete from Tree where tree_id = %1"_s.arg(f.deep));
+    QString error;
+    QVERIFY2(DBExecute(statements, error), qPrintable(error));
+    qint32 parent = 0;
+    QVERIFY(!folderAbove(f.deep, parent, error));
+    QCOMPARE(error, u"Invalid folder."_s);
+    QCOMPARE(parent, f.deep);
 }
 
 void tst_CatalogBrowser::aTypedNameChoosesFolderNameAndKey_data()
