@@ -24,13 +24,28 @@ void tst_Kvrnshots::rendersEveryWindow()
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     const QStringList pictures = QDir(dir.path()).entryList({u"*.png"_s});
-    for (const QString &name :
-         {u"frmMessage-replace.png"_s, u"frmProperties-edit.png"_s, u"frmProperties-readonly.png"_s,
-          u"Toolbar.png"_s, u"frmAbout.png"_s, u"HelpViewer.png"_s, u"frmExecute-yesno.png"_s,
-          u"frmExecute-options.png"_s, u"frmExecute-checks.png"_s, u"frmExecute-list.png"_s,
-          u"frmExecute-multilist.png"_s, u"frmExecute-text.png"_s, u"frmExecute-multiline.png"_s,
-          u"frmResults.png"_s, u"frmPrompt-yesno.png"_s, u"frmPrompt-single.png"_s,
-          u"frmPrompt-multiple.png"_s, u"frmPrompt-multiple-list.png"_s, u"frmPrompt-fillin.png"_s})
+    for (const QString &name : {u"frmMessage-replace.png"_s,
+                                u"frmProperties-edit.png"_s,
+                                u"frmProperties-readonly.png"_s,
+                                u"Toolbar.png"_s,
+                                u"frmAbout.png"_s,
+                                u"HelpViewer.png"_s,
+                                u"frmExecute-yesno.png"_s,
+                                u"frmExecute-options.png"_s,
+                                u"frmExecute-checks.png"_s,
+                                u"frmExecute-list.png"_s,
+                                u"frmExecute-multilist.png"_s,
+                                u"frmExecute-text.png"_s,
+                                u"frmExecute-multiline.png"_s,
+                                u"frmResults.png"_s,
+                                u"frmPrompt-yesno.png"_s,
+                                u"frmPrompt-single.png"_s,
+                                u"frmPrompt-multiple.png"_s,
+                                u"frmPrompt-multiple-list.png"_s,
+                                u"frmPrompt-fillin.png"_s,
+                                u"frmCommonDialog-open.png"_s,
+                                u"frmCommonDialog-save.png"_s,
+                                u"frmFolder.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));
     for (const QString &name : pictures)
         QVERIFY(QImage(dir.filePath(name)).width() > 50);

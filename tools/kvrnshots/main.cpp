@@ -13,6 +13,8 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
 #include "editor/promptoptions.h"
+#include "editor/ui/frmcommondialog.h"
+#include "editor/ui/frmfolder.h"
 #include "editor/ui/frmprompt.h"
 #include "engine/promptdialogmodel.h"
 #include "engine/tokenclass.h"
@@ -27,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -172,6 +175,39 @@ struct EngineRun
     }
 };
 
+// The catalog dialog over the starter catalog: opening at the root, saving in its first
+// folder, and the new-folder dialog there.
+void catalogDialogs()
+{
+    {
+        frmCommonDialog open;
+        open.SaveMode = false;
+        open.WizardName = u"Property Procedures"_s;
+        save(open, u"frmCommonDialog-open"_s);
+    }
+    qint32 firstFolder = -1;
+    {
+        frmCommonDialog probe;
+        probe.show();
+        if (auto *folders = probe.findChild<QListWidget *>(u"MyOutline"_s);
+            folders && folders->count())
+            firstFolder = folders->item(0)->data(Qt::UserRole).toInt();
+        probe.hide();
+    }
+    {
+        frmCommonDialog saveAs;
+        saveAs.SaveMode = true;
+        saveAs.TreeID = firstFolder;
+        saveAs.WizardName = u"New Wizard"_s;
+        save(saveAs, u"frmCommonDialog-save"_s);
+    }
+    frmFolder folder;
+    folder.ParentID = firstFolder;
+    if (auto *name = folder.findChild<QLineEdit *>(u"txtFolder"_s))
+        name->setText(u"Dialogs"_s);
+    save(folder, u"frmFolder"_s);
+}
+
 void engineWindows()
 {
     const QString choices = u"\"String\",\"Integer\",\"Long\",\"Boolean\",\"Double\",\"Variant\","
@@ -280,5 +316,6 @@ int main(int argc, char **argv)
     save(help, u"HelpViewer-search"_s);
     engineWindows();
     prompts();
+    catalogDialogs();
     return 0;
 }
