@@ -1,6 +1,6 @@
 #include "automationserver.h"
 
-#include "introspection.h"
+#include "interfacedescription.h"
 #include "receivelimit.h"
 
 #include <QDBusConnectionInterface>

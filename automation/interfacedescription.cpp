@@ -1,4 +1,4 @@
-#include "introspection.h"
+#include "interfacedescription.h"
 
 #include "automationclass.h"
 #include "automationserver.h"
