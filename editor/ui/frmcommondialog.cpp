@@ -6,10 +6,10 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/textutil.h"
+#include "core/ui/designform.h"
 #include "core/ui/helpcontext.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
-#include "core/ui/twips.h"
 #include "editor/catalogbrowser.h"
 
 #include <QLabel>
@@ -19,26 +19,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QLabel *label(const QString &caption, QWidget *parent, const QString &name, QRect where,
-              QWidget *buddy)
-{
-    auto *l = place(new QLabel(caption, parent), name, where);
-    l->setBuddy(buddy);
-    return l;
-}
-
-} // namespace
-
 frmCommonDialog::frmCommonDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmCommonDialog"_s);
-    QFont font(u"MS Sans Serif"_s);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
     setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
 
     m_treeName = place(new QLineEdit(this), u"txtTreeName"_s, twipsRect(795, 45, 4320, 315));
@@ -67,9 +53,9 @@ frmCommonDialog::frmCommonDialog(QWidget *parent)
     connect(m_toolbar, &Toolbar::buttonClicked, this, &frmCommonDialog::toolbarClicked);
 
     m_outline = place(new QListWidget(this), u"MyOutline"_s, twipsRect(45, 705, 3105, 2400));
-    label(u"&Folders"_s, this, u"lblFolders"_s, twipsRect(45, 450, 3105, 255), m_outline);
+    placeLabel(u"&Folders"_s, this, u"lblFolders"_s, twipsRect(45, 450, 3105, 255), m_outline);
     m_list = place(new QListWidget(this), u"MyList"_s, twipsRect(3180, 705, 3105, 2400));
-    label(u"&Wizards"_s, this, u"lblWizards"_s, twipsRect(3180, 450, 3105, 255), m_list);
+    placeLabel(u"&Wizards"_s, this, u"lblWizards"_s, twipsRect(3180, 450, 3105, 255), m_list);
     connect(m_outline, &QListWidget::itemDoubleClicked, this, &frmCommonDialog::enterFolder);
     connect(m_list, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { m_wizard->setText(item->text()); });
@@ -80,7 +66,7 @@ frmCommonDialog::frmCommonDialog(QWidget *parent)
 
     m_wizard = place(new QLineEdit(this), u"txtWizard"_s, twipsRect(45, 3390, 3600, 360));
     m_wizard->setMaxLength(MaxCatalogNameLength);
-    label(u"WIzard &Name:"_s, this, u"lblWizard"_s, twipsRect(45, 3135, 3600, 255), m_wizard);
+    placeLabel(u"WIzard &Name:"_s, this, u"lblWizard"_s, twipsRect(45, 3135, 3600, 255), m_wizard);
 
     m_action[0] = place(new QPushButton(u"&Save"_s, this), u"cmdAction(0)"_s,
                         twipsRect(3990, 3420, 1080, 345));

@@ -4,7 +4,7 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/textutil.h"
-#include "core/ui/twips.h"
+#include "core/ui/designform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -17,14 +17,10 @@ frmFolder::frmFolder(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmFolder"_s);
-    QFont font(u"MS Sans Serif"_s);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
     setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     m_folder = place(new QLineEdit(this), u"txtFolder"_s, twipsRect(870, 120, 3975, 405));
-    auto *label
-        = place(new QLabel(u"&Folder"_s, this), u"lblFolder"_s, twipsRect(120, 165, 700, 315));
-    label->setBuddy(m_folder);
+    placeLabel(u"&Folder"_s, this, u"lblFolder"_s, twipsRect(120, 165, 700, 315), m_folder);
     m_action[0]
         = place(new QPushButton(u"OK"_s, this), u"MyAction(0)"_s, twipsRect(4965, 120, 1080, 345));
     m_action[1] = place(new QPushButton(u"Cancel"_s, this), u"MyAction(1)"_s,

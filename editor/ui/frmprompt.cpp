@@ -2,9 +2,9 @@
 
 #include "core/crlf.h"
 #include "core/messagebox.h"
+#include "core/ui/designform.h"
 #include "core/ui/helpcontext.h"
 #include "core/ui/textboxes.h"
-#include "core/ui/twips.h"
 #include "editor/promptbuilder.h"
 #include "editor/promptoptions.h"
 
@@ -45,14 +45,6 @@ void fitCaption(QWidget *w)
     w->setGeometry(r);
 }
 
-QLabel *label(const QString &caption, QWidget *parent, const QString &name, QRect where,
-              QWidget *buddy)
-{
-    auto *l = place(new QLabel(caption, parent), name, where);
-    l->setBuddy(buddy);
-    return l;
-}
-
 } // namespace
 
 frmPrompt::frmPrompt(QWidget *parent)
@@ -60,19 +52,17 @@ frmPrompt::frmPrompt(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmPrompt"_s);
-    QFont font(u"MS Sans Serif"_s);
-    font.setPointSizeF(8.25);
-    setFont(font);
+    setFont(designFont());
     setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
 
     m_name = place(new QLineEdit(this), u"txtName"_s, twipsRect(1275, 285, 1680, 345));
-    label(u"Na&me"_s, this, u"lblName"_s, twipsRect(240, 330, 975, 255), m_name);
+    placeLabel(u"Na&me"_s, this, u"lblName"_s, twipsRect(240, 330, 975, 255), m_name);
     m_prompt = place(new QLineEdit(this), u"txtPrompt"_s, twipsRect(1275, 825, 5145, 345));
-    label(u"&Prompt"_s, this, u"lblPrompt"_s, twipsRect(240, 870, 975, 255), m_prompt);
+    placeLabel(u"&Prompt"_s, this, u"lblPrompt"_s, twipsRect(240, 870, 975, 255), m_prompt);
     m_default = place(new QLineEdit(this), u"txtDefault"_s,
                       twipsRect(1260, DefaultBoxTop, 5145, DefaultBoxHeight));
     m_defaultLabel
-        = label(u"&Default"_s, this, u"lDefault"_s, twipsRect(240, 1335, 975, 255), m_default);
+        = placeLabel(u"&Default"_s, this, u"lDefault"_s, twipsRect(240, 1335, 975, 255), m_default);
     m_default->hide();
     m_defaultLabel->hide();
 
@@ -103,8 +93,8 @@ frmPrompt::frmPrompt(QWidget *parent)
     m_choices->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_defaultChoices = place(new QLineEdit(u"1"_s, m_grpMultiLine), u"intDefault"_s,
                              twipsRect(1680, 1920, 1215, 345));
-    label(u"&Default Choice:"_s, m_grpMultiLine, u"lblDefaultChoice"_s,
-          twipsRect(120, 1965, 1500, 255), m_defaultChoices);
+    placeLabel(u"&Default Choice:"_s, m_grpMultiLine, u"lblDefaultChoice"_s,
+               twipsRect(120, 1965, 1500, 255), m_defaultChoices);
     m_insOvr = place(new QLabel(m_grpMultiLine), u"lblInsOvr"_s, twipsRect(5400, 1950, 600, 285));
     m_insOvr->setFrameShape(QFrame::Panel);
     m_insOvr->setAlignment(Qt::AlignCenter);
@@ -122,13 +112,14 @@ frmPrompt::frmPrompt(QWidget *parent)
     m_grpPrefix = place(new QGroupBox(u"Prefix / Separator"_s, this), u"grpPrefix"_s,
                         twipsRect(330, 5925, 6120, PrefixHeight));
     m_prefix = place(new QLineEdit(m_grpPrefix), u"txtPrefix"_s, twipsRect(120, 525, 1800, 345));
-    label(u"P&refix"_s, m_grpPrefix, u"lblPrefix"_s, twipsRect(120, 270, 1800, 255), m_prefix);
+    placeLabel(u"P&refix"_s, m_grpPrefix, u"lblPrefix"_s, twipsRect(120, 270, 1800, 255), m_prefix);
     m_separator
         = place(new QLineEdit(m_grpPrefix), u"txtSeparator"_s, twipsRect(2100, 525, 1800, 345));
-    label(u"&Separator"_s, m_grpPrefix, u"lblSeparator"_s, twipsRect(2100, 270, 1800, 255),
-          m_separator);
+    placeLabel(u"&Separator"_s, m_grpPrefix, u"lblSeparator"_s, twipsRect(2100, 270, 1800, 255),
+               m_separator);
     m_postFix = place(new QLineEdit(m_grpPrefix), u"txtPostFix"_s, twipsRect(4080, 525, 1920, 345));
-    label(u"Su&ffix"_s, m_grpPrefix, u"lblPostFix"_s, twipsRect(4080, 270, 1920, 255), m_postFix);
+    placeLabel(u"Su&ffix"_s, m_grpPrefix, u"lblPostFix"_s, twipsRect(4080, 270, 1920, 255),
+               m_postFix);
     m_newLine = place(new QCheckBox(u"New&LineOff"_s, m_grpPrefix), u"chkNewLine"_s,
                       twipsRect(120, 990, 2000, 285));
     m_grpPrefix->hide();

@@ -4,9 +4,9 @@
 
 #include "core/crlf.h"
 #include "core/mousepointer.h"
+#include "core/ui/designform.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/textboxes.h"
-#include "core/ui/twips.h"
 #include "engine/promptdialogmodel.h"
 #include "engine/wizardclass.h"
 
@@ -41,11 +41,8 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
     , m_places(places ? std::move(places) : std::make_shared<WindowPlaces>())
 {
     setObjectName(u"frmExecute"_s);
-    QFont windowFont(u"MS Sans Serif"_s);
-    windowFont.setPointSizeF(9.75);
-    setFont(windowFont);
-    QFont controlFont(windowFont);
-    controlFont.setPointSizeF(8.25);
+    setFont(designFont(9.75));
+    const QFont controlFont = designFont();
     setFixedSize(twipsToPixels(PromptLayout::Width), twipsToPixels(PromptLayout::Height));
 
     m_question = named(new QScrollArea(this), u"questionArea"_s);
