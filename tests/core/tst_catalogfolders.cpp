@@ -9,16 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool addWizard(qint32 folder, const QString &name, qint32 id)
-{
-    StatementList &list = dbStatementList();
-    list.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id)
-                 .arg(folder)
-                 .arg(DBQuote(name)));
-    QString error;
-    return DBExecute(list, error);
-}
-
 // A chain of folders below the root, `levels` deep counting the root as level 1; returns
 // the deepest folder's key.
 qint32 chain(int levels)
@@ -216,9 +206,9 @@ void tst_CatalogFolders::resolve()
     TestCatalog catalog;
     const qint32 forms = storeFolder(RootFolderID, u"Forms"_s);
     const qint32 dialogs = storeFolder(forms, u"Dialogs"_s);
-    QVERIFY(addWizard(RootFolderID, u"Readme"_s, 11));
-    QVERIFY(addWizard(RootFolderID, u"CATALOG"_s, 12));
-    QVERIFY(addWizard(dialogs, u"About box"_s, 13));
+    QVERIFY(storeWizardRow(RootFolderID, 11, u"Readme"_s));
+    QVERIFY(storeWizardRow(RootFolderID, 12, u"CATALOG"_s));
+    QVERIFY(storeWizardRow(dialogs, 13, u"About box"_s));
     qint32 key = 0;
     QString error;
     QCOMPARE(WizardResolve(path, key, error), wizard != 0);
@@ -329,7 +319,7 @@ void tst_CatalogFolders::everyWalkEndsOnALoop()
         list.add(statement);
     QString error;
     QVERIFY2(DBExecute(list, error), qPrintable(error));
-    QVERIFY(addWizard(6, u"About box"_s, 11));
+    QVERIFY(storeWizardRow(6, 11, u"About box"_s));
     const QStringList before = catalog.dump();
     const QString damaged
         = u"The folder tree of the catalog is damaged: a folder lies inside itself."_s;

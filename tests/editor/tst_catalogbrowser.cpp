@@ -8,20 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint32 storeWizardIn(qint32 folder, qint32 id, const QString &name)
-{
-    StatementList statements;
-    statements.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id)
-                       .arg(folder)
-                       .arg(DBQuote(name)));
-    QString error;
-    if (!DBExecute(statements, error)) {
-        qWarning("DBExecute: %s", qPrintable(error));
-        return 0;
-    }
-    return id;
-}
-
 QStringList names(const QList<CatalogItem> &items)
 {
     QStringList all;
@@ -38,12 +24,12 @@ struct Fixture
     qint32 tools = storeFolder(-1, u"Tools"_s);
     qint32 forms = storeFolder(-1, u"Forms"_s);
     qint32 deep = storeFolder(tools, u"Deep"_s);
-    qint32 readme = storeWizardIn(-1, 11, u"Readme"_s);
-    qint32 quoted = storeWizardIn(-1, 12, u"O'Brien"_s);
-    qint32 toolsHeader = storeWizardIn(tools, 13, u"Header"_s);
-    qint32 alpha = storeWizardIn(tools, 14, u"Alpha"_s);
-    qint32 formsHeader = storeWizardIn(forms, 15, u"Header"_s);
-    qint32 note = storeWizardIn(deep, 16, u"Note"_s);
+    qint32 readme = storeWizardRow(-1, 11, u"Readme"_s);
+    qint32 quoted = storeWizardRow(-1, 12, u"O'Brien"_s);
+    qint32 toolsHeader = storeWizardRow(tools, 13, u"Header"_s);
+    qint32 alpha = storeWizardRow(tools, 14, u"Alpha"_s);
+    qint32 formsHeader = storeWizardRow(forms, 15, u"Header"_s);
+    qint32 note = storeWizardRow(deep, 16, u"Note"_s);
 
     // The folders and wizards of the table rows, by the names the rows give them.
     qint32 key(const QString &name) const

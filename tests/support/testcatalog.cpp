@@ -74,6 +74,20 @@ qint32 storeFolder(qint32 parent, const QString &name)
     return folder.ID;
 }
 
+qint32 storeWizardRow(qint32 folder, qint32 id, const QString &name)
+{
+    StatementList statements;
+    statements.add(u"Insert into Wizard (wzd_id, tree_id, wzd_name) values (%1, %2, %3)"_s.arg(id)
+                       .arg(folder)
+                       .arg(DBQuote(name)));
+    QString error;
+    if (!DBExecute(statements, error)) {
+        qWarning("DBExecute: %s", qPrintable(error));
+        return 0;
+    }
+    return id;
+}
+
 ScriptedMessages::ScriptedMessages()
 {
     setMessagePresenter(this);

@@ -53,6 +53,10 @@ private:
 // key; 0, with a warning, when it cannot be created.
 qint32 storeFolder(qint32 parent, const QString &name);
 
+// Adds a bare wizard row (no text) with the key `id` to `folder`; returns `id`, or 0 with a
+// warning when the row cannot be added.
+qint32 storeWizardRow(qint32 folder, qint32 id, const QString &name);
+
 // Answers ShowMessage from a list of responses and records what was asked.
 class ScriptedMessages : public MessagePresenter
 {
