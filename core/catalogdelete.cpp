@@ -9,6 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The statements that delete a wizard: its pieces first, then its row.
+QStringList wizardDeletion(qint32 key)
+{
+    return {u"Delete from WizardDetail where wzd_id = %1"_s.arg(key),
+            u"Delete from Wizard where wzd_id = %1"_s.arg(key)};
+}
+
 QString counted(int count, const QString &noun)
 {
     return QString::number(count) + u' ' + noun + (count == 1 ? QString() : u"s"_s);
@@ -33,8 +40,8 @@ bool DeleteWizard(QString &errorText, qint32 wizardKey, qint32 folderKey, const 
         wizardKey = key.toInt();
     }
     StatementList &statements = dbStatementList();
-    statements.add(u"Delete from WizardDetail where wzd_id = %1"_s.arg(wizardKey));
-    statements.add(u"Delete from Wizard where wzd_id = %1"_s.arg(wizardKey));
+    for (const QString &statement : wizardDeletion(wizardKey))
+        statements.add(statement);
     return DBExecute(statements, errorText);
 }
 
@@ -61,7 +68,8 @@ bool DBDeleteNode(qint32 folderKey, QString &errorText, bool &declined,
     // Each folder goes after the folders below it, its wizards and their pieces before it.
     int folders = 0;
     int wizards = 0;
-    const auto deleteFolder = [&](const TreeClass &folder, QString &walkError) {
+    // The walk reports a failure through error.description, which the statements fill.
+    const auto deleteFolder = [&](const TreeClass &folder, QString &) {
         ++folders;
         Recordset found;
         bool ok = db.openRecordset(
@@ -72,13 +80,10 @@ bool DBDeleteNode(qint32 folderKey, QString &errorText, bool &declined,
             if (progress)
                 progress(u"Deleting "_s + DBFieldText(found.field(1)));
             const qint32 key = found.field(0).toInt();
-            ok = db.execute(u"Delete from WizardDetail where wzd_id = %1"_s.arg(key), error)
-                 && db.execute(u"Delete from Wizard where wzd_id = %1"_s.arg(key), error);
+            for (const QString &statement : wizardDeletion(key))
+                ok = ok && db.execute(statement, error);
         }
-        ok = ok && db.execute(u"Delete from tree where tree_id = %1"_s.arg(folder.ID), error);
-        if (!ok)
-            walkError = error.description;
-        return ok;
+        return ok && db.execute(u"Delete from tree where tree_id = %1"_s.arg(folder.ID), error);
     };
     if (!db.beginTransaction(error))
         return failed();

@@ -1,6 +1,6 @@
 #include "helpplacement.h"
 
-#include <QtGlobal>
+#include "windowplace.h"
 
 QRect helpWindowPlace(const QRect &caller, const QSize &size, const QRect &available)
 {
@@ -11,8 +11,5 @@ QRect helpWindowPlace(const QRect &caller, const QSize &size, const QRect &avail
         x = rightOfCaller;
     else if (caller.x() - fitted.width() >= available.x())
         x = caller.x() - fitted.width();
-    x = qBound(available.x(), x, available.x() + available.width() - fitted.width());
-    const int y
-        = qBound(available.y(), caller.y(), available.y() + available.height() - fitted.height());
-    return QRect(QPoint(x, y), fitted);
+    return fittedWithin(QRect(QPoint(x, caller.y()), fitted), available);
 }
