@@ -33,7 +33,7 @@ int keywordIf(RunContext &ctx)
     // <IF> condition THEN
     if (++ctx.state.ifLevel > MaxIfLevel) {
         ctx.state.ifLevel = MaxIfLevel;
-        return ctx.fail(u"Too many nested ifs. Limit is "_s + u"20"_s + u"."_s);
+        return ctx.fail(u"Too many nested ifs. Limit is "_s + QString::number(MaxIfLevel) + u"."_s);
     }
     kind(ctx) = Keyword::If;
     state(ctx) = NoneTaken;

@@ -187,6 +187,9 @@ void frmPrompt::load()
     m_prompt->setText(last.question);
     m_choices->setPlainText(toWidgetText(last.choices));
     m_default->setText(last.defaultText);
+    // The stored state of "Generate If Block" is taken when the dialog comes up; taking it
+    // again after one of the dialog's own messages would undo the user's click.
+    m_dispOption[0]->setChecked(options.ifBlock);
 }
 
 void frmPrompt::showEvent(QShowEvent *event)
@@ -194,9 +197,6 @@ void frmPrompt::showEvent(QShowEvent *event)
     if (!m_loaded) {
         m_loaded = true;
         load();
-        // The stored state of "Generate If Block" is taken when the dialog comes up; taking it
-        // again after one of the dialog's own messages would undo the user's click.
-        m_dispOption[0]->setChecked(readPromptOptions().ifBlock);
         showListOptions();
         m_name->setFocus();
     }
