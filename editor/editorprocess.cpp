@@ -1,0 +1,7 @@
+#include "editorprocess.h"
+
+EditorProcess &editorProcess()
+{
+    static EditorProcess process;
+    return process;
+}
