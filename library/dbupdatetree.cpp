@@ -202,7 +202,7 @@ bool OutlineCall::expandNode(int row)
                                                          : MyOutline::NoSubfolders});
     m_outline.setPicture(row, rows.empty() ? MyOutline::NoSubfolders : MyOutline::SubfoldersShown);
     m_outline.insertRowsBelow(row, rows);
-    m_outline.markExpanded(row, true);
+    m_outline.markExpanded(row, !rows.empty());
     return true;
 }
 

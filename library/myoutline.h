@@ -68,7 +68,7 @@ public:
         FolderKeyRole = Qt::UserRole + 1, // qint32 tree_id; -1 for the root
         IndentRole,                       // int: 0 for the root, 1 below it, ...
         FolderPictureRole,                // int: FolderPicture
-        ExpandedRole,                     // bool: the expanded mark
+        ExpandedRole,                     // bool: the expanded mark, set while its subfolders show
         OutlineRowRole,                   // int: the outline row
         FullPathRole                      // QString: fullPath() of the row
     };
@@ -155,6 +155,7 @@ private:
     void clearToRoot();
     void setPicture(int row, int picture);
     void setRowText(int row, const QString &text);
+    void pathsChangedBelow(const OutlineNode *node);
     void markExpanded(int row, bool expanded);
     // The rows of the subfolders shown below `row`, or 0.
     int subtreeSize(int row) const;
