@@ -6,7 +6,6 @@
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
 #include "core/crlf.h"
-#include "core/insertmode.h"
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/settings.h"
@@ -255,6 +254,7 @@ void frmCreateWiz::applyTabStops()
 
 void frmCreateWiz::showEvent(QShowEvent *event)
 {
+    m_unloaded = false;
     if (!m_loadTried) {
         m_loadTried = true;
         load();
@@ -339,13 +339,8 @@ bool frmCreateWiz::loadSteps(QString &message)
 
     m_wizard.ID = process.wizardKeyToOpen;
     if (m_wizard.ID != 0) {
-        if (!WizardLoad(m_wizard, message))
+        if (!WizardLoad(m_wizard, message) || !addToRecent(message))
             return false;
-        QString path;
-        if (!DBFolderPath(message, path, m_wizard.TreeID, false))
-            return false;
-        QString entry = path + u'\\' + trimBlanks(m_wizard.Name);
-        UpdateMenu(entry);
     } else {
         WizardNew(none);
         qint64 folder = 0;
@@ -382,7 +377,8 @@ bool frmCreateWiz::loadSteps(QString &message)
 void frmCreateWiz::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loadTried) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_loadTried
+        && !m_unloaded) {
         if (!m_loaded)
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         else
@@ -480,8 +476,12 @@ void frmCreateWiz::saveSettings()
 
 void frmCreateWiz::closeEvent(QCloseEvent *event)
 {
-    // While a wizard of this window runs the window stays; an unload already under way is not
-    // begun a second time.
+    // A window unloaded already goes without more; while a wizard of this window runs the
+    // window stays; an unload under way is not begun a second time.
+    if (m_unloaded) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
     if (m_executing || m_unloading) {
         event->ignore();
         return;
@@ -497,5 +497,6 @@ void frmCreateWiz::closeEvent(QCloseEvent *event)
     editorProcess().vbInstance.reset();
     QMainWindow::closeEvent(event);
     m_unloading = false;
+    m_unloaded = true;
     Q_EMIT unloaded();
 }

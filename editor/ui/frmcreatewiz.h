@@ -93,6 +93,8 @@ private:
     void applyTabStops();
     void saveSettings();
     void showWizard();
+    // Puts the wizard's catalog path first in the recent list.
+    bool addToRecent(QString &errorText);
     void setCaption();
     void delimitersChanged();
     void closeFindWindow();
@@ -129,4 +131,5 @@ private:
     bool m_busy = false;
     bool m_findOpen = false;
     bool m_unloading = false;
+    bool m_unloaded = false;
 };

@@ -35,16 +35,27 @@ constexpr int CommandLinesContext = 250;
 constexpr int SupportContext = 26;
 constexpr int TutorialContext = 271;
 
-// A position of the text area's document in the wizard text as stored, and back.
-qsizetype storedPosition(const QTextDocument *document, const QString &widgetText, int position)
+// The text area's text as stored, with positions of its document mapped to it and back.
+struct StoredText
 {
-    return toStoredPosition(widgetText, textPosition(document, position));
-}
+    explicit StoredText(const QTextDocument *document)
+        : document(document)
+        , widget(boxText(document))
+        , stored(toStoredText(widget))
+    {}
+    qsizetype at(int documentPosition) const
+    {
+        return toStoredPosition(widget, textPosition(document, documentPosition));
+    }
+    int documentPosition(qsizetype position) const
+    {
+        return boxPosition(document, toWidgetPosition(stored, position));
+    }
 
-int documentPosition(const QTextDocument *document, const QString &stored, qsizetype position)
-{
-    return boxPosition(document, toWidgetPosition(stored, position));
-}
+    const QTextDocument *document;
+    QString widget;
+    QString stored;
+};
 
 } // namespace
 
@@ -192,13 +203,10 @@ frmCreateWiz::Outcome frmCreateWiz::clearText()
     QTextCursor cursor = m_text->textCursor();
     if (!cursor.hasSelection()) {
         // One character after the caret, or the whole line break that starts there.
-        const QTextDocument *document = m_text->document();
-        const QString widgetText = boxText(document);
-        const QString stored = toStoredText(widgetText);
-        const TextRange range
-            = clearRange(stored, storedPosition(document, widgetText, cursor.position()));
-        cursor.setPosition(documentPosition(document, stored, range.start));
-        cursor.setPosition(documentPosition(document, stored, range.start + range.length),
+        const StoredText text(m_text->document());
+        const TextRange range = clearRange(text.stored, text.at(cursor.position()));
+        cursor.setPosition(text.documentPosition(range.start));
+        cursor.setPosition(text.documentPosition(range.start + range.length),
                            QTextCursor::KeepAnchor);
     }
     insertBoxText(cursor, QString());
@@ -237,14 +245,10 @@ frmCreateWiz::Outcome frmCreateWiz::insertPrompt(qint16 menuId)
         return {};
     // At the start of the caret's line, followed by a line break.
     QTextCursor cursor = m_text->textCursor();
-    const QTextDocument *document = m_text->document();
     cursor.setPosition(cursor.selectionStart());
     m_text->setFocus();
-    const QString widgetText = boxText(document);
-    const QString stored = toStoredText(widgetText);
-    const qsizetype start
-        = lineStart(stored, storedPosition(document, widgetText, cursor.position()));
-    cursor.setPosition(documentPosition(document, stored, start));
+    const StoredText text(m_text->document());
+    cursor.setPosition(text.documentPosition(lineStart(text.stored, text.at(cursor.position()))));
     insertBoxText(cursor, prompt.Result + u"\r\n"_s);
     m_text->setTextCursor(cursor);
     m_text->ensureCursorVisible();

@@ -45,17 +45,17 @@ struct SavedPlace
     bool exists;
 };
 
-// The plain path of a wizard as the recent list keeps it.
-bool recentEntry(const WizardRecord &wizard, QString &entry, QString &errorText)
+} // namespace
+
+bool frmCreateWiz::addToRecent(QString &errorText)
 {
     QString path;
-    if (!DBFolderPath(errorText, path, wizard.TreeID, false))
+    if (!DBFolderPath(errorText, path, m_wizard.TreeID, false))
         return false;
-    entry = path + u'\\' + trimBlanks(wizard.Name);
+    QString entry = path + u'\\' + trimBlanks(m_wizard.Name);
+    UpdateMenu(entry);
     return true;
 }
-
-} // namespace
 
 void frmCreateWiz::PageCapture()
 {
@@ -152,13 +152,11 @@ bool frmCreateWiz::WizardSavePrompt(bool SaveAs, bool &UserCancel, QString &Msg)
             return false;
     }
     if (!UserCancel) {
-        QString entry;
         QString ignored;
-        if (!recentEntry(m_wizard, entry, ignored)) {
+        if (!addToRecent(ignored)) {
             Msg = u"Error obtaining wizard folder."_s;
             return false;
         }
-        UpdateMenu(entry);
     }
     PublishFavorites();
     return true;
@@ -216,11 +214,9 @@ frmCreateWiz::Outcome frmCreateWiz::loadChosenWizard()
     showWizard();
     if (m_wizard.ID == 0)
         return failed(loadMessage);
-    QString entry;
     QString message;
-    if (!recentEntry(m_wizard, entry, message))
+    if (!addToRecent(message))
         return failed(message);
-    UpdateMenu(entry);
     return {};
 }
 

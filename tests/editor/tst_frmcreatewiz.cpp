@@ -59,6 +59,8 @@ private Q_SLOTS:
     void toolbarButtons_data();
     void toolbarButtons();
 
+    void aCommandWhileAnotherRunsIsIgnored();
+    void activationShowsTheTypingMode();
     void insertKeyFlipsTheIndicator();
     void executingRefusesEverything();
     void escapeClosesTheFindWindow();
@@ -163,6 +165,8 @@ void tst_FrmCreateWiz::failedLoadClosesTheWindow()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(e.unloads->size(), 1);
     QCOMPARE(e.messages.asked.size(), 1); // no question on the way out
+    w.close(); // a second request finds it gone
+    QCOMPARE(e.unloads->size(), 1);
     // The window that never took its kept place leaves it as it was.
     QCOMPARE(storedSetting(u"Wizard"_s, u"FormWidth"_s), u"9000"_s);
 }
@@ -600,6 +604,40 @@ void tst_FrmCreateWiz::toolbarButtons()
     QCOMPARE(e.status()->text(), u"Press F1 for help"_s);
     QVERIFY2(e.messages.asked.isEmpty(), qPrintable(e.messagesAsked().join(u'\n')));
     Q_UNUSED(w)
+}
+
+void tst_FrmCreateWiz::aCommandWhileAnotherRunsIsIgnored()
+{
+    EditorWindow e;
+    frmCreateWiz &w = e.open(e.c.header);
+    bool inner = true;
+    DialogAnswers answers([&](QDialog &d) {
+        inner = w.MenuClick(DevCommand::New);
+        d.reject();
+    });
+    QVERIFY(w.MenuClick(DevCommand::Properties));
+    QVERIFY(!inner);
+    QCOMPARE(answers.shown, QStringList{u"frmProperties"_s});
+    QCOMPARE(w.wizard().Name, u"Header"_s);
+    QVERIFY(e.messages.asked.isEmpty());
+    // Once the command has ended, the next one runs.
+    QVERIFY(w.MenuClick(DevCommand::New));
+    QCOMPARE(w.wizard().Name, u"Wizard"_s);
+}
+
+void tst_FrmCreateWiz::activationShowsTheTypingMode()
+{
+    EditorWindow e;
+    frmCreateWiz &w = e.open(0);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    setInsertMode(false); // another window of the process switched to overwriting
+    QCOMPARE(e.insOvr()->text(), u"INS"_s);
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(e.insOvr()->text(), u"OVR"_s);
 }
 
 void tst_FrmCreateWiz::insertKeyFlipsTheIndicator()
