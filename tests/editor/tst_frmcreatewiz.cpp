@@ -165,7 +165,7 @@ void tst_FrmCreateWiz::failedLoadClosesTheWindow()
     QTRY_VERIFY(!w.isVisible());
     QCOMPARE(e.unloads->size(), 1);
     QCOMPARE(e.messages.asked.size(), 1); // no question on the way out
-    w.close(); // a second request finds it gone
+    w.close();                            // a second request finds it gone
     QCOMPARE(e.unloads->size(), 1);
     // The window that never took its kept place leaves it as it was.
     QCOMPARE(storedSetting(u"Wizard"_s, u"FormWidth"_s), u"9000"_s);
