@@ -74,6 +74,10 @@ struct WizardRow
 // Adds bare wizard rows in one transaction; false, with a warning, when they cannot be added.
 bool storeWizardRows(const QList<WizardRow> &wizards);
 
+// Saves a wizard with its text (CR LF line breaks) and the delimiters < and > into `folder`;
+// returns its key, or 0 with a warning when it cannot be saved.
+qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint16 addIn32 = 0);
+
 // Answers ShowMessage from a list of responses and records what was asked.
 class ScriptedMessages : public MessagePresenter
 {
