@@ -1,0 +1,42 @@
+#include "developmentwindow.h"
+
+#include "editor/editorprocess.h"
+#include "editor/ui/frmcreatewiz.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<frmCreateWiz> &theWindow()
+{
+    static QPointer<frmCreateWiz> window;
+    return window;
+}
+
+} // namespace
+
+frmCreateWiz *developmentWindow()
+{
+    return theWindow();
+}
+
+frmCreateWiz *showDevelopmentWindow()
+{
+    QPointer<frmCreateWiz> &window = theWindow();
+    if (window) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return window;
+    }
+    window = new frmCreateWiz;
+    // Gone once unloaded, so that nothing counts it as open any more; the environment is
+    // released with it.
+    QObject::connect(window, &frmCreateWiz::unloaded, window, [w = window.data()] {
+        editorProcess().vbInstance.reset();
+        w->deleteLater();
+    });
+    window->show();
+    return window;
+}
