@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 Toolbar::Toolbar(QWidget *window)
     : QWidget(window)
     , m_balloon(new QLabel(window))
+    , m_timer(this)
     , m_cursor([] { return QCursor::pos(); })
 {
     setObjectName(u"Toolbar"_s);
@@ -36,6 +37,12 @@ void Toolbar::setButtons(QList<ToolbarButton> buttons)
     m_buttons = std::move(buttons);
     m_width = ToolbarPaint(m_buttons, screenMetrics().BorderX);
     updateGeometry();
+    update();
+}
+
+void Toolbar::setPictures(QHash<qint16, QIcon> pictures)
+{
+    m_pictures = std::move(pictures);
     update();
 }
 
@@ -157,7 +164,10 @@ QPixmap Toolbar::face(const ToolbarButton &button, bool pressed) const
     QPixmap pixmap(size, size);
     pixmap.fill(palette().color(QPalette::Button));
     QPainter p(&pixmap);
-    const QIcon icon = button.iconName.isEmpty() ? QIcon() : QIcon::fromTheme(button.iconName);
+    const QIcon own = m_pictures.value(button.PictureID);
+    const QIcon icon = !own.isNull()               ? own
+                       : button.iconName.isEmpty() ? QIcon()
+                                                   : QIcon::fromTheme(button.iconName);
     const QRect inner
         = QRect(3, 3, size - 6, size - 6).translated(pressed ? 1 : 0, pressed ? 1 : 0);
     if (!icon.isNull()) {

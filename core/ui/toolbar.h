@@ -2,6 +2,8 @@
 
 #include "toolbarlayout.h"
 
+#include <QHash>
+#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +24,9 @@ public:
 
     void setButtons(QList<ToolbarButton> buttons);
     const QList<ToolbarButton> &buttons() const { return m_buttons; }
+    // The window's own pictures by picture id; a button with one shows it before the theme's
+    // icon.
+    void setPictures(QHash<qint16, QIcon> pictures);
     // 0 none; -i button i is held and drawn pressed; +i held but drawn raised.
     int pressedButton() const { return m_pressed; }
     int tipButton() const { return m_tip; }
@@ -51,6 +56,7 @@ private:
     QPixmap face(const ToolbarButton &button, bool pressed) const;
 
     QList<ToolbarButton> m_buttons;
+    QHash<qint16, QIcon> m_pictures;
     QLabel *m_balloon;
     QTimer m_timer;
     std::function<QPoint()> m_cursor;

@@ -1,8 +1,19 @@
 #pragma once
 
 #include "core/wizardrecord.h"
+#include "editor/editorsettings.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class Toolbar;
 
 // The development window: one wizard at a time in a text area, with the menus, the toolbar
 // and the status bar of the editor. It loads the wizard named by editorProcess() the first
@@ -31,7 +42,91 @@ public:
     void CodeBlockView();
     void UpdateMenu(QString &NewFile);
 
+    // The menu item of a command (its MenuID); null for a number without one.
+    QAction *menuItem(qint16 menuId) const;
+    QPlainTextEdit *txtWizard() const { return m_text; }
+    const EditorWindowSettings &windowSettings() const { return m_windowSettings; }
+
+    // While a wizard started from this window compiles or runs: the caption says
+    // " [executing] ", the text area is locked and every command is refused.
+    void setExecuting(bool executing);
+    // The Find/Replace dialog open over this window, which Escape and closing close; it sets
+    // FindOpen itself.
+    void setFindWindow(QWidget *window);
+
+    // The design of the window, in twips.
+    static constexpr int DesignWidth = 7800;
+    static constexpr int DesignHeight = 4095;
+    static constexpr int DesignLeft = 1335;
+    static constexpr int DesignTop = 2520;
+    static constexpr int FrameHeight = 585;
+    static constexpr int StatusHeight = 255;
+    static constexpr int InsOvrWidth = 480;
+
 Q_SIGNALS:
     // The window has closed for good (its unload went through); the process may end.
     void unloaded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // What a command leaves for the dispatcher: completed (also when the user cancelled it),
+    // failed with a message, or handed over to another command.
+    struct Outcome
+    {
+        bool ok = true;
+        QString message;
+        qint16 next = 0;
+    };
+    static Outcome failed(const QString &message) { return {false, message, 0}; }
+    static Outcome handOver(qint16 menuId) { return {true, QString(), menuId}; }
+
+    void buildMenus();
+    void menuOpening(QMenu *menu);
+    void load();
+    bool loadSteps(QString &message);
+    void arrange();
+    void applyTabStops();
+    void saveSettings();
+    void showWizard();
+    void setCaption();
+    void delimitersChanged();
+    void closeFindWindow();
+    void bringEngineForward();
+    bool isWindowShortcut(const QKeyEvent *event) const;
+
+    Outcome runCommand(qint16 menuId);
+    Outcome fileNew();
+    Outcome fileOpen();
+    Outcome openRecent(qint16 menuId);
+    Outcome loadChosenWizard();
+    Outcome save(bool saveAs);
+    Outcome editProperties();
+    Outcome editCommand(qint16 menuId);
+    Outcome clearText();
+    Outcome viewCommand(qint16 menuId);
+    Outcome insertPrompt(qint16 menuId);
+    Outcome helpCommand(qint16 menuId);
+
+    QFrame *m_frame;
+    Toolbar *m_toolbar;
+    QPlainTextEdit *m_text;
+    QLabel *m_status;
+    QLabel *m_insOvr;
+    QHash<qint16, QAction *> m_items;
+    QPointer<QWidget> m_findWindow;
+
+    WizardRecord m_wizard;
+    EditorWindowSettings m_windowSettings;
+    int m_widthAllowance = 0; // twips
+    bool m_loadTried = false;
+    bool m_loaded = false;
+    bool m_executing = false;
+    bool m_busy = false;
+    bool m_findOpen = false;
+    bool m_unloading = false;
 };
