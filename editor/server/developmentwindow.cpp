@@ -1,6 +1,5 @@
 #include "developmentwindow.h"
 
-#include "editor/editorprocess.h"
 #include "editor/ui/frmcreatewiz.h"
 
 #include <QPointer>
@@ -31,12 +30,8 @@ frmCreateWiz *showDevelopmentWindow()
         return window;
     }
     window = new frmCreateWiz;
-    // Gone once unloaded, so that nothing counts it as open any more; the environment is
-    // released with it.
-    QObject::connect(window, &frmCreateWiz::unloaded, window, [w = window.data()] {
-        editorProcess().vbInstance.reset();
-        w->deleteLater();
-    });
+    // Gone once unloaded, so that nothing counts it as open any more.
+    QObject::connect(window, &frmCreateWiz::unloaded, window, &QObject::deleteLater);
     window->show();
     return window;
 }

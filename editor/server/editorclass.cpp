@@ -2,13 +2,9 @@
 
 #include "developmentwindow.h"
 
+#include "editor/developmentmenus.h"
 #include "editor/editorprocess.h"
 #include "editor/ui/frmcreatewiz.h"
-
-namespace {
-// The File menu's Exit.
-constexpr qint16 ExitCommand = 118;
-} // namespace
 
 EditorClass::EditorClass(QObject *parent)
     : QObject(parent)
@@ -37,5 +33,5 @@ void EditorClass::Execute()
 void EditorClass::ShutDown()
 {
     if (frmCreateWiz *window = developmentWindow())
-        window->MenuClick(ExitCommand);
+        window->MenuClick(DevCommand::Exit);
 }

@@ -14,6 +14,7 @@
 #include "automation/program/serverprogram.h"
 #include "core/crlf.h"
 #include "core/wizardrecord.h"
+#include "editor/developmentmenus.h"
 #include "editor/editorprocess.h"
 #include "editor/server/developmentwindow.h"
 #include "editor/server/editorprogram.h"
@@ -325,7 +326,8 @@ void tst_EditorServer::introspectionListsTheMembersInOrder()
     QDBusMessage introspect
         = QDBusMessage::createMethodCall(editor.ref().service, editor.ref().path.path(),
                                          u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
-    const QDBusMessage reply = QDBusConnection(ConnectionName).call(introspect);
+    const QDBusMessage reply
+        = QDBusConnection(ConnectionName).call(introspect, QDBus::BlockWithGui);
     const QString xml = reply.arguments().value(0).toString();
     const qsizetype start = xml.indexOf(u"<interface name=\""_s + ClassName::Editor + u'"');
     QVERIFY2(start >= 0, qPrintable(xml));
@@ -376,7 +378,7 @@ void tst_EditorServer::wrongCallsGetErrors()
         = QDBusMessage::createMethodCall(editor.ref().service, editor.ref().path.path(),
                                          member.section(u'.', 0, -2), member.section(u'.', -1));
     call.setArguments(args);
-    const QDBusMessage reply = QDBusConnection(ConnectionName).call(call);
+    const QDBusMessage reply = QDBusConnection(ConnectionName).call(call, QDBus::BlockWithGui);
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QTEST(reply.errorName(), "errorName");
     // Nothing was shown, nothing was stored.
@@ -427,7 +429,7 @@ void tst_EditorServer::standAlonePassesItsCommandLine()
         user.stop();
         wasShown = window->isVisible();
         caption = window->windowTitle();
-        window->MenuClick(118); // File, Exit
+        window->MenuClick(DevCommand::Exit);
     });
     user.start(20);
     QCOMPARE(m_program->standAlone(arguments), 0);
