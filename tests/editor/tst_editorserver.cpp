@@ -76,7 +76,7 @@ private Q_SLOTS:
     void shutDownRunsExit_data();
     void shutDownRunsExit();
     void closedWindowIsGone();
-    void introspectionListsTheMembersInOrder();
+    void membersInInterfaceOrder();
     void wrongCallsGetErrors_data();
     void wrongCallsGetErrors();
 
@@ -320,7 +320,7 @@ void tst_EditorServer::closedWindowIsGone()
     QCOMPARE(developmentWindow()->windowTitle(), captionOf(u"Again"_s));
 }
 
-void tst_EditorServer::introspectionListsTheMembersInOrder()
+void tst_EditorServer::membersInInterfaceOrder()
 {
     AutomationObject editor = createEditor();
     QDBusMessage introspect
