@@ -13,7 +13,6 @@
 #include "automation/devenvironmentproxy.h"
 #include "automation/program/serverprogram.h"
 #include "core/crlf.h"
-#include "core/wizardrecord.h"
 #include "editor/developmentmenus.h"
 #include "editor/editorprocess.h"
 #include "editor/server/developmentwindow.h"
@@ -88,8 +87,6 @@ private:
     AutomationObject createEditor();
     bool call(const AutomationObject &editor, const QString &method);
     bool set(const AutomationObject &editor, const QString &name, const QVariant &value);
-    // A wizard in the folder "Forms" below the root.
-    qint32 storeFormsWizard(const QString &name, const QString &text);
 
     std::unique_ptr<TestCatalog> m_catalog;
     std::unique_ptr<PrivateSessionBus> m_bus;
@@ -124,7 +121,7 @@ void tst_EditorServer::initTestCase()
     m_formsFolder = storeFolder(-1, u"Forms"_s);
     QVERIFY(m_formsFolder != 0);
     // The wizard that the stand-alone starts name.
-    QVERIFY(storeFormsWizard(u"Stand Alone"_s, u"stand alone\n"_s) != 0);
+    QVERIFY(storeWizard(m_formsFolder, u"Stand Alone"_s, toStoredText(u"stand alone\n"_s)) != 0);
 }
 
 void tst_EditorServer::init()
@@ -181,21 +178,6 @@ bool tst_EditorServer::set(const AutomationObject &editor, const QString &name,
     return true;
 }
 
-qint32 tst_EditorServer::storeFormsWizard(const QString &name, const QString &text)
-{
-    WizardRecord wizard;
-    wizard.TreeID = m_formsFolder;
-    wizard.Name = name;
-    wizard.Text = toStoredText(text);
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(wizard, 0, cancelled, error))
-        qWarning("WizardSave: %s", qPrintable(error));
-    return wizard.ID;
-}
-
 void tst_EditorServer::executeOpensTheWizard_data()
 {
     QTest::addColumn<bool>("stored"); // a catalog wizard's ID; else ID 0
@@ -209,7 +191,9 @@ void tst_EditorServer::executeOpensTheWizard_data()
 void tst_EditorServer::executeOpensTheWizard()
 {
     QFETCH(bool, stored);
-    const qint32 id = stored ? storeFormsWizard(u"About Box"_s, u"Sub About()\nEnd Sub\n"_s) : 0;
+    const qint32 id = stored ? storeWizard(m_formsFolder, u"About Box"_s,
+                                           toStoredText(u"Sub About()\nEnd Sub\n"_s))
+                             : 0;
     AutomationObject editor = createEditor();
     QVERIFY(!editor.isNothing());
     // The clients' order: ID, then VBInstance and VBVersion.
@@ -238,8 +222,8 @@ void tst_EditorServer::executeOpensTheWizard()
 
 void tst_EditorServer::executeAgainKeepsTheOpenWizard()
 {
-    const qint32 first = storeFormsWizard(u"First"_s, u"first\n"_s);
-    const qint32 second = storeFormsWizard(u"Second"_s, u"second\n"_s);
+    const qint32 first = storeWizard(m_formsFolder, u"First"_s, toStoredText(u"first\n"_s));
+    const qint32 second = storeWizard(m_formsFolder, u"Second"_s, toStoredText(u"second\n"_s));
     AutomationObject editor = createEditor();
     QVERIFY(set(editor, u"ID"_s, QVariant::fromValue(first)) && call(editor, u"Execute"_s));
     frmCreateWiz *window = developmentWindow();
@@ -301,7 +285,7 @@ void tst_EditorServer::closedWindowIsGone()
 {
     // The program ends when it shows no window: a closed window is not only hidden, it is
     // deleted, and the next Execute loads anew.
-    const qint32 id = storeFormsWizard(u"Again"_s, u"again\n"_s);
+    const qint32 id = storeWizard(m_formsFolder, u"Again"_s, toStoredText(u"again\n"_s));
     AutomationObject editor = createEditor();
     QVERIFY(call(editor, u"Execute"_s));
     QPointer<frmCreateWiz> window = developmentWindow();

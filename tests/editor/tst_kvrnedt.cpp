@@ -12,9 +12,7 @@
 #include "automation/classnames.h"
 #include "automation/editorlauncher.h"
 #include "core/appinit.h"
-#include "core/crlf.h"
 #include "core/settings.h"
-#include "core/wizardrecord.h"
 #include "engine/ui/enginewindows.h"
 #include "engine/ui/frmresults.h"
 #include "engine/wizardclass.h"
@@ -66,8 +64,6 @@ private:
                                   const QDBusConnection &bus = QDBusConnection::sessionBus());
     // Exit in the running editor, through an object of its own, which is then released.
     void shutDownRunningEditor();
-    // A wizard in the folder "Forms" below the root.
-    qint32 storeFormsWizard(const QString &name);
 
     std::unique_ptr<RegisteredPrograms> m_programs;
     std::unique_ptr<AutomationServer> m_server; // serves the environment
@@ -137,24 +133,9 @@ void tst_Kvrnedt::shutDownRunningEditor()
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 10000);
 }
 
-qint32 tst_Kvrnedt::storeFormsWizard(const QString &name)
-{
-    WizardRecord wizard;
-    wizard.TreeID = m_formsFolder;
-    wizard.Name = name;
-    wizard.Text = toStoredText(u"Text of "_s + name + u'\n');
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(wizard, 0, cancelled, error))
-        qWarning("WizardSave: %s", qPrintable(error));
-    return wizard.ID;
-}
-
 void tst_Kvrnedt::shutDownEndsTheProgram()
 {
-    const qint32 id = storeFormsWizard(u"About Box"_s);
+    const qint32 id = storeWizard(m_formsFolder, u"About Box"_s, u"Text of About Box\r\n"_s);
     qint64 pid = 0;
     AutomationObject editor = createEditor(pid);
     QVERIFY(pid > 0);
@@ -173,8 +154,8 @@ void tst_Kvrnedt::shutDownEndsTheProgram()
 
 void tst_Kvrnedt::secondClientReachesTheOpenWindow()
 {
-    const qint32 first = storeFormsWizard(u"First"_s);
-    const qint32 second = storeFormsWizard(u"Second"_s);
+    const qint32 first = storeWizard(m_formsFolder, u"First"_s, u"Text of First\r\n"_s);
+    const qint32 second = storeWizard(m_formsFolder, u"Second"_s, u"Text of Second\r\n"_s);
     qint64 pid = 0;
     {
         // As the library does: ID, Execute, release at once.
@@ -251,7 +232,8 @@ void tst_Kvrnedt::resultsSourceOpensTheWizard_data()
 void tst_Kvrnedt::resultsSourceOpensTheWizard()
 {
     QFETCH(bool, catalog);
-    const qint32 id = catalog ? storeFormsWizard(u"Sourced"_s) : 0;
+    const qint32 id
+        = catalog ? storeWizard(m_formsFolder, u"Sourced"_s, u"Text of Sourced\r\n"_s) : 0;
     WizardClass engine;
     auto *windows = EngineWindows::attach(
         engine, std::make_shared<AutomationEditorLauncher>(QDBusConnection::sessionBus()));

@@ -4,6 +4,7 @@
 #include "core/catalogfolders.h"
 #include "core/catalogschema.h"
 #include "core/sqldatabase.h"
+#include "core/wizardrecord.h"
 
 #include <QtTest>
 
@@ -86,6 +87,24 @@ qint32 storeWizardRow(qint32 folder, qint32 id, const QString &name)
         return 0;
     }
     return id;
+}
+
+qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint16 addIn32)
+{
+    WizardRecord wizard;
+    wizard.TreeID = folder;
+    wizard.Name = name;
+    wizard.Text = text;
+    wizard.LeftDelimiter = u"<"_s;
+    wizard.RightDelimiter = u">"_s;
+    wizard.AddIn32 = addIn32;
+    bool cancelled = false;
+    QString error;
+    if (!WizardSave(wizard, 0, cancelled, error)) {
+        qWarning("WizardSave: %s", qPrintable(error));
+        return 0;
+    }
+    return wizard.ID;
 }
 
 ScriptedMessages::ScriptedMessages()

@@ -57,6 +57,10 @@ qint32 storeFolder(qint32 parent, const QString &name);
 // warning when the row cannot be added.
 qint32 storeWizardRow(qint32 folder, qint32 id, const QString &name);
 
+// Saves a wizard with its text (CR LF line breaks) and the delimiters < and > into `folder`;
+// returns its key, or 0 with a warning when it cannot be saved.
+qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint16 addIn32 = 0);
+
 // Answers ShowMessage from a list of responses and records what was asked.
 class ScriptedMessages : public MessagePresenter
 {
