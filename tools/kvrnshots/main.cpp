@@ -4,6 +4,7 @@
 
 #include "about/frmabout.h"
 #include "core/appinit.h"
+#include "core/catalogfolders.h"
 #include "core/crlf.h"
 #include "core/helptopics.h"
 #include "core/settings.h"
@@ -12,8 +13,10 @@
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
+#include "editor/editorprocess.h"
 #include "editor/promptoptions.h"
 #include "editor/ui/frmcommondialog.h"
+#include "editor/ui/frmcreatewiz.h"
 #include "editor/ui/frmfolder.h"
 #include "editor/ui/frmprompt.h"
 #include "engine/promptdialogmodel.h"
@@ -208,6 +211,29 @@ void catalogDialogs()
     save(folder, u"frmFolder"_s);
 }
 
+// The development window holding the starter catalog's first wizard: as it opens, and with
+// the pointer resting on a toolbar button.
+void developmentWindow()
+{
+    qint32 key = 0;
+    QString error;
+    if (!WizardResolve(u"Getting Started\\Hello World"_s, key, error))
+        std::fprintf(stderr, "kvrnshots: %s\n", qPrintable(error));
+    editorProcess().wizardKeyToOpen = key;
+    frmCreateWiz window;
+    window.show();
+    QApplication::processEvents(); // the text area settles its scroll bars
+    save(window, u"frmCreateWiz"_s);
+    window.show();
+    auto *bar = window.findChild<Toolbar *>(u"Toolbar"_s);
+    if (bar && bar->buttons().size() > 2) {
+        const QPoint at(bar->buttons().at(2).X + ToolbarButtonSize / 2, ToolbarButtonSize / 2);
+        bar->setCursorSource([bar, at] { return bar->mapToGlobal(at); });
+        bar->ToolbarTick();
+    }
+    save(window, u"frmCreateWiz-tip"_s);
+}
+
 void engineWindows()
 {
     const QString choices = u"\"String\",\"Integer\",\"Long\",\"Boolean\",\"Double\",\"Variant\","
@@ -317,5 +343,6 @@ int main(int argc, char **argv)
     engineWindows();
     prompts();
     catalogDialogs();
+    developmentWindow();
     return 0;
 }
