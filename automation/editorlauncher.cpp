@@ -27,8 +27,7 @@ EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
         editor.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
         editor.set(u"VBVersion"_s, QVariant::fromValue(qint16(0)), ignored);
     }
-    const bool ok
-        = editor.call(u"Execute"_s, {QVariant::fromValue(editor.ref())}, nullptr, errorText);
+    const bool ok = editor.call(u"Execute"_s, {}, nullptr, errorText);
     editor.release();
     if (ok)
         return Outcome::Opened;

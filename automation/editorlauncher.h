@@ -8,7 +8,7 @@
 
 // Opens a wizard in the editor program through automation: creates EditorClass, sets ID,
 // VBInstance and VBVersion (Nothing and 0 when the editor refuses the environment), calls
-// Execute with the object's own reference and releases it.
+// Execute and releases it.
 class AutomationEditorLauncher : public EditorLauncher
 {
 public:

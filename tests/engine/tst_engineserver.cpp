@@ -480,12 +480,10 @@ void tst_EngineServer::serverEndsWithItsBus_data()
 
 bool tst_EngineServer::registerEngineOn(const PrivateSessionBus &bus)
 {
-    QProcess reg;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
-    reg.setProcessEnvironment(env);
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    return reg.waitForFinished(30000) && reg.exitCode() == 0;
+    QString error;
+    if (!registerProgramOn(bus, u"kvrneng"_s, error))
+        qWarning("%s", qPrintable(error));
+    return error.isEmpty();
 }
 
 void tst_EngineServer::serverEndsWithItsBus()

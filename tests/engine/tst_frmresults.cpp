@@ -83,13 +83,12 @@ const AutomationClass &standInEditorClass()
             .readWrite<qint32>(
                 u"ID"_s, {}, [](Editor &e) { return e.visit.id; },
                 [](Editor &e, const qint32 &v, AutomationCall &) { e.visit.id = v; })
-            .method<void, ObjectRef>(u"Execute"_s, {}, {u"MyClass"_s},
-                                     [](Editor &e, AutomationCall &call, ObjectRef) {
-                                         if (e.visit.refuse)
-                                             return call.fail(u"The wizard is not in the catalog."
-                                                              "\nIts key was not found."_s);
-                                         e.visit.executed = true;
-                                     });
+            .method<void>(u"Execute"_s, {}, {}, [](Editor &e, AutomationCall &call) {
+                if (e.visit.refuse)
+                    return call.fail(
+                        u"The wizard is not in the catalog.\nIts key was not found."_s);
+                e.visit.executed = true;
+            });
         return c;
     }();
     return cls;

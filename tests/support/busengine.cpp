@@ -13,31 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-RegisteredEngine::RegisteredEngine()
-    : m_catalog(std::make_unique<TestCatalog>())
-{
-    if (!m_catalog->isValid()) {
-        m_error = u"The test catalog could not be made."_s;
-        return;
-    }
-    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, m_catalog->path());
-    m_bus = std::make_unique<PrivateSessionBus>();
-    if (!m_bus->isValid() || !QDBusConnection::sessionBus().isConnected()) {
-        m_error = u"The private session bus could not be started."_s;
-        return;
-    }
-    registerAutomationTypes();
-    // Registration, as setup does it.
-    QProcess reg;
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    if (!reg.waitForFinished(30000) || reg.exitCode() != 0
-        || !QFile::exists(activationFilePath(ClassName::Engine)))
-        m_error
-            = u"kvrneng /REGSERVER failed: "_s + QString::fromLocal8Bit(reg.readAllStandardError());
-}
-
-RegisteredEngine::~RegisteredEngine() = default;
-
 BusEngineRun::BusEngineRun(const QDBusConnection &bus, Wait wait, PropertyWatch *programWatch)
     : m_bus(bus)
     , m_wait(wait)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "privatebus.h"
+#include "registeredprograms.h"
 #include "testcatalog.h"
 
 #include "automation/automationclient.h"
@@ -15,20 +16,12 @@
 
 // Where the tests start the real engine program: a catalog of their own made the current
 // one, a private session bus made current, and kvrneng registered on it.
-class RegisteredEngine
+class RegisteredEngine : public RegisteredPrograms
 {
 public:
-    RegisteredEngine();
-    ~RegisteredEngine();
-
-    bool isValid() const { return m_error.isEmpty(); }
-    QString errorText() const { return m_error; }
-    PrivateSessionBus &bus() { return *m_bus; }
-
-private:
-    std::unique_ptr<TestCatalog> m_catalog;
-    std::unique_ptr<PrivateSessionBus> m_bus;
-    QString m_error;
+    RegisteredEngine()
+        : RegisteredPrograms({QStringLiteral("kvrneng")})
+    {}
 };
 
 // One engine run driven over the bus as a client drives it: CreateObject, the text-mode

@@ -117,6 +117,18 @@ const std::vector<Level> levelTable = {
      {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "about", "tools"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
+    // Level 4: the editor server, on the editor's windows and the start of every server
+    // program.
+    {"editor/server",      "editorserver",
+     {"core", "core/ui", "engine", "editor", "editor/ui", "automation", "automation/program"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
+    // Level 5: its program.
+    {"editor/kvrnedt",     "kvrnedt",
+     {"core", "core/ui", "engine", "editor", "editor/ui", "automation", "automation/program",
+      "editor/server"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
 };
 // clang-format on
 

@@ -1,0 +1,37 @@
+#include "developmentwindow.h"
+
+#include "editor/ui/frmcreatewiz.h"
+
+#include <QPointer>
+
+namespace {
+
+QPointer<frmCreateWiz> &theWindow()
+{
+    static QPointer<frmCreateWiz> window;
+    return window;
+}
+
+} // namespace
+
+frmCreateWiz *developmentWindow()
+{
+    return theWindow();
+}
+
+frmCreateWiz *showDevelopmentWindow()
+{
+    QPointer<frmCreateWiz> &window = theWindow();
+    if (window) {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return window;
+    }
+    window = new frmCreateWiz;
+    // Gone once unloaded, so that nothing counts it as open any more.
+    QObject::connect(window, &frmCreateWiz::unloaded, window, &QObject::deleteLater);
+    window->show();
+    return window;
+}
