@@ -3,10 +3,12 @@
 # platform and private configuration, data and runtime folders.
 #   scripts/test.sh              the normal build in build/
 #   scripts/test.sh --sanitize   a build with address and undefined-behaviour sanitizers
+# Further arguments go to ctest: scripts/test.sh -R tst_frmcreatewiz runs that test alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = "--sanitize" ]; then
+    shift
     export KVRN_BUILD_DIR=build-sanitize
     scripts/setup.sh -DKVRN_SANITIZE=ON -DKVRN_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 else
@@ -40,7 +42,7 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 export QT_QPA_PLATFORM=offscreen
 status=0
 dbus-run-session --config-file="$scratch/session.conf" -- \
-    ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" || status=$?
+    ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
 
 # Every server program the tests started (engine, editor) has ended with its bus.
 servers_left() {

@@ -271,9 +271,15 @@ void frmCreateWiz::load()
     }
     setMousePointer(MousePointer::Default);
     if (!m_loaded) {
-        ShowMessage(message);
-        // A window without its wizard goes as soon as it has come up.
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        // The message comes once the window is up, so that a client's Execute, which shows
+        // the window, is answered first; a window without its wizard then goes.
+        QMetaObject::invokeMethod(
+            this,
+            [this, message] {
+                ShowMessage(message);
+                close();
+            },
+            Qt::QueuedConnection);
         return;
     }
     arrange();

@@ -159,7 +159,9 @@ void tst_FrmCreateWiz::failedLoadClosesTheWindow()
 
     frmCreateWiz &w = e.open(key);
     QVERIFY(!w.loaded());
-    QCOMPARE(e.messages.asked.size(), 1);
+    // The message follows the window's coming up, which answers a client's Execute first.
+    QVERIFY(w.isVisible());
+    QTRY_COMPARE(e.messages.asked.size(), 1);
     QVERIFY2(e.messages.asked.first().text.startsWith(message),
              qPrintable(e.messages.asked.first().text));
     QTRY_VERIFY(!w.isVisible());
