@@ -18,6 +18,9 @@ namespace {
 
 constexpr int KindCount = int(ColourKind::StrayRight) + 1;
 
+// From this length on, a coloured block keeps its shaped text.
+constexpr qsizetype CachedBlockLength = 512;
+
 QTextCharFormat coloured(const char *foreground, const char *background = nullptr)
 {
     QTextCharFormat format;
@@ -140,34 +143,40 @@ void WizardHighlighter::highlightBlock(const QString &text)
     const QTextBlock block = currentBlock();
     const bool goesOn = continuesLine(block.next());
     setCurrentBlockState(goesOn ? 1 : 0);
+    // Colours cut a block into pieces that are shaped one by one, and the text box paints the
+    // whole of every block it shows, again after each key: a long coloured block keeps its
+    // shaped text between two layouts.
+    block.layout()->setCacheEnabled(!m_left.isEmpty() && text.size() >= CachedBlockLength);
     if (m_left.isEmpty())
         return;
     QList<Run> runs;
     if (!goesOn && !continuesLine(block)) {
         runs = runsIn(colourLine(text, m_left, m_right), 0, text.size());
     } else {
-        const Line &line = lineOf(block);
-        const qsizetype start = line.blockStarts.at(block.blockNumber() - line.firstBlock);
-        runs = runsIn(line.spans, start, text.size());
+        qsizetype start;
+        const QList<ColourSpan> &spans = lineSpans(block, start);
+        runs = runsIn(spans, start, text.size());
     }
     for (const Run &run : std::as_const(runs))
         setFormat(run.start, run.length, formats()[size_t(run.kind)]);
 }
 
-const WizardHighlighter::Line &WizardHighlighter::lineOf(const QTextBlock &block)
+const QList<ColourSpan> &WizardHighlighter::lineSpans(const QTextBlock &block, qsizetype &start)
 {
     const QTextBlock first = lineStart(block);
-    if (m_line.firstBlock == first.blockNumber())
-        return m_line;
-    m_line = Line();
-    QString text;
-    for (QTextBlock b = first; b.isValid() && (b == first || continuesLine(b)); b = b.next()) {
-        m_line.blockStarts.append(text.size());
-        text += b.text();
+    const int index = block.blockNumber() - first.blockNumber();
+    if (m_line.firstBlock != first.blockNumber() || index >= m_line.blockStarts.size()) {
+        m_line = Line();
+        QString text;
+        for (QTextBlock b = first; b.isValid() && (b == first || continuesLine(b)); b = b.next()) {
+            m_line.blockStarts.append(text.size());
+            text += b.text();
+        }
+        m_line.firstBlock = first.blockNumber();
+        m_line.spans = colourLine(text, m_left, m_right);
     }
-    m_line.firstBlock = first.blockNumber();
-    m_line.spans = colourLine(text, m_left, m_right);
-    return m_line;
+    start = m_line.blockStarts.at(index);
+    return m_line.spans;
 }
 
 void WizardHighlighter::contentsChanging(int from, int removed, int added)
@@ -206,9 +215,9 @@ void WizardHighlighter::recolourRestOfLines()
 
 void WizardHighlighter::recolourIfChanged(const QTextBlock &block)
 {
-    const Line &line = lineOf(block);
-    const qsizetype start = line.blockStarts.at(block.blockNumber() - line.firstBlock);
-    const QList<Run> runs = runsIn(line.spans, start, block.length() - 1);
+    qsizetype start;
+    const QList<ColourSpan> &spans = lineSpans(block, start);
+    const QList<Run> runs = runsIn(spans, start, block.length() - 1);
     const QList<QTextLayout::FormatRange> shown = block.layout()->formats();
     const bool same = std::equal(runs.begin(), runs.end(), shown.begin(), shown.end(),
                                  [](const Run &run, const QTextLayout::FormatRange &range) {

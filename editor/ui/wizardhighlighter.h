@@ -51,7 +51,8 @@ private:
 
     void attach();
     void recolourAll();
-    const Line &lineOf(const QTextBlock &block);
+    // The spans of the long line that `block` is part of, and where the block starts in it.
+    const QList<ColourSpan> &lineSpans(const QTextBlock &block, qsizetype &start);
     void contentsChanging(int from, int removed, int added);
     void recolourRestOfLines();
     void recolourIfChanged(const QTextBlock &block);

@@ -175,7 +175,7 @@ void tst_WizardHighlighter::itemAcrossTheHiddenBreak()
     const QString third = QString(SegmentLength - 300, u'z') + u" >"_s;
     ColouredBox box(first + second + third + u"\n<A>"_s);
     QCOMPARE(box.box.document()->blockCount(), 4); // the text box holds the line in three
-    QCOMPARE(coloursOf(box.block(0)).right(4), u"xDNN"_s.replace(u'x', u'.'));
+    QCOMPARE(coloursOf(box.block(0)).right(4), u".DNN"_s);
     QCOMPARE(coloursOf(box.block(1)).left(6), u"NND..."_s);
     QCOMPARE(coloursOf(box.block(1)).right(5), u"..DKK"_s);
     QCOMPARE(coloursOf(box.block(2)).left(8), u"KKD.DUD."_s);
@@ -244,7 +244,7 @@ void tst_WizardHighlighter::typingRecoloursItsLineOnly()
     const int lineAt = 20;
     lines[lineAt] = line;
     ColouredBox box(lines.join(u'\n'));
-    const int first = box.block(0).blockNumber() + lineAt; // one block a line before it
+    const int first = lineAt; // the block the line starts in: one block a line before it
     QCOMPARE(coloursOf(box.block(first)).left(before.size()), before);
     qsizetype position = 0;
     for (int i = 0; i < lineAt; ++i)
