@@ -88,9 +88,8 @@ private:
             }
             doubledOpen = false;
             if (cut.kind == SegmentCut::Unmatched) {
-                add(ColourKind::UnmatchedLeft, leftAt, m_left.size());
-                at = leftAt + m_left.size();
-                continue;
+                unmatched(leftAt);
+                return;
             }
             const qsizetype rightAt = at + cut.right;
             const qsizetype next = rightAt + m_right.size();
@@ -121,12 +120,31 @@ private:
     {
         if (m_right.isEmpty())
             return;
-        for (qsizetype at = m_line.indexOf(m_right, from); at >= 0 && at + m_right.size() <= to;
-             at = m_line.indexOf(m_right, at + m_right.size())) {
+        const QStringView text = m_line.sliced(from, to - from);
+        for (qsizetype at = text.indexOf(m_right); at >= 0;
+             at = text.indexOf(m_right, at + m_right.size())) {
             if (doubledOpen)
                 doubledOpen = false;
             else
-                add(ColourKind::StrayRight, at, m_right.size());
+                add(ColourKind::StrayRight, from + at, m_right.size());
+        }
+    }
+
+    // The line from an unmatched left delimiter at `from` on. No right delimiter follows it,
+    // so every left delimiter after it is doubled or unmatched too; cut without a right
+    // delimiter, the rest tells the two apart without looking for one each time.
+    void unmatched(qsizetype from)
+    {
+        add(ColourKind::UnmatchedLeft, from, m_left.size());
+        for (qsizetype at = from + m_left.size();;) {
+            const SegmentCut cut = cutSegment(m_line.sliced(at), m_left, QString());
+            if (cut.kind == SegmentCut::Plain)
+                return;
+            const qsizetype leftAt = at + cut.left;
+            const bool doubled = cut.kind == SegmentCut::Doubled;
+            add(doubled ? ColourKind::DoubledDelimiter : ColourKind::UnmatchedLeft, leftAt,
+                (doubled ? 2 : 1) * m_left.size());
+            at = leftAt + (doubled ? 2 : 1) * m_left.size();
         }
     }
 

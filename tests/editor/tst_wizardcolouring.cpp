@@ -109,6 +109,8 @@ void tst_WizardColouring::spans_data()
     row("unmatched left delimiter", u"x <Name"_s, u"..L...."_s);
     row("two unmatched", u"a < b < c"_s, u"..L...L.."_s);
     row("unmatched after an item", u"<A> <B"_s, u"DND.L."_s);
+    row("unmatched, then doubled and unmatched", u"a <x << y <"_s, u"..L..Ww...L"_s);
+    row("unmatched two-character ones", u"[[a [[[[ [["_s, u"Ll..Wwww.Ll"_s, u"[["_s, u"]]"_s);
     row("stray right delimiter", u"If a > b Then"_s, u".....R......."_s);
     row("stray after an item", u"<A> > b"_s, u"DND.R.."_s);
     row("stray before an item", u"> <A>"_s, u"R.DND"_s);
