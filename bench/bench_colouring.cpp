@@ -1,8 +1,8 @@
 // The colouring of wizard text in the editor's text box, on the offscreen platform, for a
-// wizard of 1 MB: lines of code with items, or a few very long lines. The cut of every line
-// into spans alone; the first colouring of the whole text; and a key typed in the middle of
-// the text (x, then Backspace, in turn) with the repaint it asks for, with and without the
-// highlighter, whose difference is the colouring's cost per key.
+// wizard of 1 MB: lines of code with items, lines of 64 000 characters, or one line. The cut
+// of every line into spans alone; the first colouring of the whole text; and a key typed in
+// the middle of the text (x, then Backspace, in turn), alone and with the repaint it asks for,
+// with and without the highlighter, whose difference is the colouring's cost per key.
 //
 //   build/bench/bench_colouring
 
@@ -99,7 +99,7 @@ void firstColouring(benchmark::State &state, qsizetype lineLength)
         highlighter->setDelimiters(u"<"_s, u">"_s); // colours the whole text each time
 }
 
-void keystroke(benchmark::State &state, qsizetype lineLength, bool coloured)
+void keystroke(benchmark::State &state, qsizetype lineLength, bool coloured, bool repaint)
 {
     const QString text = wizard(lineLength);
     WizardTextBox box;
@@ -122,7 +122,8 @@ void keystroke(benchmark::State &state, qsizetype lineLength, bool coloured)
     for (auto _ : state) {
         QTest::keyClick(&box, typed ? Qt::Key_Backspace : Qt::Key_X);
         typed = !typed;
-        QCoreApplication::processEvents(); // the repaint the key asks for
+        if (repaint)
+            QCoreApplication::processEvents(); // the repaint the key asks for
     }
     if (boxText(box.document()).size() != text.size() + (typed ? 1 : 0))
         state.SkipWithError("the keys did not reach the text");
@@ -146,11 +147,15 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark(("BM_FirstColouring/" + name).c_str(),
                                      [=](benchmark::State &s) { firstColouring(s, lineLength); })
             ->Unit(benchmark::kMillisecond);
-        for (bool coloured : {false, true}) {
-            benchmark::RegisterBenchmark(
-                ("BM_Keystroke/" + name + (coloured ? "/Coloured" : "/Plain")).c_str(),
-                [=](benchmark::State &s) { keystroke(s, lineLength, coloured); })
-                ->Unit(benchmark::kMillisecond);
+        for (bool repaint : {false, true}) {
+            for (bool coloured : {false, true}) {
+                const std::string what = std::string(repaint ? "/Repainted" : "/KeyOnly")
+                                         + (coloured ? "/Coloured" : "/Plain");
+                benchmark::RegisterBenchmark(
+                    ("BM_Keystroke/" + name + what).c_str(),
+                    [=](benchmark::State &s) { keystroke(s, lineLength, coloured, repaint); })
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -34,7 +34,7 @@ const std::array<QTextCharFormat, KindCount> &formats()
 {
     static const std::array<QTextCharFormat, KindCount> all = [] {
         std::array<QTextCharFormat, KindCount> f;
-        f[int(ColourKind::Delimiter)] = coloured("#7a7a7a");
+        f[int(ColourKind::Delimiter)] = coloured("#6e6e6e");
         f[int(ColourKind::Keyword)] = coloured("#0b2f8a");
         f[int(ColourKind::Keyword)].setFontWeight(QFont::Bold);
         f[int(ColourKind::Name)] = coloured("#00696b");
@@ -42,7 +42,7 @@ const std::array<QTextCharFormat, KindCount> &formats()
         f[int(ColourKind::String)] = coloured("#a31545");
         f[int(ColourKind::Comment)] = coloured("#2e7d32");
         f[int(ColourKind::Comment)].setFontItalic(true);
-        f[int(ColourKind::DoubledDelimiter)] = coloured("#7a7a7a", "#ececec");
+        f[int(ColourKind::DoubledDelimiter)] = coloured("#6e6e6e", "#ececec");
         f[int(ColourKind::UnmatchedLeft)] = coloured("#b00000", "#ffd4d4");
         f[int(ColourKind::UnmatchedLeft)].setFontWeight(QFont::Bold);
         f[int(ColourKind::StrayRight)] = coloured("#b00000", "#ffe8e8");
