@@ -34,136 +34,40 @@ bool isOperator(qint16 kind)
     return kind >= Operator::Equal && kind <= Operator::Not;
 }
 
-// Tokens of a condition in the order written, before the conversion to postfix.
-struct Token
+// The shunting-yard conversion of a condition's tokens, its final THEN left out, into the
+// operand list.
+int toPostfix(RunContext &ctx, QStringView text, const QList<ConditionToken> &tokens)
 {
-    qint16 kind;
-    QString text;
-};
-
-class Tokeniser
-{
-public:
-    explicit Tokeniser(RunContext &ctx)
-        : m_ctx(ctx)
-    {}
-
-    int run(const QString &text)
-    {
-        // <IF> condition THEN: words, operators, parentheses and "strings".
-        if (text.isEmpty())
-            return m_ctx.fail(u"Unexpected end of line."_s);
-        QChar before;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            bool consumed = false;
-            if (before == u'<' || before == u'>') {
-                qint16 op = before == u'<' ? Operator::Less : Operator::Greater;
-                if (before == u'<' && c == u'=') {
-                    op = Operator::LessOrEqual;
-                    consumed = true;
-                } else if (before == u'<' && c == u'>') {
-                    op = Operator::NotEqual;
-                    consumed = true;
-                } else if (before == u'>' && c == u'=') {
-                    op = Operator::GreaterOrEqual;
-                    consumed = true;
-                }
-                // The word or string collected up to the < or > ends as part of the operator:
-                // Name<5 is not Name compared with 5.
-                m_word.clear();
-                m_inQuotes = false;
-                m_tokens.append({op, QString()});
-            }
-            before = consumed ? QChar() : c;
-            if (consumed)
-                continue;
-            if (c == u'"') {
-                if (m_inQuotes) {
-                    m_tokens.append({OperandKind::StringLiteral, m_word});
-                    m_word.clear();
-                    m_inQuotes = false;
-                } else {
-                    emitWord();
-                    m_inQuotes = true;
-                }
-            } else if (!m_inQuotes && (c == u' ' || c == u'(' || c == u')' || c == u'=')) {
-                emitWord();
-                if (c == u'=') {
-                    m_tokens.append({Operator::Equal, QString()});
-                } else if (c == u'(') {
-                    ++m_open;
-                    m_tokens.append({OperandKind::OpenParenthesis, QString()});
-                } else if (c == u')') {
-                    if (m_close >= m_open)
-                        return m_ctx.fail(u"Right parenthesis has no matching left."_s);
-                    ++m_close;
-                    m_tokens.append({CloseParenthesis, QString()});
-                }
-            } else {
-                m_word += c;
-            }
+    QList<Operand> &out = ctx.operands;
+    QList<qint16> &stack = ctx.operators;
+    for (qsizetype i = 0; i + 1 < tokens.size(); ++i) {
+        const ConditionToken &t = tokens.at(i);
+        if (isOperator(t.kind)) {
+            while (!stack.isEmpty() && stack.last() != OperandKind::OpenParenthesis
+                   && precedence(stack.last()) >= precedence(t.kind))
+                out.append({stack.takeLast(), QString(), QString()});
+            stack.append(t.kind);
+        } else if (t.kind == OperandKind::OpenParenthesis) {
+            stack.append(t.kind);
+        } else if (t.kind == OperandKind::StringLiteral) {
+            out.append({t.kind, QString(), text.sliced(t.start + 1, t.length - 2).toString()});
+        } else if (t.kind == Keyword::Number) {
+            out.append({t.kind, QString(), text.sliced(t.start, t.length).toString()});
+        } else if (t.kind == ConditionNameCode) {
+            out.append({t.kind, text.sliced(t.start, t.length).toString(), QString()});
+        } else if (t.kind == OperandKind::CloseParenthesis) {
+            while (!stack.isEmpty() && stack.last() != OperandKind::OpenParenthesis)
+                out.append({stack.takeLast(), QString(), QString()});
+            if (!stack.isEmpty())
+                stack.removeLast();
+        } else {
+            return ctx.fail(u"Unexpected KeyWord."_s);
         }
-        if (m_open != m_close)
-            return m_ctx.fail(u"Unbalanced parenthesis."_s);
-        if (m_inQuotes)
-            return m_ctx.fail(u"Unbalanced quotation marks."_s);
-        if (m_word.toUpper() != u"THEN"_s)
-            return m_ctx.fail(u"Missing 'Then' KeyWord"_s);
-        return toPostfix();
     }
-
-private:
-    static constexpr qint16 CloseParenthesis = -100;
-
-    void emitWord()
-    {
-        if (m_word.isEmpty())
-            return;
-        KeywordInfo info;
-        keywordLookup(m_word, info);
-        m_tokens.append({info.code == NameCode ? ConditionNameCode : info.code, m_word});
-        m_word.clear();
-    }
-
-    // The shunting-yard conversion into the operand list.
-    int toPostfix()
-    {
-        QList<Operand> &out = m_ctx.operands;
-        QList<qint16> &stack = m_ctx.operators;
-        for (const Token &t : std::as_const(m_tokens)) {
-            if (isOperator(t.kind)) {
-                while (!stack.isEmpty() && stack.last() != OperandKind::OpenParenthesis
-                       && precedence(stack.last()) >= precedence(t.kind))
-                    out.append({stack.takeLast(), QString(), QString()});
-                stack.append(t.kind);
-            } else if (t.kind == OperandKind::OpenParenthesis) {
-                stack.append(t.kind);
-            } else if (t.kind == OperandKind::StringLiteral || t.kind == Keyword::Number) {
-                out.append({t.kind, QString(), t.text});
-            } else if (t.kind == ConditionNameCode) {
-                out.append({t.kind, t.text, QString()});
-            } else if (t.kind == CloseParenthesis) {
-                while (!stack.isEmpty() && stack.last() != OperandKind::OpenParenthesis)
-                    out.append({stack.takeLast(), QString(), QString()});
-                if (!stack.isEmpty())
-                    stack.removeLast();
-            } else {
-                return m_ctx.fail(u"Unexpected KeyWord."_s);
-            }
-        }
-        while (!stack.isEmpty())
-            out.append({stack.takeLast(), QString(), QString()});
-        return Action::Continue;
-    }
-
-    RunContext &m_ctx;
-    QList<Token> m_tokens;
-    QString m_word;
-    bool m_inQuotes = false;
-    int m_open = 0;
-    int m_close = 0;
-};
+    while (!stack.isEmpty())
+        out.append({stack.takeLast(), QString(), QString()});
+    return Action::Continue;
+}
 
 class Evaluator
 {
@@ -373,7 +277,11 @@ int tokeniseCondition(RunContext &ctx)
     ctx.state.remainder.clear();
     ctx.operands.clear();
     ctx.operators.clear();
-    return Tokeniser(ctx).run(text);
+    QList<ConditionToken> tokens;
+    const QString fault = conditionTokens(text, tokens);
+    if (!fault.isEmpty())
+        return ctx.fail(fault);
+    return toPostfix(ctx, text, tokens);
 }
 
 int evaluateCondition(RunContext &ctx)

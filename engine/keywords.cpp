@@ -103,3 +103,32 @@ QList<std::pair<QString, KeywordInfo>> keywordSpellings()
         spellings.append({QString::fromUtf16(s.text), KeywordInfo{s.code, s.helpContext}});
     return spellings;
 }
+
+LineRest lineRestOf(qint16 code)
+{
+    switch (code) {
+    case Keyword::If:
+    case Keyword::ElseIf:
+        return LineRest::Condition;
+    case Keyword::Define:
+        return LineRest::Assignment;
+    case Keyword::Rem:
+        return LineRest::Comment;
+    case Keyword::Else:
+    case Keyword::EndIf:
+    case Keyword::NewLineOn:
+    case Keyword::NewLineOff:
+    case Keyword::Tab:
+    case Keyword::TabMove:
+    case Keyword::Procedure:
+    case Keyword::Clear:
+    case Keyword::Prompt:
+    case Keyword::PromptNow:
+    case Keyword::End:
+    case Keyword::DateFormat:
+    case Keyword::Section:
+        return LineRest::Argument;
+    default: // FILE, MODULE, the list values, DATE; operators and numbers stop the run
+        return LineRest::Text;
+    }
+}

@@ -58,5 +58,15 @@ struct KeywordInfo
 // table; a text that reads as a number has code 43. True for keywords and numbers.
 bool keywordLookup(const QString &itemText, KeywordInfo &info);
 
+// What a keyword makes of the rest of its line, read as a compile reads it.
+enum class LineRest {
+    Text,       // scanned on as line text (FILE, MODULE, the list values, DATE, ...)
+    Condition,  // an undelimited condition up to THEN (IF, ELSEIF)
+    Assignment, // a name, "=", then a value scanned on as line text (DEFINE)
+    Comment,    // dropped (REM)
+    Argument,   // read by the keyword itself, never scanned (PROMPT, TAB, DATEFORMAT, ...)
+};
+LineRest lineRestOf(qint16 code);
+
 // Every spelling of the keyword table, long and short forms, in the table's order.
 QList<std::pair<QString, KeywordInfo>> keywordSpellings();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actioncodes.h"
+#include "conditiontokens.h"
 #include "history.h"
 #include "itemcache.h"
 #include "promptdialogmodel.h"
@@ -39,13 +40,6 @@ struct Operand
     QString value;
     int *token = nullptr; // where the name's entry in the name table is kept, if anywhere
 };
-
-// Operand kinds besides the operator codes 1 to 12 and the decision types.
-namespace OperandKind {
-constexpr qint16 StringLiteral = 35;
-constexpr qint16 NumberLiteral = 43;
-constexpr qint16 OpenParenthesis = 44;
-} // namespace OperandKind
 
 // Everything a run works on, shared by the units of the interpreter.
 struct RunContext

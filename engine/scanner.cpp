@@ -20,6 +20,29 @@ qsizetype find(QStringView text, const QString &what)
 
 } // namespace
 
+SegmentCut cutSegment(QStringView rest, const QString &left, const QString &right)
+{
+    SegmentCut cut;
+    if (left.isEmpty())
+        return cut; // a plain-text wizard has no items
+    cut.left = find(rest, left);
+    if (cut.left < 0)
+        return cut;
+    const QStringView after = rest.sliced(cut.left + left.size());
+    if (after.startsWith(left)) {
+        cut.kind = SegmentCut::Doubled;
+        return cut;
+    }
+    const qsizetype end = find(after, right);
+    if (end < 0) {
+        cut.kind = SegmentCut::Unmatched;
+        return cut;
+    }
+    cut.kind = SegmentCut::Item;
+    cut.right = cut.left + left.size() + end;
+    return cut;
+}
+
 int scanSegment(RunContext &ctx)
 {
     const QString &left = ctx.leftDelimiter;
@@ -27,8 +50,9 @@ int scanSegment(RunContext &ctx)
     LineRemainder &rest = ctx.state.remainder;
     bool snapshotTaken = false;
     for (;;) {
-        const qsizetype at = find(rest.view(), left);
-        if (at < 0) {
+        const SegmentCut cut = cutSegment(rest.view(), left, right);
+        const qsizetype at = cut.left;
+        if (cut.kind == SegmentCut::Plain) {
             ctx.textBefore.append(rest.view());
             ctx.errorOffset = ctx.state.readPosition;
             ctx.errorLength = 0;
@@ -50,16 +74,16 @@ int scanSegment(RunContext &ctx)
         const qint32 leftPosition = ctx.itemStart + qint32(at);
         ctx.errorOffset = leftPosition;
         rest.consume(at + left.size());
-        if (rest.view().startsWith(left)) { // a doubled delimiter stands for itself
+        if (cut.kind == SegmentCut::Doubled) { // a doubled delimiter stands for itself
             ctx.textBefore.append(left);
             rest.consume(left.size());
             continue;
         }
-        const qsizetype end = find(rest.view(), right);
-        if (end < 0) {
+        if (cut.kind == SegmentCut::Unmatched) {
             ctx.errorLength = qint32(left.size() + rest.size());
             return Item::Unmatched;
         }
+        const qsizetype end = cut.right - at - left.size();
         ItemCache::Entry &item = ctx.items.lookup(rest.view().left(end));
         ctx.item = &item;
         ctx.itemText = item.trimmed;

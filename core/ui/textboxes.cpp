@@ -215,6 +215,11 @@ void insertBoxText(QTextCursor &cursor, const QString &text)
     cursor.endEditBlock();
 }
 
+bool continuesLine(const QTextBlock &block)
+{
+    return isSegment(block);
+}
+
 int boxPosition(const QTextDocument *document, qsizetype textPosition)
 {
     qsizetype segmentBreaks = 0;

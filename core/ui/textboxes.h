@@ -9,6 +9,7 @@
 class QFont;
 class QKeyEvent;
 class QLabel;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 class QTextEdit;
@@ -32,6 +33,8 @@ QString selectedWidgetText(const QTextCursor &cursor);
 void setBoxText(QPlainTextEdit *box, const QString &text);
 // Replaces the cursor's selection by `text`, as typing would; the cursor ends after it.
 void insertBoxText(QTextCursor &cursor, const QString &text);
+// Whether `block` is a segment that continues the line of the block before it.
+bool continuesLine(const QTextBlock &block);
 // A position in the document for a position in boxText (at the break between two segments,
 // the start of the second), and back.
 int boxPosition(const QTextDocument *document, qsizetype textPosition);
