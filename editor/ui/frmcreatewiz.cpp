@@ -1,6 +1,7 @@
 #include "frmcreatewiz.h"
 
 #include "developmentpictures.h"
+#include "wizardhighlighter.h"
 
 #include "core/appinit.h"
 #include "core/catalogdb.h"
@@ -107,6 +108,7 @@ frmCreateWiz::frmCreateWiz(QWidget *parent)
     buildMenus();
     // The text area's own keys first go through the typing routines; the window sees every
     // key before them (the filter installed last runs first).
+    m_highlighter = new WizardHighlighter(m_text->document());
     attachEditKeys(m_text, m_insOvr);
     m_text->installEventFilter(this);
 
@@ -235,7 +237,10 @@ void frmCreateWiz::bringEngineForward()
 
 void frmCreateWiz::delimitersChanged()
 {
-    // The syntax colouring of the text area follows the wizard's delimiters.
+    // New text is coloured as it comes; only other delimiters colour it all again.
+    if (m_highlighter->leftDelimiter() != m_wizard.LeftDelimiter
+        || m_highlighter->rightDelimiter() != m_wizard.RightDelimiter)
+        m_highlighter->setDelimiters(m_wizard.LeftDelimiter, m_wizard.RightDelimiter);
 }
 
 void frmCreateWiz::showWizard()

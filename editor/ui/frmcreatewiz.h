@@ -13,6 +13,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class WizardHighlighter;
 class Toolbar;
 
 // The development window: one wizard at a time in a text area, with the menus, the toolbar
@@ -117,6 +118,7 @@ private:
     QFrame *m_frame;
     Toolbar *m_toolbar;
     QPlainTextEdit *m_text;
+    WizardHighlighter *m_highlighter;
     QLabel *m_status;
     QLabel *m_insOvr;
     QHash<qint16, QAction *> m_items;

@@ -21,6 +21,10 @@ constexpr int KindCount = int(ColourKind::StrayRight) + 1;
 // From this length on, a coloured block keeps its shaped text.
 constexpr qsizetype CachedBlockLength = 512;
 
+// A longer line is shown plain: coloured, each key in it would cost the text box a layout of
+// hundreds of shaped pieces, and typing would no longer keep up.
+constexpr qsizetype MaxColouredLineLength = 4 * SegmentLength;
+
 QTextCharFormat coloured(const char *foreground, const char *background = nullptr)
 {
     QTextCharFormat format;
@@ -146,17 +150,16 @@ void WizardHighlighter::highlightBlock(const QString &text)
     // Colours cut a block into pieces that are shaped one by one, and the text box paints the
     // whole of every block it shows, again after each key: a long coloured block keeps its
     // shaped text between two layouts.
-    block.layout()->setCacheEnabled(!m_left.isEmpty() && text.size() >= CachedBlockLength);
-    if (m_left.isEmpty())
-        return;
     QList<Run> runs;
-    if (!goesOn && !continuesLine(block)) {
+    if (m_left.isEmpty()) {
+    } else if (!goesOn && !continuesLine(block)) {
         runs = runsIn(colourLine(text, m_left, m_right), 0, text.size());
     } else {
         qsizetype start;
         const QList<ColourSpan> &spans = lineSpans(block, start);
         runs = runsIn(spans, start, text.size());
     }
+    block.layout()->setCacheEnabled(!runs.isEmpty() && text.size() >= CachedBlockLength);
     for (const Run &run : std::as_const(runs))
         setFormat(run.start, run.length, formats()[size_t(run.kind)]);
 }
@@ -173,7 +176,8 @@ const QList<ColourSpan> &WizardHighlighter::lineSpans(const QTextBlock &block, q
             text += b.text();
         }
         m_line.firstBlock = first.blockNumber();
-        m_line.spans = colourLine(text, m_left, m_right);
+        if (text.size() <= MaxColouredLineLength)
+            m_line.spans = colourLine(text, m_left, m_right);
     }
     start = m_line.blockStarts.at(index);
     return m_line.spans;

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +128,9 @@ void tst_FrmCreateWiz::storedWizard()
     QVERIFY(w.loaded());
     QCOMPARE(e.text(), u"' Header\r\n' <Name>\r\n"_s);
     QCOMPARE(e.box()->toPlainText(), u"' Header\n' <Name>\n"_s);
+    // Coloured by its delimiters: the name of the second line, not the plain first one.
+    QTRY_VERIFY(!e.box()->document()->findBlockByNumber(1).layout()->formats().isEmpty());
+    QVERIFY(e.box()->document()->findBlockByNumber(0).layout()->formats().isEmpty());
     QCOMPARE(w.windowTitle(), captionOf(u"Header"_s));
     QCOMPARE(w.wizard().TreeID, e.c.tools);
     QVERIFY(w.wizard().Exists);

@@ -96,6 +96,7 @@ private Q_SLOTS:
     void coloursWithoutBeingTold();
     void itemAcrossTheHiddenBreak();
     void typingRecoloursTheWholeLongLine();
+    void aVeryLongLineIsShownPlain();
     void typingRecoloursItsLineOnly_data();
     void typingRecoloursItsLineOnly();
 };
@@ -207,6 +208,26 @@ void tst_WizardHighlighter::typingRecoloursTheWholeLongLine()
     QCOMPARE(coloursOf(box.block(1)).left(6), u"DND.L."_s);
     QCOMPARE(coloursOf(box.block(2)), QString(box.block(2).length() - 1, u'.'));
     QCOMPARE(boxText(box.box.document()), u"<B>\n"_s + longLine + u"\n<C>"_s);
+}
+
+// A line of more than four segments is shown plain, also once an edit makes it so; the
+// lines around it keep their colours.
+void tst_WizardHighlighter::aVeryLongLineIsShownPlain()
+{
+    const QString line = u"<A> "_s + QString(4 * SegmentLength - 8, u'n') + u" <B>"_s;
+    ColouredBox box(u"<C>\n"_s + line + u"\n<D>"_s);
+    QCOMPARE(coloursOf(box.block(1)).left(3), u"DND"_s);
+
+    box.typeAt(4 + 10, u"x"_s);
+    const int lastOfLine = box.box.document()->blockCount() - 2;
+    for (int n = 1; n <= lastOfLine; ++n)
+        QCOMPARE(coloursOf(box.block(n)), QString(box.block(n).length() - 1, u'.'));
+    QCOMPARE(coloursOf(box.block(0)), u"DND"_s);
+    QCOMPARE(coloursOf(box.block(lastOfLine + 1)), u"DND"_s);
+
+    QTest::keyClick(&box.box, Qt::Key_Backspace);
+    QCOMPARE(coloursOf(box.block(1)).left(3), u"DND"_s);
+    QCOMPARE(coloursOf(box.block(lastOfLine)).right(3), u"DND"_s);
 }
 
 // Typing on a line colours that line (in a long one, the blocks whose colours change) and
