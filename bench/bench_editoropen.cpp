@@ -1,6 +1,7 @@
 // A wizard of 1 MB opened in the development window, on the offscreen platform: the time from
 // the window's load (the wizard read from the catalog, its text put into the text area) to
-// the window painted once, for the text in lines of code length and on one line.
+// the window coloured and painted once, for the text in lines of code length and on one line
+// (a line that long is shown plain).
 //
 //   build/bench/bench_editoropen
 
@@ -84,6 +85,8 @@ void openWizard(benchmark::State &state, bool oneLine)
     for (auto _ : state) {
         auto window = std::make_unique<frmCreateWiz>();
         window->show();
+        // What the event loop does before the first paint: the colouring of the text.
+        QCoreApplication::processEvents();
         window->grab();
         state.PauseTiming();
         if (!window->loaded() || window->txtWizard()->document()->isEmpty())
