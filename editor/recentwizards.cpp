@@ -38,7 +38,9 @@ QStringList recentWizardCaptions(const RecentWizards &list)
     for (const QString &entry : list) {
         if (entry.isEmpty())
             break;
-        captions.append(u"&%1. "_s.arg(captions.size() + 1) + entry);
+        // An "&" of the path is shown as itself, not as a second access key.
+        captions.append(u"&%1. "_s.arg(captions.size() + 1)
+                        + QString(entry).replace(u'&', u"&&"_s));
     }
     return captions;
 }

@@ -15,5 +15,5 @@ using RecentWizards = std::array<QString, RecentWizardCount>;
 RecentWizards withRecentWizard(const RecentWizards &list, const QString &newFile);
 
 // The captions of the File menu's recent items: "&1. " + entry 1, and so on while the entries
-// are not empty.
+// are not empty; an "&" of an entry is doubled, so that it shows as itself.
 QStringList recentWizardCaptions(const RecentWizards &list);

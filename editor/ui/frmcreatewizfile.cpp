@@ -59,9 +59,12 @@ bool frmCreateWiz::addToRecent(QString &errorText)
 
 void frmCreateWiz::PageCapture()
 {
-    // Blanks at the very end are no change; tabs and line breaks are.
+    // Blanks at the very end are no change; tabs and line breaks are. The stored text is
+    // compared as the text area gives it back, so that a lone CR or LF of a text that another
+    // tool wrote is no change either.
     const QString text = rightTrimBlanks(toStoredText(boxText(m_text->document())));
-    if (text != rightTrimBlanks(m_wizard.Text)) {
+    const QString shown = toWidgetText(m_wizard.Text).replace(u'\r', u'\n');
+    if (text != rightTrimBlanks(toStoredText(shown))) {
         m_wizard.Text = text;
         m_wizard.Changed = true;
     }
@@ -193,12 +196,13 @@ frmCreateWiz::Outcome frmCreateWiz::openRecent(qint16 menuId)
 {
     if (!OKToClear())
         return {};
-    const QString caption = m_items.value(menuId)->text();
-    if (caption.size() < 4)
+    // The entry behind the item's caption ("&1. " + the entry, its "&" doubled).
+    const QString entry = m_windowSettings.lastFour.at(size_t(menuId - DevCommand::Recent1));
+    if (entry.isEmpty())
         return failed(u"Wizard not found."_s);
     qint32 key = 0;
     QString message;
-    if (!WizardResolve(caption.sliced(4), key, message))
+    if (!WizardResolve(entry, key, message))
         return failed(message);
     m_wizard.ID = key;
     return loadChosenWizard();

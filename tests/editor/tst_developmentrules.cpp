@@ -117,6 +117,8 @@ void tst_DevelopmentRules::recentCaptions_data()
                           << QStringList{u"&1. W"_s, u"&2. X"_s, u"&3. Y"_s, u"&4. Z"_s};
     QTest::newRow("an empty entry ends the list")
         << list({u"W"_s, {}, u"Y"_s}) << QStringList{u"&1. W"_s};
+    QTest::newRow("an & of a name shows as itself")
+        << list({u"Catalog\\Save & Load"_s}) << QStringList{u"&1. Catalog\\Save && Load"_s};
 }
 
 void tst_DevelopmentRules::recentCaptions()

@@ -39,6 +39,7 @@ private Q_SLOTS:
     void recentItems_data();
     void recentItems();
     void recentEntryOpensItsWizard();
+    void recentEntryWithAnAmpersand();
     void recentEntryThatNoLongerResolves();
 
     void pageCapture_data();
@@ -276,6 +277,20 @@ void tst_FrmCreateWiz::recentEntryOpensItsWizard()
     QVERIFY(e.messages.asked.isEmpty());
 }
 
+// A name with "&" is shown as it is and opens from its entry.
+void tst_FrmCreateWiz::recentEntryWithAnAmpersand()
+{
+    EditorWindow e;
+    const qint32 key = storeWizard(e.c.tools, u"Save & Load"_s, u"x"_s);
+    frmCreateWiz &w = e.open(key);
+    QCOMPARE(e.item(DevCommand::Recent1)->text(), u"&1. Catalog\\Tools\\Save && Load"_s);
+    QString readme = u" Catalog\\Readme"_s;
+    w.UpdateMenu(readme);
+    QVERIFY(w.MenuClick(DevCommand::Recent1 + 1));
+    QCOMPARE(w.wizard().ID, key);
+    QVERIFY(e.messages.asked.isEmpty());
+}
+
 void tst_FrmCreateWiz::recentEntryThatNoLongerResolves()
 {
     EditorWindow e;
@@ -302,6 +317,13 @@ void tst_FrmCreateWiz::pageCapture_data()
     QTest::newRow("blanks before a letter stay") << text << u"  x  "_s << true << text + u"  x"_s;
     QTest::newRow("a stored text ending in blanks is unchanged when shown")
         << u"Read me   "_s << QString() << false << u"Read me   "_s;
+    // Line breaks of another tool: shown as line breaks, no change until something is typed.
+    QTest::newRow("a lone LF is unchanged when shown") << u"a\nb"_s << QString() << false
+                                                       << u"a\nb"_s;
+    QTest::newRow("a lone CR is unchanged when shown") << u"a\rb"_s << QString() << false
+                                                       << u"a\rb"_s;
+    QTest::newRow("typing stores CR LF for them")
+        << u"a\nb"_s << u"c"_s << true << u"a\r\nbc"_s;
 }
 
 void tst_FrmCreateWiz::pageCapture()
