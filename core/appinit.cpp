@@ -44,3 +44,17 @@ void AppInit()
     QDir::setCurrent(appFolder()); // failure ignored: the folder may be gone
     setInsertMode(true);
 }
+
+namespace {
+bool g_programEnding = false;
+} // namespace
+
+bool programEnding()
+{
+    return g_programEnding;
+}
+
+void setProgramEnding(bool ending)
+{
+    g_programEnding = ending;
+}

@@ -12,3 +12,8 @@ QString helpFileName();     // "KvRn97.hlp"
 QString appKey();           // "QuorvaneTesselo", the settings store's application key
 QString iniFileName();      // "KVRN97.INI"
 QString suiteVersion();     // the suite's version, "1.0.0": the project version of CMakeLists.txt
+
+// Whether the program has been told to end (its bus went away, say): its windows are closed
+// then without a question, since nobody is left to answer one.
+bool programEnding();
+void setProgramEnding(bool ending = true);

@@ -117,8 +117,8 @@ FormState readFormWindowState(FormState current)
             state))
         return current;
     switch (state) {
+    // A minimised state is never stored; a window does not start minimised.
     case qint64(FormState::Normal):
-    case qint64(FormState::Minimised):
     case qint64(FormState::Maximised):
         return FormState(state);
     default:

@@ -73,6 +73,7 @@ int standAlone(const ServerProgram &program, const QStringList &arguments)
 
 void endServerProgram(int status)
 {
+    setProgramEnding();
     // Leaves the main loop and every loop inside it (a modal window, a call waiting for its
     // reply); loops begun after this, such as a message a closing window shows, return at
     // once.

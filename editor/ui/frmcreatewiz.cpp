@@ -473,11 +473,11 @@ bool frmCreateWiz::eventFilter(QObject *watched, QEvent *event)
 
 void frmCreateWiz::saveSettings()
 {
-    // A window that never got its wizard never took the place it was kept at: that place
-    // stays as it was read.
+    // A window that never got its wizard never took the place and state it was kept at: they
+    // stay as they were read (a state never stored stays so, as a minimised one would).
     const EditorSettings &kept = editorSettings();
     EditorWindowView view;
-    view.state = formState(this);
+    view.state = m_loaded ? formState(this) : readFormWindowState(FormState::Minimised);
     view.width = m_loaded ? pixelsToTwips(width()) : kept.formWidth;
     view.height = m_loaded ? pixelsToTwips(height()) : kept.formHeight;
     view.left = m_loaded ? pixelsToTwips(x()) : kept.formLeft;
@@ -493,12 +493,14 @@ void frmCreateWiz::closeEvent(QCloseEvent *event)
         QMainWindow::closeEvent(event);
         return;
     }
-    if (m_executing || m_unloading) {
+    // A program told to end closes its window whatever it holds: nobody can answer.
+    const bool ending = programEnding();
+    if ((m_executing && !ending) || m_unloading) {
         event->ignore();
         return;
     }
     m_unloading = true;
-    if (m_loaded && !OKToClear()) {
+    if (m_loaded && !ending && !OKToClear()) {
         m_unloading = false;
         event->ignore();
         return;

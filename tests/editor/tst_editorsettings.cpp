@@ -298,6 +298,7 @@ void tst_EditorSettings::formWindowStateRead_data()
     QTest::newRow("maximised") << u"2"_s << 0 << 2;
     QTest::newRow("normal") << u"0"_s << 2 << 0;
     QTest::newRow("no state: the current one") << u"7"_s << 0 << 0;
+    QTest::newRow("minimised, never stored: the current one") << u"1"_s << 0 << 0;
     QTest::newRow("no number: the current one") << u"big"_s << 2 << 2;
 }
 

@@ -5,6 +5,7 @@
 
 #include "editorwindow.h"
 
+#include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/insertmode.h"
 #include "core/ui/frmproperties.h"
@@ -162,6 +163,7 @@ void tst_FrmCreateWiz::failedLoadClosesTheWindow()
     else
         dbSetDatabaseName(e.c.catalog.folder() + u"/gone.mdb"_s);
     saveSetting(appKey(), u"Wizard"_s, u"FormWidth"_s, 9000);
+    saveSetting(appKey(), u"Wizard"_s, u"FormWindowState"_s, 2);
 
     frmCreateWiz &w = e.open(key);
     QVERIFY(!w.loaded());
@@ -177,6 +179,7 @@ void tst_FrmCreateWiz::failedLoadClosesTheWindow()
     QCOMPARE(e.unloads->size(), 1);
     // The window that never took its kept place leaves it as it was.
     QCOMPARE(storedSetting(u"Wizard"_s, u"FormWidth"_s), u"9000"_s);
+    QCOMPARE(storedSetting(u"Wizard"_s, u"FormWindowState"_s), u"2"_s);
 }
 
 void tst_FrmCreateWiz::commandLine_data()
@@ -414,14 +417,21 @@ void tst_FrmCreateWiz::closing_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("closes");
     QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("ending"); // the program has been told to end
 
-    QTest::newRow("unchanged text: closes without a question") << false << false << 0 << true << 0;
+    QTest::newRow("unchanged text: closes without a question")
+        << false << false << 0 << true << 0 << false;
     QTest::newRow("changed text, Cancel: the window stays")
-        << true << false << int(MessageResponse::Cancel) << false << 1;
+        << true << false << int(MessageResponse::Cancel) << false << 1 << false;
     QTest::newRow("changed text, No: closes, nothing saved")
-        << true << false << int(MessageResponse::No) << true << 1;
+        << true << false << int(MessageResponse::No) << true << 1 << false;
     QTest::newRow("a wizard executing: the window stays, no question")
-        << true << true << 0 << false << 0;
+        << true << true << 0 << false << 0 << false;
+    // Its bus gone, the program closes its window: nobody can answer, nothing may refuse.
+    QTest::newRow("program ending, changed text: closes, no question, nothing saved")
+        << true << false << 0 << true << 0 << true;
+    QTest::newRow("program ending, a wizard executing: closes")
+        << true << true << 0 << true << 0 << true;
 }
 
 void tst_FrmCreateWiz::closing()
@@ -431,6 +441,7 @@ void tst_FrmCreateWiz::closing()
     QFETCH(int, answer);
     QFETCH(bool, closes);
     QFETCH(int, questions);
+    QFETCH(bool, ending);
     EditorWindow e;
     frmCreateWiz &w = e.open(e.c.header);
     const QStringList before = e.c.catalog.dump();
@@ -438,7 +449,10 @@ void tst_FrmCreateWiz::closing()
         QTest::keyClicks(e.box(), u"edited "_s);
     w.setExecuting(executing);
     e.messages.answers = {answer};
-    QCOMPARE(w.close(), closes);
+    setProgramEnding(ending);
+    const bool closed = w.close();
+    setProgramEnding(false);
+    QCOMPARE(closed, closes);
     QCOMPARE(w.isVisible(), !closes);
     QCOMPARE(e.unloads->size(), closes ? 1 : 0);
     QCOMPARE(e.messages.asked.size(), questions);
