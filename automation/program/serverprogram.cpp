@@ -125,8 +125,11 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     setMessagePresenter(&messages);
     CursorPointerDisplay pointer;
     setPointerDisplay(&pointer);
-    const int status = start == ServerStart::Embedding ? serve(app, program)
-                                                       : standAlone(program, arguments.mid(1));
+    // The stand-alone start takes the arguments that Qt's own options (-platform, -style, ...)
+    // leave.
+    const int status = start == ServerStart::Embedding
+                           ? serve(app, program)
+                           : standAlone(program, QCoreApplication::arguments().mid(1));
     setMessagePresenter(nullptr);
     setPointerDisplay(nullptr);
     return status;

@@ -79,10 +79,13 @@ private Q_SLOTS:
 
 void tst_ServerProgram::standAloneEndsWithTheBusItReached_data()
 {
-    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("window");  // the program's arguments, blank-separated
     QTest::addColumn<QString>("closing"); // what the window said as the program closed it
     QTest::newRow("a window that closes") << u"closing"_s << u"closed"_s;
     QTest::newRow("a window that refuses to close") << u"refusing"_s << u"refused"_s;
+    // Qt's own options are Qt's: the program's arguments are what they leave.
+    QTest::newRow("Qt's options before the program's own")
+        << u"-platform offscreen refusing"_s << u"refused"_s;
 }
 
 void tst_ServerProgram::standAloneEndsWithTheBusItReached()
@@ -95,7 +98,8 @@ void tst_ServerProgram::standAloneEndsWithTheBusItReached()
     env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     program.setProcessEnvironment(env);
-    program.start(QCoreApplication::applicationFilePath(), {u"--program"_s, window});
+    program.start(QCoreApplication::applicationFilePath(),
+                  QStringList{u"--program"_s} + window.split(u' '));
     while (!program.canReadLine() && program.waitForReadyRead(30000)) {
     }
     QCOMPARE(program.readLine().trimmed(), QByteArray("connected"));
