@@ -19,8 +19,13 @@ EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
     if (!AutomationObject::create(ClassName::Editor, editor, errorText,
                                   m_bus ? *m_bus : programBus()))
         return Outcome::NotStarted;
+    // An editor that did not take the key would open another wizard: it is not asked to.
+    if (!editor.set(u"ID"_s, QVariant::fromValue(id), errorText)) {
+        editor.release();
+        errorText = errorReason(errorText);
+        return Outcome::Failed;
+    }
     QString ignored;
-    editor.set(u"ID"_s, QVariant::fromValue(id), ignored);
     const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
     if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)
         || !editor.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)) {

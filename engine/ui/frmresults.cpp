@@ -320,21 +320,21 @@ QString frmResults::goBack(UserAction::Code action)
 
 QString frmResults::openSource()
 {
-    QString message;
     if (AllowEdit) {
         QString reason = u"No wizard editor is installed."_s;
         const EditorLauncher::Outcome outcome
             = Editor ? Editor->openWizard(ID, VBInstance, VBVersion, reason)
                      : EditorLauncher::Outcome::NotStarted;
-        if (outcome != EditorLauncher::Outcome::Opened)
-            message = u"The wizard editor could not be started.\r\n"_s + reason;
-        // Without an editor the result would be lost: the window stays open with it.
+        // Unless the editor has the wizard, the result would be lost: the window stays open
+        // with it and says why.
         if (outcome == EditorLauncher::Outcome::NotStarted)
-            return message;
+            return u"The wizard editor could not be started.\r\n"_s + reason;
+        if (outcome == EditorLauncher::Outcome::Failed)
+            return u"The wizard editor could not open the wizard.\r\n"_s + reason;
     }
     finishRun();
     close();
-    return message;
+    return QString();
 }
 
 void frmResults::showNotes()

@@ -49,7 +49,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Which editor the Source command meets.
-enum SourceEditor { NoLauncher, NoEditorOnTheBus, EditorOpens, EditorRefuses };
+enum SourceEditor { NoLauncher, NoEditorOnTheBus, EditorOpens, EditorRefuses, EditorRefusesKey };
 
 // What an editor served on the test's bus was given.
 struct EditorVisit
@@ -57,7 +57,8 @@ struct EditorVisit
     int made = 0;
     qint32 id = 0;
     bool executed = false;
-    bool refuse = false; // Execute fails
+    bool refuse = false;    // Execute fails
+    bool refuseKey = false; // setting ID fails
 };
 
 // An editor of the test's own under the editor's class name, with only the members the test
@@ -82,7 +83,11 @@ const AutomationClass &standInEditorClass()
         AutomationClassBuilder<Editor>(c)
             .readWrite<qint32>(
                 u"ID"_s, {}, [](Editor &e) { return e.visit.id; },
-                [](Editor &e, const qint32 &v, AutomationCall &) { e.visit.id = v; })
+                [](Editor &e, const qint32 &v, AutomationCall &call) {
+                    if (e.visit.refuseKey)
+                        return call.fail(u"No such key."_s);
+                    e.visit.id = v;
+                })
             .method<void>(u"Execute"_s, {}, {}, [](Editor &e, AutomationCall &call) {
                 if (e.visit.refuse)
                     return call.fail(
@@ -440,10 +445,13 @@ void tst_FrmResults::sourceCommand_data()
         << true << int(NoLauncher) << true << u"No wizard editor is installed."_s;
     QTest::newRow("no editor on the bus") << true << int(NoEditorOnTheBus) << true
                                           << u"The program is not installed for this session."_s;
-    // An editor that was made has the run finished, whatever became of the wizard.
+    // The run is finished once the editor has the wizard; an editor that could not open it
+    // leaves the result where it is.
     QTest::newRow("editor opens the wizard") << true << int(EditorOpens) << false << QString();
     QTest::newRow("editor refuses the wizard")
-        << true << int(EditorRefuses) << false << u"The wizard is not in the catalog."_s;
+        << true << int(EditorRefuses) << true << u"The wizard is not in the catalog."_s;
+    QTest::newRow("editor refuses the key")
+        << true << int(EditorRefusesKey) << true << u"No such key."_s;
 }
 
 void tst_FrmResults::sourceCommand()
@@ -455,10 +463,11 @@ void tst_FrmResults::sourceCommand()
 
     EditorVisit visit;
     visit.refuse = editor == EditorRefuses;
+    visit.refuseKey = editor == EditorRefusesKey;
     const QString connection = u"editor"_s;
     QDBusConnection editorBus = QDBusConnection::connectToBus(m_bus->address(), connection);
     auto editorServer = std::make_unique<AutomationServer>(editorBus);
-    if (editor == EditorOpens || editor == EditorRefuses) {
+    if (editor >= EditorOpens) {
         QString error;
         QVERIFY2(editorServer->serveClass(
                      standInEditorClass(), [&visit] { return new StandInEditor(visit); }, error),
@@ -483,15 +492,16 @@ void tst_FrmResults::sourceCommand()
         QVERIFY(m_messages->asked.isEmpty());
     } else {
         QCOMPARE(m_messages->asked.size(), 1);
-        QCOMPARE(m_messages->asked[0].text,
-                 u"The wizard editor could not be started.\r\n"_s + reason);
+        const QString what
+            = editor >= EditorRefuses ? u"could not open the wizard"_s : u"could not be started"_s;
+        QCOMPARE(m_messages->asked[0].text, u"The wizard editor "_s + what + u".\r\n"_s + reason);
     }
     QCOMPARE(results && results->isVisible(), stays);
     QCOMPARE(m_engine->Processing(), stays);
     if (stays)
         QCOMPARE(results->txtWizard()->toPlainText(), u"edited result"_s);
     QCOMPARE(visit.made, catalog && editor >= EditorOpens ? 1 : 0);
-    if (visit.made > 0)
+    if (visit.made > 0 && !visit.refuseKey)
         QCOMPARE(visit.id, id);
     QCOMPARE(visit.executed, catalog && editor == EditorOpens);
 }
