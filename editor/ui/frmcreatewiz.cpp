@@ -122,14 +122,14 @@ void frmCreateWiz::buildMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(u"MainMenu"_s);
-    for (const DevMenu &spec : developmentMenus()) {
-        QMenu *menu = bar->addMenu(spec.caption);
-        menu->setObjectName(spec.name);
+    for (const DevMenu &heading : developmentMenus()) {
+        QMenu *menu = bar->addMenu(heading.caption);
+        menu->setObjectName(heading.name);
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuOpening(menu); });
-        for (const DevMenuItem &item : spec.items) {
+        for (const DevMenuItem &item : heading.items) {
             QAction *action
                 = item.isSeparator() ? menu->addSeparator() : menu->addAction(item.caption);
-            action->setObjectName(u"%1(%2)"_s.arg(spec.itemName).arg(item.menuId));
+            action->setObjectName(u"%1(%2)"_s.arg(heading.itemName).arg(item.menuId));
             action->setData(item.menuId);
             if (!item.shortcut.isEmpty())
                 action->setShortcut(QKeySequence::fromString(item.shortcut));
