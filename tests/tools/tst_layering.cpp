@@ -61,6 +61,10 @@ const std::vector<Level> levelTable = {
      {"core"},
      {"QtCore", "QtDBus"},
      {}},
+    {"library",            "library",
+     {"core"},
+     {"QtCore"},
+     {}},
     // Level 2: the engine's windows; the editor's logic; the start of every server program.
     {"engine/ui",          "engineui",
      {"core", "core/ui", "engine"},
