@@ -56,8 +56,8 @@ LibrarySettings readLibrarySettings(qint16 currentState)
     LibrarySettings s;
     const Section directory = getAllSettings(appKey(), librarySettingsSection());
     s.SortMethod = integerOf<qint16>(directory, u"SortMethod"_s, s.SortMethod);
-    if (s.SortMethod != SortMethod::ByName && s.SortMethod != SortMethod::ByDescription)
-        s.SortMethod = SortMethod::ByName;
+    if (s.SortMethod != SortByName && s.SortMethod != SortByDescription)
+        s.SortMethod = SortByName;
     s.ShowToolBar = boolOf(directory, u"ShowToolBar"_s, s.ShowToolBar);
     s.ShowStatusBar = boolOf(directory, u"ShowStatusBar"_s, s.ShowStatusBar);
     s.FormWidth = integerOf<qint32>(directory, u"FormWidth"_s, s.FormWidth);

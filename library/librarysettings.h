@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/printoptions.h"
+#include "library/mylist.h"
 
 #include <QString>
 
@@ -10,12 +11,6 @@ constexpr qint16 Normal = 0;
 constexpr qint16 Minimised = 1;
 constexpr qint16 Maximised = 2;
 } // namespace FormWindowState
-
-// Sort orders of the wizard list; they are also the command numbers that choose them.
-namespace SortMethod {
-constexpr qint16 ByName = 801;
-constexpr qint16 ByDescription = 802;
-} // namespace SortMethod
 
 // What the library window keeps in section Directory of the settings store, with the values of
 // section Wizard that it reads for printing and new wizards. Sizes and places are in twips.
@@ -32,7 +27,7 @@ struct LibrarySettings
     // A third of the design width of the heading over the outline (3570).
     static constexpr qint32 DesignMinPaneWidth = 3570 / 3;
 
-    qint16 SortMethod = SortMethod::ByName;
+    qint16 SortMethod = SortByName; // or SortByDescription
     bool ShowToolBar = true;
     bool ShowStatusBar = true;
     qint32 FormWidth = DesignWidth;

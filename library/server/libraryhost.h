@@ -2,6 +2,7 @@
 
 #include "libraryinstance.h"
 
+#include "library/ui/frmlibrary.h"
 #include "library/wizardhandover.h"
 
 #include <QDBusConnection>
@@ -9,8 +10,6 @@
 #include <QPointer>
 
 #include <functional>
-
-class frmLibrary;
 
 // The one library window of a process: made and loaded when first shown, known on the bus to
 // other library programs while it is up, and what ends the program when the window cannot

@@ -448,7 +448,7 @@ void frmLibrary::toolbarClicked(int index)
 void frmLibrary::headingPressed(int column)
 {
     ListBoxHasFocus();
-    m_settings.SortMethod = column == 0 ? SortMethod::ByName : SortMethod::ByDescription;
+    m_settings.SortMethod = column == 0 ? SortByName : SortByDescription;
 }
 
 void frmLibrary::headingReleased()

@@ -106,8 +106,8 @@ QString frmLibrary::commandStatus(int id)
         return u"Collapse"_s;
     case Refresh:
         return u"Refesh"_s;
-    case SortByName:
-    case SortByDescription:
+    case LibraryCommand::SortByName:
+    case LibraryCommand::SortByDescription:
         return u"Sort"_s;
     default:
         return QString(); // the status line keeps its text
@@ -274,8 +274,8 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         OutLineHasFocus();
         DBUpdateTreeList();
         return {};
-    case SortByName:
-    case SortByDescription:
+    case LibraryCommand::SortByName:
+    case LibraryCommand::SortByDescription:
         return sortList(id);
     default:
         return {}; // separators and numbers of no command

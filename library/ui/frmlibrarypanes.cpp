@@ -460,6 +460,8 @@ void frmLibrary::showOutlinePopup(const QPoint &globalPosition)
 
 bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
 {
+    if (!m_outline || !m_list)
+        return false; // the controls are being made
     const bool outline = watched == m_outline || watched == m_outline->viewport();
     const bool list = watched == m_list || watched == m_list->viewport();
     if (!outline && !list)
