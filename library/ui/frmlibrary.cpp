@@ -273,7 +273,7 @@ void frmLibrary::SaveLibrarySettings()
     else if (isMaximized() || isFullScreen())
         state = FormWindowState::Maximised;
     m_settings.FormWindowState = state;
-    if (isNormalState())
+    if (hasNormalPlace())
         copyNormalPlace();
     m_settings.FontName = m_listFont.family();
     m_settings.FontBold = m_listFont.bold();
@@ -308,7 +308,8 @@ void frmLibrary::copyNormalPlace()
 
 std::pair<int, int> frmLibrary::partitionLimits() const
 {
-    const int least = twipsToPixels(m_settings.minPaneWidth);
+    // Whole pixels no nearer to either side than the least pane width.
+    const int least = (m_settings.minPaneWidth + TwipsPerPixel - 1) / TwipsPerPixel;
     return {least, m_area->width() - least};
 }
 
@@ -377,14 +378,23 @@ void frmLibrary::FormReDraw(int DispOption)
         m_list->setColumnWidth(MyList::NameColumn, twipsToPixels(MaxNameWidth));
     }
     m_toolFrame->lower();
-    if (isNormalState())
+    if (hasNormalPlace())
         copyNormalPlace();
+}
+
+bool frmLibrary::hasNormalPlace() const
+{
+    // A window coming back from maximised may report the normal state while it still has the
+    // maximised size.
+    return isNormalState() && size() != m_maximisedSize;
 }
 
 void frmLibrary::windowResized()
 {
     if (m_loading || !m_loaded)
         return;
+    if (isMaximized())
+        m_maximisedSize = size();
     if (isNormalState()
         && pixelsToTwips(m_partition->x())
                > pixelsToTwips(m_area->width()) - m_settings.minPaneWidth) {

@@ -122,6 +122,7 @@ private:
     std::pair<int, int> partitionLimits() const;
     void copyNormalPlace();
     bool isNormalState() const;
+    bool hasNormalPlace() const;
     void menuOpening(QMenu *menu);
     void toolbarClicked(int index);
     void headingPressed(int column);
@@ -184,4 +185,5 @@ private:
     bool m_dragPending = false;    // a press in a pane that may become a drag
     QPoint m_pressPosition;
     bool m_selectingOutline = false; // the window itself changes the outline's selection
+    QSize m_maximisedSize;           // the size the window had when last maximised
 };

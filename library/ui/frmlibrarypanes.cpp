@@ -468,7 +468,10 @@ bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!m_busy && (watched == m_outline || watched == m_list)) {
+        // A press in a pane moves the focus before the press arrives: the press itself makes
+        // the pane active, knowing which one was active before.
+        if (!m_busy && (watched == m_outline || watched == m_list)
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason) {
             if (outline)
                 OutLineHasFocus();
             else
