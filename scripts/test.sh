@@ -42,13 +42,16 @@ status=0
 dbus-run-session --config-file="$scratch/session.conf" -- \
     ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" || status=$?
 
-# Every engine program the tests started has ended with its bus.
+# Every engine and library program the tests started has ended with its bus.
 engines_left() {
     local proc cmd
     for proc in /proc/[0-9]*; do
         # A process may end between the glob and the read: skip it quietly.
         cmd=$({ tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
-        case "$cmd" in "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"*) echo "${proc#/proc/} $cmd" ;; esac
+        case "$cmd" in
+        "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"* | "$PWD/$KVRN_BUILD_DIR/bin/kvrnlib"*)
+            echo "${proc#/proc/} $cmd" ;;
+        esac
     done
 }
 left=""
@@ -58,7 +61,7 @@ for _ in $(seq 1 50); do
     sleep 0.1
 done
 if [ -n "$left" ]; then
-    echo "Engine processes left after the tests:" >&2
+    echo "Server processes left after the tests:" >&2
     echo "$left" >&2
     exit 1
 fi

@@ -23,6 +23,7 @@ QString LibraryInstance::objectPath()
 LibraryInstance::LibraryInstance(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
+    , m_connectionName(u"QuorvaneTesseloLibrary.Window-%1"_s.arg(quintptr(this), 0, 16))
 {}
 
 LibraryInstance::~LibraryInstance()
@@ -34,9 +35,9 @@ bool LibraryInstance::otherRunning() const
 {
     if (!m_bus.isConnected())
         return false;
-    QDBusConnectionInterface *bus = m_bus.interface();
-    const QDBusReply<QString> owner = bus->serviceOwner(busName());
-    return owner.isValid() && !owner.value().isEmpty() && owner.value() != m_bus.baseService();
+    const QDBusReply<QString> owner = m_bus.interface()->serviceOwner(busName());
+    const QString own = m_claimed ? QDBusConnection(m_connectionName).baseService() : QString();
+    return owner.isValid() && !owner.value().isEmpty() && owner.value() != own;
 }
 
 bool LibraryInstance::activateOther() const
@@ -55,10 +56,15 @@ void LibraryInstance::claim(std::function<void()> activate)
     m_activate = std::move(activate);
     if (m_claimed || !m_bus.isConnected())
         return;
-    m_claimed = m_bus.registerObject(objectPath(), this, QDBusConnection::ExportScriptableSlots);
+    QDBusConnection own
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+    m_claimed = own.isConnected()
+                && own.registerObject(objectPath(), this, QDBusConnection::ExportScriptableSlots);
     if (m_claimed)
-        m_bus.interface()->registerService(busName(), QDBusConnectionInterface::QueueService,
-                                           QDBusConnectionInterface::DontAllowReplacement);
+        own.interface()->registerService(busName(), QDBusConnectionInterface::QueueService,
+                                         QDBusConnectionInterface::DontAllowReplacement);
+    else
+        QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
 void LibraryInstance::withdraw()
@@ -67,10 +73,12 @@ void LibraryInstance::withdraw()
     if (!m_claimed)
         return;
     m_claimed = false;
-    if (m_bus.isConnected()) {
-        m_bus.interface()->unregisterService(busName());
-        m_bus.unregisterObject(objectPath());
+    QDBusConnection own(m_connectionName);
+    if (own.isConnected()) {
+        own.interface()->unregisterService(busName());
+        own.unregisterObject(objectPath());
     }
+    QDBusConnection::disconnectFromBus(m_connectionName);
 }
 
 void LibraryInstance::Activate()

@@ -6,9 +6,11 @@
 
 #include <functional>
 
-// The library programs that show their window on one session bus. The first holds the bus
+// The library programs that show their window on the session bus. The first holds the bus
 // name QuorvaneTesseloLibrary.Window; the others queue for it, so that it passes on when the
-// first ends. The holder answers Activate at /Window by bringing its window to the front.
+// first ends. The holder answers Activate at /Window by bringing its window to the front. The
+// name and the object are held by a connection of their own, since the program's automation
+// server takes every path of the program's connection.
 class LibraryInstance : public QObject
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ public:
     static QString busName();    // "QuorvaneTesseloLibrary.Window"
     static QString objectPath(); // "/Window"
 
+    // `bus` is the program's connection to the session bus.
     explicit LibraryInstance(const QDBusConnection &bus, QObject *parent = nullptr);
     ~LibraryInstance() override;
 
@@ -37,6 +40,7 @@ public Q_SLOTS:
 
 private:
     QDBusConnection m_bus;
+    QString m_connectionName; // of the connection that holds the name while claimed
     std::function<void()> m_activate;
     bool m_claimed = false;
 };
