@@ -146,6 +146,10 @@ private Q_SLOTS:
     void menuItems();
     void settingsApplyAtLoad_data();
     void settingsApplyAtLoad();
+    void maximisedAtLoad();
+    void catalogThatCannotBeOpenedAtLoad_data();
+    void catalogThatCannotBeOpenedAtLoad();
+    void balloonTipOfAButton();
     void settingsSavedAtClose_data();
     void settingsSavedAtClose();
     void splitterLimits_data();
@@ -464,6 +468,78 @@ void tst_FrmLibrary::settingsApplyAtLoad()
     // The outline ends at the splitter, the list starts after it.
     QCOMPARE(m_window->outline()->geometry().right() + 1, m_window->partition()->x());
     QCOMPARE(m_window->list()->x(), m_window->partition()->geometry().right() + 1);
+}
+
+void tst_FrmLibrary::maximisedAtLoad()
+{
+    saveSetting(appKey(), u"Directory"_s, u"FormWindowState"_s, 2);
+    QVERIFY(openWindow());
+    QTRY_VERIFY(m_window->isMaximized());
+    // The panes fill the maximised window.
+    QTRY_COMPARE(m_window->list()->geometry().right() + 1,
+                 m_window->centralWidget()->width() - twipsToPixels(90));
+}
+
+void tst_FrmLibrary::catalogThatCannotBeOpenedAtLoad_data()
+{
+    QTest::addColumn<bool>("choose"); // the catalog, in the database dialog; else Cancel
+    QTest::newRow("another catalog chosen") << true;
+    QTest::newRow("the dialog cancelled") << false;
+}
+
+void tst_FrmLibrary::catalogThatCannotBeOpenedAtLoad()
+{
+    QFETCH(bool, choose);
+    const QString good = m_catalog->catalog.path();
+    const QString missing = m_catalog->catalog.folder() + u"/MISSING.MDB"_s;
+    dbSetDatabaseName(missing);
+    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, missing);
+    DialogAnswers answers([&](QDialog &dialog) {
+        if (choose)
+            chooseFile(dialog, good);
+    });
+    m_window = new frmLibrary;
+    QSignalSpy ending(m_window.data(), &frmLibrary::programEnding);
+    // The failed login at the start lets the user choose the catalog file.
+    QCOMPARE(m_window->load(), choose);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
+    if (choose) {
+        QVERIFY(m_messages->asked.isEmpty());
+        QCOMPARE(getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString()), good);
+        QCOMPARE(m_window->outlineModel().rowText(1), u"Empty"_s);
+        QCOMPARE(ending.count(), 0);
+    } else {
+        // The outline reports the failure, and the program ends.
+        QCOMPARE(m_messages->asked.size(), 1);
+        QVERIFY(m_messages->asked.first().text.startsWith(u"Error occurred in DBLogin: "_s));
+        QCOMPARE(ending.count(), 1);
+        QVERIFY(m_window->loadFailed());
+        // A window that failed to load saves nothing as it goes.
+        m_window->close();
+        QCOMPARE(getSetting(appKey(), u"Directory"_s, u"SortMethod"_s, u"none"_s), u"none"_s);
+    }
+}
+
+void tst_FrmLibrary::balloonTipOfAButton()
+{
+    QVERIFY(openWindow());
+    Toolbar *bar = m_window->toolbar();
+    QLabel *balloon = m_window->findChild<QLabel *>(u"txtBalloon"_s);
+    QVERIFY(balloon);
+    const QPoint at(bar->buttons().at(2).X + ToolbarButtonSize / 2, ToolbarButtonSize / 2);
+    bar->setCursorSource([bar, at] { return bar->mapToGlobal(at); });
+    QTest::mouseMove(bar, at);
+    QVERIFY(bar->timer()->isActive());
+    bar->ToolbarTick();
+    QVERIFY(balloon->isVisible());
+    QCOMPARE(balloon->text(), u"Execute Wizard"_s);
+    // Below the toolbar, within the window.
+    QVERIFY(balloon->y() >= bar->geometry().bottom());
+    QVERIFY(balloon->geometry().right() < m_window->centralWidget()->width());
+    // A key stops the tip.
+    QTest::keyClick(m_window->outline(), Qt::Key_Down);
+    QVERIFY(!balloon->isVisible());
+    QVERIFY(!bar->timer()->isActive());
 }
 
 void tst_FrmLibrary::settingsSavedAtClose_data()
