@@ -54,6 +54,11 @@ public:
     bool run(int action, TreeClass &folder);
 
     bool expandNode(int row);
+    bool fail(const QString &message)
+    {
+        error = message;
+        return false;
+    }
 
     QString error;
 
@@ -77,7 +82,6 @@ private:
 
     bool reloadRow(int row);
     QList<qint32> expandedLeaves(int row) const;
-    bool folderThere(int row);
 
     MyOutline &m_outline;
     OutlineWindow &m_window;
@@ -136,16 +140,7 @@ bool OutlineCall::run(int action, TreeClass &folder)
 
 bool OutlineCall::checkRow(int row)
 {
-    if (row >= 0 && row < m_outline.outlineRowCount())
-        return true;
-    error = noSuchRow(row);
-    return false;
-}
-
-// False, with the message, when the folder of the row has gone from the catalog.
-bool OutlineCall::folderThere(int row)
-{
-    return folderStillThere(m_outline.folderKey(row), SpacedPath(m_outline.fullPath(row)), error);
+    return (row >= 0 && row < m_outline.outlineRowCount()) || fail(noSuchRow(row));
 }
 
 bool OutlineCall::rebuildRoot(qint32 key)
@@ -202,7 +197,7 @@ bool OutlineCall::expandNode(int row)
                                                          : MyOutline::NoSubfolders});
     m_outline.setPicture(row, rows.empty() ? MyOutline::NoSubfolders : MyOutline::SubfoldersShown);
     m_outline.insertRowsBelow(row, rows);
-    m_outline.markExpanded(row, true);
+    m_outline.markExpanded(row, !rows.empty());
     return true;
 }
 
@@ -472,60 +467,53 @@ bool OutlineCall::deleteFolderNode(int row)
 
 // --- entry points ------------------------------------------------------------------------
 
-bool MyOutline::DBUpdateTree(OutlineWindow &window, int action, QString &errorText, qint32 argument,
-                             qint32 *result)
+namespace {
+
+// Runs `act` on a new call within one login; the call's error text on failure.
+template<typename Act>
+bool withCall(MyOutline &outline, OutlineWindow &window, QString &errorText, const Act &act)
 {
-    if (m_treeUpdateSuppressed)
+    if (outline.treeUpdateSuppressed())
         return true;
     const DBLoginScope login;
     if (!login.ok()) {
         errorText = login.error();
         return false;
     }
-    OutlineCall call(*this, window);
-    if (call.run(action, argument, result))
+    OutlineCall call(outline, window);
+    if (act(call))
         return true;
     errorText = call.error;
     return false;
+}
+
+} // namespace
+
+bool MyOutline::DBUpdateTree(OutlineWindow &window, int action, QString &errorText, qint32 argument,
+                             qint32 *result)
+{
+    return withCall(*this, window, errorText,
+                    [&](OutlineCall &call) { return call.run(action, argument, result); });
 }
 
 bool MyOutline::DBUpdateTree(OutlineWindow &window, int action, QString &errorText,
                              TreeClass &folder)
 {
-    if (m_treeUpdateSuppressed)
-        return true;
-    const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
-        return false;
-    }
-    OutlineCall call(*this, window);
-    if (call.run(action, folder))
-        return true;
-    errorText = call.error;
-    return false;
+    return withCall(*this, window, errorText,
+                    [&](OutlineCall &call) { return call.run(action, folder); });
 }
 
 bool MyOutline::expandBranch(OutlineWindow &window, int row, QString &errorText)
 {
-    if (m_treeUpdateSuppressed)
-        return true;
-    const DBLoginScope login; // one open file for the whole branch
-    if (!login.ok()) {
-        errorText = login.error();
-        return false;
-    }
-    if (row < 0 || row >= outlineRowCount()) {
-        errorText = noSuchRow(row);
-        return false;
-    }
-    OutlineCall call(*this, window);
-    const int startIndent = indent(row);
-    for (int j = row; j < outlineRowCount() && (j == row || indent(j) > startIndent); ++j) {
-        if (!call.expandNode(j)) {
-            errorText = call.error;
-            return false;
+    // One open file for the whole branch.
+    return withCall(*this, window, errorText, [&](OutlineCall &call) {
+        if (row < 0 || row >= outlineRowCount())
+            return call.fail(noSuchRow(row));
+        const int startIndent = indent(row);
+        for (int j = row; j < outlineRowCount() && (j == row || indent(j) > startIndent); ++j) {
+            if (!call.expandNode(j))
+                return false;
         }
-    }
-    return true;
+        return true;
+    });
 }

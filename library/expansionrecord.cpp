@@ -16,10 +16,16 @@ namespace {
 qint64 storedNumber(const QHash<QString, QString> &values, const QString &key)
 {
     qint64 number = 0;
-    if (!settingToInt(values.value(key.toLower()), number) || number < INT32_MIN
-        || number > INT32_MAX)
+    if (!settingToInt(values.value(key.toLower()), number))
         return 0;
     return number;
+}
+
+// A key or a row: a 32-bit number, or 0.
+qint32 storedKey(const QHash<QString, QString> &values, const QString &key)
+{
+    const qint64 number = storedNumber(values, key);
+    return number < INT32_MIN || number > INT32_MAX ? 0 : qint32(number);
 }
 
 } // namespace
@@ -75,11 +81,11 @@ ExpansionRecord loadExpansionRecord()
     // No more Node keys can be read than the section holds.
     const qint64 count = std::min(storedNumber(values, u"NodeCount"_s), qint64(values.size()));
     for (qint64 i = 1; i <= count; ++i) {
-        const qint64 key = storedNumber(values, u"Node"_s + QString::number(i));
+        const qint32 key = storedKey(values, u"Node"_s + QString::number(i));
         if (key != 0)
-            record.nodes.append(qint32(key));
+            record.nodes.append(key);
     }
-    record.currentNode = qint32(storedNumber(values, u"CurrentNode"_s));
-    record.topIndex = int(storedNumber(values, u"TopIndex"_s));
+    record.currentNode = storedKey(values, u"CurrentNode"_s);
+    record.topIndex = storedKey(values, u"TopIndex"_s);
     return record;
 }

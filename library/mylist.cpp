@@ -22,8 +22,8 @@ bool MyList::fill(qint32 folderKey, int sortMethod, QString &errorText)
     m_rowOfWizard.clear();
     m_folderKey = folderKey;
     m_sortMethod = sortMethod == SortByDescription ? SortByDescription : SortByName;
-    const auto failed = [&](const QString &description) {
-        errorText = u"DBUpdateTreeList: "_s + description;
+    const auto failed = [&](const QString &message) {
+        errorText = message;
         m_rows.clear();
         endResetModel();
         return false;
@@ -40,7 +40,7 @@ bool MyList::fill(qint32 folderKey, int sortMethod, QString &errorText)
             u"Select wzd_id, wzd_name, wzd_desc from  Wizard where tree_id = %1"_s.arg(folderKey)
                 + order,
             rs, error))
-        return failed(describedError(dbDatabaseName(), error));
+        return failed(u"DBUpdateTreeList: "_s + describedError(dbDatabaseName(), error));
     m_rows.reserve(size_t(rs.rowCount()));
     for (; !rs.eof(); rs.moveNext()) {
         Row row;

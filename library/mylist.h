@@ -36,7 +36,8 @@ public:
 
     // Empties the list and reads the wizards of `folderKey` in the order of `sortMethod`
     // (SortByName or SortByDescription), within one login. On failure the list stays empty
-    // and `errorText` reads "DBUpdateTreeList: " + the description.
+    // and `errorText` holds the login's message, or "DBUpdateTreeList: " + the description of
+    // the query's error.
     bool fill(qint32 folderKey, int sortMethod, QString &errorText);
     // Reads the same folder again (Refresh), in the current sort method.
     bool refill(QString &errorText);

@@ -213,10 +213,17 @@ void MyOutline::setRowText(int row, const QString &text)
     node->text = text;
     const QModelIndex index = indexOf(node);
     Q_EMIT dataChanged(index, index, {Qt::DisplayRole, Qt::ToolTipRole, FullPathRole});
-    // The paths of the rows below it changed with it.
-    const int below = subtreeSize(row);
-    if (below > 0)
-        Q_EMIT dataChanged(indexOfRow(row + 1), indexOfRow(row + below), {FullPathRole});
+    pathsChangedBelow(node);
+}
+
+void MyOutline::pathsChangedBelow(const OutlineNode *node)
+{
+    if (node->children.empty())
+        return;
+    Q_EMIT dataChanged(indexOf(node->children.front().get()), indexOf(node->children.back().get()),
+                       {FullPathRole});
+    for (const auto &child : node->children)
+        pathsChangedBelow(child.get());
 }
 
 void MyOutline::markExpanded(int row, bool expanded)

@@ -35,6 +35,13 @@ struct OutlineNode;
 //   (SubfoldersShown);
 // - implements OutlineWindow for the selection, the scroll position, the status line and the
 //   list.
+//
+// The folder commands call the model directly on the selected row r: Expand One Level
+// DBUpdateTree(ExpandNode, r) when r > 0; Expand Branch expandBranch(r); Collapse Branch
+// DBUpdateTree(CollapseNode, r); Refresh DBUpdateTree(RefreshTree); the Delete key
+// DBUpdateTree(DeleteFolderNode, r). A row number kept while the outline changes
+// (FocusOutLineIndex, ListFolderRow) may name another folder afterwards: keep the key, and
+// findFolderRow() finds the folder's row again.
 class MyOutline : public QAbstractItemModel
 {
     Q_OBJECT
@@ -43,7 +50,8 @@ public:
     // The actions of DBUpdateTree, by their codes.
     enum Action {
         RebuildRoot = 1,         // argument: a folder key to reveal and select, or 0
-        CreateFolderNode = 2,    // folder: Name, ParentID, ParentIndex; ID comes back
+        CreateFolderNode = 2,    // folder: Name, ParentID, ParentIndex; ID comes back, and
+                                 // the new folder shows selected
         FindParentRow = 3,       // folder: OutLineIndex; Indent, ParentIndex, ParentID come back
         ExpandNode = 4,          // argument: row
         CollapseNode = 5,        // argument: row
@@ -68,7 +76,7 @@ public:
         FolderKeyRole = Qt::UserRole + 1, // qint32 tree_id; -1 for the root
         IndentRole,                       // int: 0 for the root, 1 below it, ...
         FolderPictureRole,                // int: FolderPicture
-        ExpandedRole,                     // bool: the expanded mark
+        ExpandedRole,                     // bool: the expanded mark, set while its subfolders show
         OutlineRowRole,                   // int: the outline row
         FullPathRole                      // QString: fullPath() of the row
     };
@@ -155,6 +163,7 @@ private:
     void clearToRoot();
     void setPicture(int row, int picture);
     void setRowText(int row, const QString &text);
+    void pathsChangedBelow(const OutlineNode *node);
     void markExpanded(int row, bool expanded);
     // The rows of the subfolders shown below `row`, or 0.
     int subtreeSize(int row) const;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the suite and runs its benchmarks: catalog saves and loads beside bare SQLite, and
 # the time from creating an engine object to its first question, a result of 10 MB in the
-# results window, the library window's first paint, and the engine's output throughput beside
-# Jinja2 and GNU m4 (installed when missing).
+# results window, the library's folder outline and wizard list over large folders, the library
+# window's first paint, and the engine's output throughput beside Jinja2 and GNU m4 (installed
+# when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,5 +13,6 @@ scripts/install-missing.sh python3-jinja2 m4
 build/bench/bench_wizardrecord
 build/bench/bench_enginestart
 build/bench/bench_bigtext
+build/bench/bench_library
 build/bench/bench_librarywindow
 /usr/bin/python3 bench/engine_throughput.py

@@ -88,6 +88,43 @@ qint32 storeWizardRow(qint32 folder, qint32 id, const QString &name)
     return id;
 }
 
+namespace {
+
+bool executeAll(StatementList &statements, const char *what)
+{
+    QString error;
+    if (!DBExecute(statements, error)) {
+        qWarning("%s: %s", what, qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool storeFolderRows(const QList<TreeClass> &folders)
+{
+    StatementList statements;
+    for (const TreeClass &folder : folders)
+        statements.add(u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (%1, %2, "_s
+                           .arg(folder.ID)
+                           .arg(folder.ParentID)
+                       + DBQuote(folder.Name) + u')');
+    return executeAll(statements, "storeFolderRows");
+}
+
+bool storeWizardRows(const QList<WizardRow> &wizards)
+{
+    StatementList statements;
+    for (const WizardRow &w : wizards)
+        statements.add(
+            u"Insert into Wizard (wzd_id, tree_id, wzd_name, wzd_desc) values (%1, %2, "_s.arg(w.id)
+                .arg(w.folder)
+            + DBQuote(w.name) + u", "_s + (w.description ? DBQuote(*w.description) : u"Null"_s)
+            + u')');
+    return executeAll(statements, "storeWizardRows");
+}
+
 ScriptedMessages::ScriptedMessages()
 {
     setMessagePresenter(this);

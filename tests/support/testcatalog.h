@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/messagebox.h"
+#include "core/treeclass.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 // Points the settings store at a private folder for the lifetime of the object.
 class PrivateConfigHome
@@ -56,6 +58,21 @@ qint32 storeFolder(qint32 parent, const QString &name);
 // Adds a bare wizard row (no text) with the key `id` to `folder`; returns `id`, or 0 with a
 // warning when the row cannot be added.
 qint32 storeWizardRow(qint32 folder, qint32 id, const QString &name);
+
+// Adds folder rows with the keys given (ID, ParentID, Name) in one transaction, without the
+// checks of DBCreateFolder; false, with a warning, when they cannot be added.
+bool storeFolderRows(const QList<TreeClass> &folders);
+
+// A bare wizard row with a description, for storeWizardRows.
+struct WizardRow
+{
+    qint32 id;
+    qint32 folder;
+    QString name;
+    std::optional<QString> description; // none: Null
+};
+// Adds bare wizard rows in one transaction; false, with a warning, when they cannot be added.
+bool storeWizardRows(const QList<WizardRow> &wizards);
 
 // Answers ShowMessage from a list of responses and records what was asked.
 class ScriptedMessages : public MessagePresenter
