@@ -181,6 +181,7 @@ private:
     bool m_closed = false;
     int m_commandContext = 1;
     qint32 m_rememberedFolder = 0; // the outline's folder when the list became active
+    qint32 m_focusOutlineKey = 0;  // the folder of FocusOutLineIndex, 0 none
     int m_shiftAnchor = -1;        // the list row Shift+clicks select from
     bool m_dragPending = false;    // a press in a pane that may become a drag
     QPoint m_pressPosition;

@@ -260,12 +260,16 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         }
         return {};
     case ExpandOneLevel:
-        if (const int row = selectedOutlineRow(); row > 0)
-            m_outline->expand(outline.indexOfRow(row));
+        if (const int row = selectedOutlineRow(); row > 0) {
+            if (!outline.DBUpdateTree(*m_panes, MyOutline::ExpandNode, error, row))
+                return {error};
+        }
         return {};
     case CollapseBranch:
-        if (const int row = selectedOutlineRow(); row >= 0)
-            m_outline->collapse(outline.indexOfRow(row));
+        if (const int row = selectedOutlineRow(); row >= 0) {
+            if (!outline.DBUpdateTree(*m_panes, MyOutline::CollapseNode, error, row))
+                return {error};
+        }
         return {};
     case Refresh:
         if (!outline.DBUpdateTree(*m_panes, MyOutline::RefreshTree, error))

@@ -310,6 +310,10 @@ void frmLibrary::DBUpdateTreeList(int keepRow)
             failed = true;
         } else {
             MyList &list = m_panes->list;
+            // The outline may have changed while the list was active: its folder is found by
+            // its key.
+            if (WhoOwnsFocus == 2 && m_focusOutlineKey != 0)
+                FocusOutLineIndex = m_panes->outline.findFolderRow(m_focusOutlineKey);
             const int folderRow = WhoOwnsFocus == 2 ? FocusOutLineIndex : selectedOutlineRow();
             const qint32 keep
                 = keepRow >= 0 && keepRow < list.rowCount() ? list.wizardId(keepRow) : 0;
@@ -345,8 +349,10 @@ void frmLibrary::ListBoxHasFocus()
         if (m_list->selectionModel()->selectedRows().isEmpty() || ctrlDown())
             RestoreListSelection();
         FocusOutLineIndex = selectedOutlineRow();
+        m_focusOutlineKey
+            = FocusOutLineIndex >= 0 ? m_panes->outline.folderKey(FocusOutLineIndex) : 0;
         if (FocusOutLineIndex >= 0)
-            m_rememberedFolder = m_panes->outline.folderKey(FocusOutLineIndex);
+            m_rememberedFolder = m_focusOutlineKey;
         selectOutlineRow(-1);
     }
     WhoOwnsFocus = 2;
