@@ -304,6 +304,16 @@ void libraryWindow()
     window.StatusCountText();
     save(window, u"frmLibrary"_s);
 
+    // The tip of the button the pointer rests on.
+    window.show();
+    Toolbar *bar = window.toolbar();
+    const QPoint tipAt(bar->buttons().at(2).X + ToolbarButtonSize / 2, ToolbarButtonSize / 2);
+    bar->setCursorSource([bar, tipAt] { return bar->mapToGlobal(tipAt); });
+    bar->ToolbarTick();
+    save(window, u"frmLibrary-tip"_s);
+    bar->setCursorSource([] { return QPoint(-1000, -1000); });
+    bar->ToolbarTick();
+
     window.show();
     QMenu *popup = window.menus().menu(LibraryMenus::Popup);
     QTreeView *outlineView = window.outline();
