@@ -65,10 +65,7 @@ frmLibrary::frmLibrary(WizardHandOverRef handOver, QWidget *parent)
     m_panes = std::make_unique<Panes>(*this);
     buildControls();
     setUpPanes();
-    m_menus = std::make_unique<LibraryMenus>(this, [this](int id) {
-        // A menu or its item chosen by its key carries the context of its opening.
-        MenuClick(id);
-    });
+    m_menus = std::make_unique<LibraryMenus>(this, [this](int id) { MenuClick(id); });
     for (int m = LibraryMenus::File; m <= LibraryMenus::Help; ++m) {
         QMenu *menu = m_menus->menu(LibraryMenus::Menu(m));
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuOpening(menu); });
@@ -173,8 +170,7 @@ bool frmLibrary::load()
 
     loadPictures();
     WhoOwnsFocus = 1;
-    m_settings.minPaneWidth = LibrarySettings::DesignMinPaneWidth;
-    m_settings.rightMargin = LibrarySettings::DesignRightMargin;
+    // The least pane width and the right margin come with the settings, from the design.
     LoadLibrarySettings();
     computeScreenMetrics(m_listFont, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     placeFromSettings();
@@ -237,7 +233,6 @@ void frmLibrary::closeEvent(QCloseEvent *event)
         PublishFavorites();
         SaveLibrarySettings();
         libraryProcess().VBInstance = nullptr;
-        Q_EMIT closing();
     }
     QMainWindow::closeEvent(event);
 }

@@ -103,8 +103,6 @@ Q_SIGNALS:
     // Loading failed, or the window found itself half-loaded when it was activated: the
     // program ends.
     void programEnding();
-    // The window has saved its settings and is going.
-    void closing();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -392,8 +392,13 @@ bool frmLibrary::listMousePress(QMouseEvent *event)
     ListBoxHasFocus();
     if (!(event->modifiers() & Qt::ShiftModifier))
         m_shiftAnchor = listCurrentRow();
-    if (!wasActive)
-        return false;
+    if (!wasActive) {
+        // A right press only makes the list active.
+        if (event->button() != Qt::RightButton)
+            return false;
+        m_list->setFocus(Qt::MouseFocusReason);
+        return true;
+    }
     if (event->button() != Qt::RightButton) {
         m_dragPending = true;
         m_pressPosition = event->position().toPoint();
@@ -441,8 +446,10 @@ bool frmLibrary::outlineMousePress(QMouseEvent *event)
         m_pressPosition = event->position().toPoint();
         return false;
     }
-    if (!wasActive || libraryProcess().CommandRunning)
+    if (!wasActive || libraryProcess().CommandRunning) {
+        m_outline->setFocus(Qt::MouseFocusReason);
         return true;
+    }
     m_commandContext = 1;
     m_outline->setFocus(Qt::MouseFocusReason);
     const QModelIndex under = m_outline->indexAt(event->position().toPoint());

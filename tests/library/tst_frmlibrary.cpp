@@ -915,6 +915,8 @@ void tst_FrmLibrary::popupMenus()
         // A right press in the pane that is not active only activates it.
         clickList(row.toInt(), {}, Qt::RightButton);
         QVERIFY(!popup->isVisible());
+        QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+        QCOMPARE(selectedListRows(), QList<int>{0}); // the first row, as on any activation
         clickList(row.toInt(), {}, Qt::RightButton);
         QCOMPARE(selectedListRows(), QList<int>{row.toInt()});
     }
