@@ -159,6 +159,8 @@ private Q_SLOTS:
     void hidingBarsGivesThePanesTheirHeight();
     void focusMovesBetweenThePanes();
     void tabMovesBetweenThePanes();
+    void shortcutsReachTheirCommands_data();
+    void shortcutsReachTheirCommands();
     void statusLine_data();
     void statusLine();
     void menusAdjustWhenTheyOpen_data();
@@ -195,6 +197,7 @@ private:
     QList<int> selectedListRows() const;
     QString selectedOutlineText() const;
     void openAndCloseMenu(LibraryMenus::Menu which);
+    QStringList shownMessages() const;
 
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -276,6 +279,14 @@ QString tst_FrmLibrary::selectedOutlineText() const
 {
     const int row = m_window->selectedOutlineRow();
     return row < 0 ? u"<none>"_s : m_window->outlineModel().rowText(row);
+}
+
+QStringList tst_FrmLibrary::shownMessages() const
+{
+    QStringList texts;
+    for (const ScriptedMessages::Asked &asked : m_messages->asked)
+        texts.append(asked.text);
+    return texts;
 }
 
 void tst_FrmLibrary::openAndCloseMenu(LibraryMenus::Menu which)
@@ -767,6 +778,55 @@ void tst_FrmLibrary::tabMovesBetweenThePanes()
     popup->hide();
 }
 
+void tst_FrmLibrary::shortcutsReachTheirCommands_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("inList"); // the key pressed in the list, else in the outline
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("F5 in the list runs the wizard")
+        << QKeySequence(Qt::Key_F5) << true << u"No wizard engine is installed."_s
+        << u"1 wizard(s) selected."_s;
+    QTest::newRow("Ctrl+O in the outline needs a wizard")
+        << QKeySequence(Qt::CTRL | Qt::Key_O) << false << u"You must select a wizard."_s
+        << u"Folder contains 3 wizard(s)."_s;
+    QTest::newRow("Ctrl+A selects every wizard")
+        << QKeySequence(Qt::CTRL | Qt::Key_A) << false << QString() << u"3 wizard(s) selected."_s;
+    QTest::newRow("Del on a folder asks first")
+        << QKeySequence(Qt::Key_Delete) << false
+        << u"Are you sure you want to delete folder \r\n' Catalog \\ Tools' and all of its contents?"_s
+        << u"Folder contains 3 wizard(s)."_s;
+    QTest::newRow("Ctrl+C in the outline takes the folder")
+        << QKeySequence(Qt::CTRL | Qt::Key_C) << false << QString()
+        << u"Folder contains 3 wizard(s)."_s;
+}
+
+void tst_FrmLibrary::shortcutsReachTheirCommands()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, inList);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    QTreeView *pane = inList ? m_window->list() : m_window->outline();
+    if (inList)
+        clickList(0);
+    pane->setFocus();
+    QTRY_VERIFY(pane->hasFocus());
+    m_messages->answers = {MessageResponse::No};
+    const QStringList before = m_catalog->catalog.dump();
+    QTest::keySequence(pane, keys);
+    QFETCH(QString, message);
+    QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QTEST(m_window->statusBar()->text(), "status");
+    QCOMPARE(m_catalog->catalog.dump(), before);
+    if (keys == QKeySequence(Qt::CTRL | Qt::Key_C)) {
+        QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
+        QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::Copy));
+        QCOMPARE(libraryProcess().clipboard.FolderKey, m_catalog->tools);
+    }
+}
+
 void tst_FrmLibrary::statusLine_data()
 {
     QTest::addColumn<QString>("folder");
@@ -962,10 +1022,7 @@ void tst_FrmLibrary::toolbarRunsTheCommandOfThePane()
     bar->setCursorSource([bar, at] { return bar->mapToGlobal(at); });
     QTest::mousePress(bar, Qt::LeftButton, {}, at);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, at);
-    QStringList shown;
-    for (const ScriptedMessages::Asked &asked : m_messages->asked)
-        shown.append(asked.text);
-    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
     QStringList rows;
     for (int row = 0; row < m_window->outlineModel().outlineRowCount(); ++row)
         rows.append(m_window->outlineModel().rowText(row));
@@ -1006,10 +1063,7 @@ void tst_FrmLibrary::commandsNeedingASelection()
     else if (state == u"empty list"_s)
         m_window->ListBoxHasFocus();
     m_window->MenuClick(command);
-    QStringList shown;
-    for (const ScriptedMessages::Asked &asked : m_messages->asked)
-        shown.append(asked.text);
-    QCOMPARE(shown, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(m_catalog->catalog.dump(), before);
     QVERIFY(!m_window->isBusy());
     QVERIFY(!libraryProcess().CommandRunning);
