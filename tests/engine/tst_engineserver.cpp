@@ -189,7 +189,6 @@ private Q_SLOTS:
 
 private:
     qint64 serverPid(const QString &service) const;
-    static bool registerEngineOn(const PrivateSessionBus &bus);
     qint64 startEngine(AutomationObject &engine);
     QProcess *startClient(const QJsonObject &job);
     QJsonObject clientReport(QProcess *client);
@@ -412,7 +411,7 @@ void tst_EngineServer::environmentThatIsNoEnvironment()
     PrivateSessionBus other(false);
     qunsetenv("KVRN_CALL_TIMEOUT_MS");
     QVERIFY(other.isValid());
-    QVERIFY(registerEngineOn(other));
+    QVERIFY(registerProgramOn(u"kvrneng"_s, other));
     const QString name = u"environment"_s;
     const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(name); });
     QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);
@@ -478,16 +477,6 @@ void tst_EngineServer::serverEndsWithItsBus_data()
     QTest::newRow("a message box inside Execute") << QString() << true << false;
 }
 
-bool tst_EngineServer::registerEngineOn(const PrivateSessionBus &bus)
-{
-    QProcess reg;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
-    reg.setProcessEnvironment(env);
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrneng"), {u"/REGSERVER"_s});
-    return reg.waitForFinished(30000) && reg.exitCode() == 0;
-}
-
 void tst_EngineServer::serverEndsWithItsBus()
 {
     QFETCH(QString, text);
@@ -497,7 +486,7 @@ void tst_EngineServer::serverEndsWithItsBus()
     deleteSetting(appKey(), u"Result"_s);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
-    QVERIFY(registerEngineOn(other));
+    QVERIFY(registerProgramOn(u"kvrneng"_s, other));
     qint64 pid = 0;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(other.address(), u"other"_s);
@@ -559,7 +548,7 @@ void tst_EngineServer::largeMessageLeavesTheProgramServing()
     // A bus that delivers messages larger than a connection holds by default (63 MiB).
     PrivateSessionBus other(false, PrivateSessionBus::Limits::LargeMessages);
     QVERIFY(other.isValid());
-    QVERIFY(registerEngineOn(other));
+    QVERIFY(registerProgramOn(u"kvrneng"_s, other));
     const QString name = u"large"_s;
     qint64 pid = 0;
     // A program that stopped reading its bus would outlive it: a failed case ends it here.

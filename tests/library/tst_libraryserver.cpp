@@ -144,7 +144,6 @@ private:
     void serveInProcess();
     frmLibrary *shownWindow() const;
     QProcess *startClient(const QJsonObject &job);
-    static bool registerProgram(const QString &program, const PrivateSessionBus &bus);
 
     std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -237,16 +236,6 @@ QProcess *tst_LibraryServer::startClient(const QJsonObject &job)
         QCoreApplication::applicationFilePath(),
         {u"--client"_s, QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact))});
     return client;
-}
-
-bool tst_LibraryServer::registerProgram(const QString &program, const PrivateSessionBus &bus)
-{
-    QProcess reg;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
-    reg.setProcessEnvironment(env);
-    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/") + program, {u"/REGSERVER"_s});
-    return reg.waitForFinished(30000) && reg.exitCode() == 0;
 }
 
 // ---- In this process --------------------------------------------------------------------------
@@ -465,7 +454,7 @@ void tst_LibraryServer::programByActivation()
     saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, m_starter);
     PrivateSessionBus other(false);
     QVERIFY(other.isValid());
-    QVERIFY(registerProgram(u"kvrnlib"_s, other));
+    QVERIFY(registerProgramOn(u"kvrnlib"_s, other));
     const QString name = u"kvrnlib client"_s;
     const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(name); });
     QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);

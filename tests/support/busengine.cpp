@@ -38,6 +38,16 @@ RegisteredEngine::RegisteredEngine()
 
 RegisteredEngine::~RegisteredEngine() = default;
 
+bool registerProgramOn(const QString &program, const PrivateSessionBus &bus)
+{
+    QProcess reg;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
+    reg.setProcessEnvironment(env);
+    reg.start(QStringLiteral(KVRN_PROGRAM_DIR "/") + program, {u"/REGSERVER"_s});
+    return reg.waitForFinished(30000) && reg.exitCode() == 0;
+}
+
 BusEngineRun::BusEngineRun(const QDBusConnection &bus, Wait wait, PropertyWatch *programWatch)
     : m_bus(bus)
     , m_wait(wait)

@@ -13,6 +13,10 @@
 #include <memory>
 #include <optional>
 
+// Registers a program of the program folder ("kvrneng", "kvrnlib") on `bus`, as setup does,
+// with /REGSERVER: its activation file goes into the bus's own service folder.
+bool registerProgramOn(const QString &program, const PrivateSessionBus &bus);
+
 // Where the tests start the real engine program: a catalog of their own made the current
 // one, a private session bus made current, and kvrneng registered on it.
 class RegisteredEngine
