@@ -2,8 +2,8 @@
 # Builds the suite and runs its benchmarks: catalog saves and loads beside bare SQLite, and
 # the time from creating an engine object to its first question, a result of 10 MB in the
 # results window, a wizard of 1 MB opened in the development window and its colouring, the
-# library's folder outline and wizard list over large folders, and the engine's output
-# throughput beside Jinja2 and GNU m4 (installed when missing).
+# library's folder outline and wizard list over large folders, the library window's first
+# paint, and the engine's output throughput beside Jinja2 and GNU m4 (installed when missing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,4 +16,5 @@ build/bench/bench_bigtext
 build/bench/bench_library
 build/bench/bench_editoropen
 build/bench/bench_colouring
+build/bench/bench_librarywindow
 /usr/bin/python3 bench/engine_throughput.py

@@ -44,14 +44,15 @@ status=0
 dbus-run-session --config-file="$scratch/session.conf" -- \
     ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
 
-# Every server program the tests started (engine, editor) has ended with its bus.
+# Every server program the tests started (engine, editor, library) has ended with its bus.
 servers_left() {
     local proc cmd
     for proc in /proc/[0-9]*; do
         # A process may end between the glob and the read: skip it quietly.
         cmd=$({ tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
         case "$cmd" in
-        "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"* | "$PWD/$KVRN_BUILD_DIR/bin/kvrnedt"*)
+        "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"* | "$PWD/$KVRN_BUILD_DIR/bin/kvrnedt"* | \
+            "$PWD/$KVRN_BUILD_DIR/bin/kvrnlib"*)
             echo "${proc#/proc/} $cmd" ;;
         esac
     done

@@ -55,6 +55,7 @@ QString askFileName(QWidget *parent, const FileQuestion &question)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     const QString path = dialog.selectedFiles().constFirst();
-    saveSetting(appKey(), question.purpose.section, question.purpose.key, path);
+    if (!question.purpose.key.isEmpty())
+        saveSetting(appKey(), question.purpose.section, question.purpose.key, path);
     return path;
 }

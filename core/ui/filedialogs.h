@@ -6,7 +6,8 @@
 class QWidget;
 
 // The key of the settings store that keeps the file last chosen for one purpose (printing to
-// a file, saving a result, ...); the next question for that purpose starts in its folder.
+// a file, saving a result, ...); the next question for that purpose starts in its folder. A
+// question without a key keeps nothing: it starts in the folder of its proposed path.
 struct FilePurpose
 {
     QString section;

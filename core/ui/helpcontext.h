@@ -1,5 +1,7 @@
 #pragma once
 
+class QAction;
+class QMenu;
 class QWidget;
 
 // Help context numbers of windows and controls: F1 opens the help at the context of the
@@ -9,3 +11,10 @@ void setHelpContext(QWidget *widget, int context);
 int helpContextFor(const QWidget *widget);
 // Lets F1 in a window open the help for the control that has the focus.
 void installHelpKey(QWidget *window);
+
+// The help context of a menu item: F1 while the item is current in its open menu opens the
+// help at that context (and closes the menu). 0 leaves the item without a topic of its own.
+void setHelpContext(QAction *item, int context);
+int helpContextFor(const QAction *item);
+// Lets F1 in an open menu (and in its submenus) open the help for its current item.
+void installMenuHelpKey(QMenu *menu);

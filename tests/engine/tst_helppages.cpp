@@ -6,6 +6,7 @@
 #include "core/ui/frmproperties.h"
 #include "engine/keywords.h"
 #include "engine/ui/frmresults.h"
+#include "library/ui/librarycommands.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -170,6 +171,17 @@ void tst_HelpPages::contextsOfTheCodeAreListed_data()
     QTest::newRow("properties, edit") << frmProperties::EditHelpContext;
     QTest::newRow("properties, read-only") << frmProperties::ReadOnlyHelpContext;
     QTest::newRow("results window") << frmResults::HelpContext;
+    QTest::newRow("library: Contents") << LibraryHelp::Contents;
+    QTest::newRow("library: Support") << LibraryHelp::Support;
+    QTest::newRow("library: Create Folder") << LibraryHelp::CreateFolder;
+    QTest::newRow("library: Rename, a folder") << LibraryHelp::RenameFolder;
+    QTest::newRow("library: Delete, a folder") << LibraryHelp::DeleteFolder;
+    QTest::newRow("library: Copy, a folder") << LibraryHelp::CopyFolder;
+    QTest::newRow("library: Cut, a folder") << LibraryHelp::MoveFolder;
+    QTest::newRow("library: Rename, a wizard") << LibraryHelp::RenameWizard;
+    QTest::newRow("library: Delete, wizards") << LibraryHelp::DeleteWizards;
+    QTest::newRow("library: Copy, wizards") << LibraryHelp::CopyWizards;
+    QTest::newRow("library: Cut, wizards") << LibraryHelp::MoveWizards;
 }
 
 void tst_HelpPages::contextsOfTheCodeAreListed()

@@ -47,7 +47,12 @@ void tst_Kvrnshots::rendersEveryWindow()
                                 u"frmCommonDialog-save.png"_s,
                                 u"frmFolder.png"_s,
                                 u"frmCreateWiz.png"_s,
-                                u"frmCreateWiz-tip.png"_s})
+                                u"frmCreateWiz-tip.png"_s,
+                                u"frmLibrary.png"_s,
+                                u"frmLibrary-tip.png"_s,
+                                u"frmLibrary-list.png"_s,
+                                u"frmLibrary-popup-folder.png"_s,
+                                u"frmLibrary-popup-wizard.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));
     for (const QString &name : pictures)
         QVERIFY(QImage(dir.filePath(name)).width() > 50);

@@ -65,7 +65,8 @@ const std::vector<Level> levelTable = {
      {"core"},
      {"QtCore"},
      {}},
-    // Level 2: the engine's windows; the editor's logic; the start of every server program.
+    // Level 2: the engine's windows; the editor's logic; the start of every server program; the
+    // library's windows.
     {"engine/ui",          "engineui",
      {"core", "core/ui", "engine"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
@@ -77,6 +78,10 @@ const std::vector<Level> levelTable = {
     {"automation/program", "serverprogram",
      {"core", "core/ui", "automation"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
+    {"library/ui",         "libraryui",
+     {"core", "core/ui", "library"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
     // Level 3: the editor's windows; programs.
     {"editor/ui",          "editorui",
@@ -90,6 +95,15 @@ const std::vector<Level> levelTable = {
     {"engine/kvrneng",     "kvrneng",
      {"core", "core/ui", "engine", "engine/ui", "automation", "automation/program",
       "engine/server"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
+    {"library/server",     "libraryserver",
+     {"core", "core/ui", "library", "library/ui", "automation", "automation/program"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
+    {"library/kvrnlib",    "kvrnlib",
+     {"core", "core/ui", "library", "library/ui", "automation", "automation/program",
+      "library/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
     // unistd.h: the user's own id, which the single-instance socket's folder must belong to.
@@ -114,7 +128,8 @@ const std::vector<Level> levelTable = {
      {"QtCore"},
      {}},
     {"tools/kvrnshots",    "kvrnshots",
-     {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "about", "tools"},
+     {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "library", "library/ui",
+      "about", "tools"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
     // Level 4: the editor server, on the editor's windows and the start of every server

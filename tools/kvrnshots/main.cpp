@@ -25,6 +25,10 @@
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
 #include "engine/wizardclass.h"
+#include "library/myoutline.h"
+#include "library/ui/frmlibrary.h"
+#include "library/ui/librarycommands.h"
+#include "library/ui/librarymenus.h"
 #include "tools/toolcommandline.h"
 
 #include <QApplication>
@@ -33,7 +37,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <cstdio>
 #include <optional>
@@ -288,6 +295,70 @@ void engineWindows()
         save(*window, u"frmResults"_s);
 }
 
+// A press and a release of a mouse button at a point of a widget, as a user's click.
+void click(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, modifiers);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, modifiers);
+    QApplication::sendEvent(widget, &release);
+    QApplication::processEvents();
+}
+
+// The library window over the starter catalog, its folders opened, with a folder's wizards in
+// the list; then its two pop-up menus.
+void libraryWindow()
+{
+    frmLibrary window;
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!window.load())
+        return;
+    window.resize(760, 420);
+    window.show();
+    window.selectOutlineRow(0);
+    window.MenuClick(LibraryCommand::ExpandBranch);
+    MyOutline &outline = window.outlineModel();
+    int procedures = -1;
+    for (int row = 0; row < outline.outlineRowCount(); ++row) {
+        if (outline.rowText(row) == u"Procedures"_s)
+            procedures = row;
+    }
+    window.selectOutlineRow(procedures);
+    window.DBUpdateTreeList();
+    window.StatusCountText();
+    save(window, u"frmLibrary"_s);
+
+    // The tip of the button the pointer rests on.
+    window.show();
+    Toolbar *bar = window.toolbar();
+    const QPoint tipAt(bar->buttons().at(2).X + ToolbarButtonSize / 2, ToolbarButtonSize / 2);
+    bar->setCursorSource([bar, tipAt] { return bar->mapToGlobal(tipAt); });
+    bar->ToolbarTick();
+    save(window, u"frmLibrary-tip"_s);
+    bar->setCursorSource([] { return QPoint(-1000, -1000); });
+    bar->ToolbarTick();
+
+    window.show();
+    QMenu *popup = window.menus().menu(LibraryMenus::Popup);
+    QTreeView *outlineView = window.outline();
+    const QRect folderRow = outlineView->visualRect(outline.indexOfRow(procedures));
+    click(outlineView->viewport(), Qt::RightButton, {}, folderRow.center());
+    save(*popup, u"frmLibrary-popup-folder"_s);
+
+    QTreeView *list = window.list();
+    const QRect first = list->visualRect(window.listModel().index(0, 0));
+    const QRect third = list->visualRect(window.listModel().index(2, 0));
+    window.show();
+    click(list->viewport(), Qt::LeftButton, {}, first.center());
+    click(list->viewport(), Qt::LeftButton, Qt::ControlModifier, third.center());
+    save(window, u"frmLibrary-list"_s);
+    window.show();
+    click(list->viewport(), Qt::RightButton, {}, third.center());
+    save(*popup, u"frmLibrary-popup-wizard"_s);
+}
+
 // The output folder the command line names, or the exit status when the program ends here.
 // It is read before the window system is reached, so that --help works without a screen.
 std::variant<QString, int> outputFolder(int argc, char **argv)
@@ -344,5 +415,6 @@ int main(int argc, char **argv)
     prompts();
     catalogDialogs();
     developmentWindow();
+    libraryWindow();
     return 0;
 }

@@ -1,0 +1,40 @@
+#include "enginelauncher.h"
+
+#include "automationclient.h"
+#include "classnames.h"
+#include "devenvironmentproxy.h"
+#include "programbus.h"
+
+using namespace Qt::StringLiterals;
+
+AutomationEngineLauncher::AutomationEngineLauncher(const QDBusConnection &bus)
+    : m_bus(bus)
+{}
+
+bool AutomationEngineLauncher::runWizard(qint32 id, const DevEnvironmentRef &environment,
+                                         qint16 vbVersion, bool &environmentRefused,
+                                         QString &errorText)
+{
+    environmentRefused = false;
+    AutomationObject engine;
+    if (!AutomationObject::create(ClassName::Engine, engine, errorText,
+                                  m_bus ? *m_bus : programBus()))
+        return false;
+    if (!engine.set(u"ID"_s, QVariant::fromValue(id), errorText)) {
+        errorText = errorReason(errorText);
+        return false;
+    }
+    QString ignored;
+    const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
+    if (!engine.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)
+        || !engine.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)) {
+        environmentRefused = true;
+        engine.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
+    }
+    const bool ok
+        = engine.call(u"Execute"_s, {QVariant::fromValue(engine.ref())}, nullptr, errorText);
+    engine.release();
+    if (!ok)
+        errorText = errorReason(errorText);
+    return ok;
+}

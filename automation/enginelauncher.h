@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/devenvironment.h"
+
+#include <QDBusConnection>
+#include <QString>
+
+#include <optional>
+
+// Runs a catalog wizard in the engine program through automation: creates WizardClass, sets ID,
+// VBVersion and VBInstance (Nothing when the engine refuses the environment), calls Execute with
+// the object's own reference and releases it. The engine's windows keep its run alive.
+class AutomationEngineLauncher
+{
+public:
+    // On the program's bus (programBus), reached only when the engine is asked for.
+    AutomationEngineLauncher() = default;
+    explicit AutomationEngineLauncher(const QDBusConnection &bus);
+
+    // False, with the reason as one short line, when no engine could be made or Execute failed.
+    // `environmentRefused` tells whether setting VBVersion or VBInstance failed, so that the
+    // caller drops the environment too.
+    bool runWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
+                   bool &environmentRefused, QString &errorText);
+
+private:
+    std::optional<QDBusConnection> m_bus;
+};

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "library/librarysettings.h"
+#include "library/wizardhandover.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class HeadingPanel;
+class LibraryMenus;
+class MyList;
+class MyOutline;
+struct LibraryMenuState;
+class PartitionBar;
+class QAbstractItemView;
+class QFrame;
+class QLabel;
+class QMenu;
+class QModelIndex;
+class QMouseEvent;
+class QTimer;
+class QTreeView;
+class Toolbar;
+
+// The library window: the outline of the catalog's folders on the left, the wizards of the
+// current folder on the right, a toolbar above and a status line below. Every command of its
+// menus, pop-up menus, toolbar and keys goes through MenuClick.
+class frmLibrary : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // How a command ended: done, or with a message (shown once, at its end).
+    struct CommandResult
+    {
+        QString message;
+    };
+
+    explicit frmLibrary(WizardHandOverRef handOver = nullptr, QWidget *parent = nullptr);
+    ~frmLibrary() override;
+
+    // Public members the commands of the window use.
+    qint16 MaxNameWidth = 0; // twips: the widest name of the list plus one character
+    qint16 NewListIndex = 0; // outline row of the target of a drop or paste
+    qint16 WhoOwnsFocus = 1; // 1 the outline is the active pane, 2 the list
+    qint32 FocusOutLineIndex = -1;
+    // Lays the window out: 1 vertically, 2 horizontally, 3 both.
+    void FormReDraw(int DispOption);
+    void OutLineHasFocus();
+    void ListBoxHasFocus();
+    void MenuClick(int MenuID);
+    void SetDragIcon(int NewDragIcon);
+
+    // Loads the window once, as its first showing does; false when loading failed (its message
+    // was shown and programEnding emitted).
+    bool load();
+    bool isLoaded() const { return m_loaded; }
+    bool loadFailed() const { return m_loadFailed; }
+
+    // The count text of the status line for the active pane.
+    void StatusCountText();
+    // Fills the list with the wizards of the current folder, keeping the wizard of `keepRow`
+    // (a list row) selected; shows its own message on failure.
+    void DBUpdateTreeList(int keepRow = -1);
+    void SaveListSelection();
+    void RestoreListSelection();
+    // 0 when no list row is selected, -1 when several are, otherwise the selected wizard.
+    qint32 SingleSelectedWizard() const;
+    // The outline's selected row, -1 none; the list's current row, -1 none.
+    int selectedOutlineRow() const;
+    void selectOutlineRow(int row);
+    int listCurrentRow() const;
+    QList<int> listSelectedRows() const;
+    MyOutline &outlineModel();
+    MyList &listModel();
+    void LoadLibrarySettings();
+    void SaveLibrarySettings();
+
+    LibrarySettings &settings() { return m_settings; }
+    const LibrarySettings &settings() const { return m_settings; }
+    LibraryMenus &menus() { return *m_menus; }
+    Toolbar *toolbar() const { return m_toolbar; }
+    QTreeView *outline() const { return m_outline; }
+    QTreeView *list() const { return m_list; }
+    HeadingPanel *heading(int index) const { return m_heading[index - 1]; }             // 1, 2
+    HeadingPanel *columnHeading(int index) const { return m_columnHeading[index - 1]; } // 1, 2
+    QLabel *statusBar() const { return m_status; }
+    PartitionBar *partition() const { return m_partition; }
+    // WhoOwnsFocus when the last menu opened or command began from the toolbar; 1 or 2 for
+    // the pop-up menus of the outline and the list.
+    int commandContext() const { return m_commandContext; }
+    // Set for the whole run of MenuClick.
+    bool isBusy() const { return m_busy; }
+    void setHandOver(WizardHandOverRef handOver) { m_handOver = std::move(handOver); }
+
+    static constexpr int DesignWidth = LibrarySettings::DesignWidth;
+    static constexpr int DesignHeight = LibrarySettings::DesignHeight;
+
+Q_SIGNALS:
+    // Loading failed, or the window found itself half-loaded when it was activated: the
+    // program ends.
+    void programEnding();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Panes;
+
+    void buildControls();
+    void applyListFont(const QFont &font);
+    void placeFromSettings();
+    void windowResized();
+    std::pair<int, int> partitionLimits() const;
+    void copyNormalPlace();
+    bool isNormalState() const;
+    bool hasNormalPlace() const;
+    void menuOpening(QMenu *menu);
+    void toolbarClicked(int index);
+    void headingPressed(int column);
+    void headingReleased();
+    void endProgram();
+
+    // The commands; each gives its message, or none.
+    CommandResult runCommand(int id);
+    CommandResult handOverWizard(bool editor, qint32 wizardId);
+    CommandResult showProperties();
+    CommandResult chooseDatabase();
+    CommandResult chooseFont();
+    CommandResult showReadMe();
+    CommandResult showAbout();
+    CommandResult cutOrCopy(qint16 operation);
+    CommandResult paste();
+    CommandResult sortList(int method);
+    static QString commandStatus(int id);
+
+    // The panes over the outline and list models (frmlibrarypanes.cpp).
+    void setUpPanes();
+    bool rebuildOutline(qint32 folderId, QString &errorText);
+    void outlineClicked();
+    void outlineExpanded(const QModelIndex &index, bool expanded);
+    void listClicked();
+    bool listMousePress(QMouseEvent *event);
+    bool outlineMousePress(QMouseEvent *event);
+    void showListPopup(const QPoint &globalPosition);
+    void showOutlinePopup(const QPoint &globalPosition);
+    bool paneEvent(QObject *watched, QEvent *event);
+    LibraryMenuState menuState() const;
+    void measureNames();
+    void loadPictures();
+
+    std::unique_ptr<Panes> m_panes;
+    WizardHandOverRef m_handOver;
+    LibrarySettings m_settings;
+    std::unique_ptr<LibraryMenus> m_menus;
+    QWidget *m_area = nullptr; // the window's client area below the menu bar
+    QFrame *m_toolFrame = nullptr;
+    Toolbar *m_toolbar = nullptr;
+    QLabel *m_marker = nullptr;
+    PartitionBar *m_partition = nullptr;
+    HeadingPanel *m_heading[2] = {};
+    HeadingPanel *m_columnHeading[2] = {};
+    QTreeView *m_outline = nullptr;
+    QTreeView *m_list = nullptr;
+    QLabel *m_status = nullptr;
+    QFont m_listFont;
+
+    bool m_loaded = false;
+    bool m_loading = false;
+    bool m_loadFailed = false;
+    bool m_exitRequested = false;
+    bool m_busy = false;
+    bool m_closed = false;
+    int m_commandContext = 1;
+    qint32 m_rememberedFolder = 0; // the outline's folder when the list became active
+    qint32 m_focusOutlineKey = 0;  // the folder of FocusOutLineIndex, 0 none
+    int m_shiftAnchor = -1;        // the list row Shift+clicks select from
+    bool m_dragPending = false;    // a press in a pane that may become a drag
+    QPoint m_pressPosition;
+    bool m_selectingOutline = false; // the window itself changes the outline's selection
+    QSize m_maximisedSize;           // the size the window had when last maximised
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/ui/toolbarlayout.h"
+
+#include <QList>
+
+// The library's toolbar: nine buttons in four groups, each running a command that may depend
+// on the active pane.
+QList<ToolbarButton> libraryToolbarButtons();
+
+// The command of button `index` (from 1) with the list or the outline active; 0 for none.
+int libraryToolbarCommand(int index, bool listActive);
