@@ -461,7 +461,6 @@ void tst_LibraryServer::programByActivation()
     QDBusConnection bus = QDBusConnection::connectToBus(other.address(), name);
     QVERIFY(bus.isConnected());
     AutomationObject library;
-    QString error;
     QVERIFY2(AutomationObject::create(ClassName::Library, library, error, bus), qPrintable(error));
     const qint64 pid = bus.interface()->servicePid(library.ref().service).value();
     m_programPids.append(pid);
