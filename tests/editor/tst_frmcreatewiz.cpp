@@ -321,12 +321,11 @@ void tst_FrmCreateWiz::pageCapture_data()
     QTest::newRow("a stored text ending in blanks is unchanged when shown")
         << u"Read me   "_s << QString() << false << u"Read me   "_s;
     // Line breaks of another tool: shown as line breaks, no change until something is typed.
-    QTest::newRow("a lone LF is unchanged when shown") << u"a\nb"_s << QString() << false
-                                                       << u"a\nb"_s;
-    QTest::newRow("a lone CR is unchanged when shown") << u"a\rb"_s << QString() << false
-                                                       << u"a\rb"_s;
-    QTest::newRow("typing stores CR LF for them")
-        << u"a\nb"_s << u"c"_s << true << u"a\r\nbc"_s;
+    QTest::newRow("a lone LF is unchanged when shown")
+        << u"a\nb"_s << QString() << false << u"a\nb"_s;
+    QTest::newRow("a lone CR is unchanged when shown")
+        << u"a\rb"_s << QString() << false << u"a\rb"_s;
+    QTest::newRow("typing stores CR LF for them") << u"a\nb"_s << u"c"_s << true << u"a\r\nbc"_s;
 }
 
 void tst_FrmCreateWiz::pageCapture()
