@@ -312,6 +312,17 @@ QString DBQuote(const QString &text)
     return u'\'' + encodeStoredText(trimBlanks(text)) + u'\'';
 }
 
+bool DBFieldTrue(const QVariant &value)
+{
+    bool numeric = false;
+    const double number = value.toString().toDouble(&numeric);
+    if (numeric)
+        return number != 0;
+    const QString text = value.toString().trimmed();
+    return text.compare(u"True"_s, Qt::CaseInsensitive) == 0
+           || text.compare(u"Yes"_s, Qt::CaseInsensitive) == 0;
+}
+
 QString DBFieldText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())

@@ -38,6 +38,8 @@ bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QStr
 QString DBQuote(const QString &text);
 // The text of a stored value; Null reads as the empty text.
 QString DBFieldText(const QVariant &value);
+// Whether a stored Boolean is true: a number other than 0, or the text True or Yes.
+bool DBFieldTrue(const QVariant &value);
 // A text value as stored, without apostrophes around it: "|" becomes character code 1 (the
 // encoding stored catalogs rely on) and apostrophes are doubled. Code 1 and code 2 of the
 // text itself, and code 0, are stored as code 2 followed by code 1, code 2 or "0", so that

@@ -14,17 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool isTrue(const QVariant &value)
-{
-    bool numeric = false;
-    const double number = value.toString().toDouble(&numeric);
-    if (numeric)
-        return number != 0;
-    const QString text = value.toString().trimmed();
-    return text.compare(u"True"_s, Qt::CaseInsensitive) == 0
-           || text.compare(u"Yes"_s, Qt::CaseInsensitive) == 0;
-}
-
 // A name never declared in this run: a code block of the catalog, or an error.
 int loadCodeBlock(RunContext &ctx, TokenClass &token)
 {
@@ -36,7 +25,7 @@ int loadCodeBlock(RunContext &ctx, TokenClass &token)
     if (row.eof())
         return ctx.fail(u"Unable to find definition for '"_s + token.Name + u"'"_s);
     token.Default = rightTrimBlanks(DBFieldText(row.collect(u"code_default"_s)));
-    token.CanAllowEdit = isTrue(row.collect(u"code_allow_ovr"_s));
+    token.CanAllowEdit = DBFieldTrue(row.collect(u"code_allow_ovr"_s));
     token.WillAllowEdit = token.CanAllowEdit;
     token.DecisionType = Decision::Text;
     token.Prompt = DBFieldText(row.collect(u"code_prompt"_s));

@@ -1,6 +1,7 @@
 #include "frmproperties.h"
 
 #include "helpcontext.h"
+#include "lengthlimit.h"
 #include "textboxes.h"
 #include "twips.h"
 
@@ -64,15 +65,7 @@ frmProperties::frmProperties(QWidget *parent)
     m_help = place(new QPlainTextEdit(this), u"txtHelp"_s, twipsRect(120, 2010, 7005, 1740));
     m_help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_helpLabel->setBuddy(m_help);
-    connect(m_help, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_help->document()->characterCount() - 1 > MaxHelpLength) {
-            QTextCursor c = m_help->textCursor();
-            c.movePosition(QTextCursor::End);
-            c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor,
-                           m_help->document()->characterCount() - 1 - MaxHelpLength);
-            c.removeSelectedText();
-        }
-    });
+    limitLength(m_help, MaxHelpLength);
 
     m_insOvr = place(new QLabel(this), u"lblInsOvr"_s, twipsRect(120, 3930, 600, 285));
     m_insOvr->setFrameShape(QFrame::Panel);

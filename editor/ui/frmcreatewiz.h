@@ -115,6 +115,9 @@ private:
     Outcome insertPrompt(qint16 menuId);
     Outcome helpCommand(qint16 menuId);
 
+    // Code blocks (frmcreatewizcodeblocks.cpp)
+    Outcome codeBlocks();
+
     QFrame *m_frame;
     Toolbar *m_toolbar;
     QPlainTextEdit *m_text;

@@ -147,9 +147,10 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
     case HelpTutorial:
     case About:
         return helpCommand(menuId);
+    case CodeBlocks:
+        return codeBlocks();
     // Code blocks, printing, find and replace, the font and settings dialogs and running the
     // wizard come with their own commands; until then they complete as they are.
-    case CodeBlocks:
     case Print:
     case PrintSetup:
     case Find:
