@@ -24,6 +24,8 @@ const QList<HelpContextTopic> ContextTopics = {
     {64, u"64.html"_s},                  // library: Delete, wizards
     {65, u"65.html"_s},                  // library: Copy and Paste, wizards
     {67, u"67.html"_s},                  // library: Cut and Paste, wizards
+    {108, u"108.html"_s},                // editor: the list of code blocks
+    {109, u"109.html"_s},                // editor: a code block's dialog
     {113, u"113.html"_s},                // editor: the Open dialog
     {119, u"119.html"_s},                // the properties dialog
     {131, u"131.html"_s},                // editor: Insert Yes/No Prompt

@@ -4,6 +4,8 @@
 #include "core/crlf.h"
 #include "core/helptopics.h"
 #include "core/ui/frmproperties.h"
+#include "editor/ui/frmcodeblockdtl.h"
+#include "editor/ui/frmcodeblocklist.h"
 #include "engine/keywords.h"
 #include "engine/ui/frmresults.h"
 #include "library/ui/librarycommands.h"
@@ -171,6 +173,8 @@ void tst_HelpPages::contextsOfTheCodeAreListed_data()
     QTest::newRow("properties, edit") << frmProperties::EditHelpContext;
     QTest::newRow("properties, read-only") << frmProperties::ReadOnlyHelpContext;
     QTest::newRow("results window") << frmResults::HelpContext;
+    QTest::newRow("editor: the code block list") << frmCodeBlockList::HelpContext;
+    QTest::newRow("editor: a code block") << frmCodeBlockDtl::HelpContext;
     QTest::newRow("library: Contents") << LibraryHelp::Contents;
     QTest::newRow("library: Support") << LibraryHelp::Support;
     QTest::newRow("library: Create Folder") << LibraryHelp::CreateFolder;
