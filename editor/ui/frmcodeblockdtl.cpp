@@ -21,6 +21,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A caption wider in the dialog's font than its design place grows to the right and, when it
+// would reach the control at `right`, moves left, as far as the control at `left`.
+void fitBetween(QWidget *w, int left, int right)
+{
+    constexpr int Gap = 4; // pixels
+    QRect r = w->geometry();
+    const int need = w->sizeHint().width();
+    if (need <= r.width())
+        return;
+    r.setWidth(qMin(need, right - left - 2 * Gap));
+    if (r.right() > right - Gap)
+        r.moveRight(right - Gap);
+    w->setGeometry(r);
+}
+
+} // namespace
+
 frmCodeBlockDtl::frmCodeBlockDtl(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
@@ -45,6 +64,7 @@ frmCodeBlockDtl::frmCodeBlockDtl(QWidget *parent)
     m_action[1] = place(new QPushButton(u"&Close"_s, this), u"cmdAction(1)"_s,
                         twipsRect(7995, 135, 1080, 345));
     m_action[0]->setDefault(true);
+    fitBetween(m_override, m_name->geometry().right(), m_action[0]->x());
     connect(m_action[0], &QPushButton::clicked, this, &frmCodeBlockDtl::save);
     connect(m_action[1], &QPushButton::clicked, this, [this] {
         if (m_busy)
@@ -100,6 +120,7 @@ void frmCodeBlockDtl::showEvent(QShowEvent *event)
 void frmCodeBlockDtl::load()
 {
     RefreshRequired = false;
+    applyWizardFont(m_macro);
     m_rightMargin = width() - m_macro->x() - m_macro->width();
     m_bottomMargin = height() - m_macro->y() - m_macro->height();
     const DBLoginScope login;

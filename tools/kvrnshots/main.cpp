@@ -15,6 +15,8 @@
 #include "core/ui/toolbar.h"
 #include "editor/editorprocess.h"
 #include "editor/promptoptions.h"
+#include "editor/ui/frmcodeblockdtl.h"
+#include "editor/ui/frmcodeblocklist.h"
 #include "editor/ui/frmcommondialog.h"
 #include "editor/ui/frmcreatewiz.h"
 #include "editor/ui/frmfolder.h"
@@ -218,6 +220,22 @@ void catalogDialogs()
     save(folder, u"frmFolder"_s);
 }
 
+// The starter catalog's code blocks: the list with one selected, and the dialog of a code
+// block that asks the user first.
+void codeBlockDialogs()
+{
+    {
+        frmCodeBlockList list;
+        list.show();
+        if (auto *names = list.findChild<QListWidget *>(u"MyList"_s); names && names->count())
+            names->setCurrentRow(0);
+        save(list, u"frmCodeBlockList"_s);
+    }
+    frmCodeBlockDtl detail;
+    detail.CodeBlockName = u"Author"_s;
+    save(detail, u"frmCodeBlockDtl"_s);
+}
+
 // The development window holding the starter catalog's first wizard: as it opens, and with
 // the pointer resting on a toolbar button.
 void developmentWindow()
@@ -414,6 +432,7 @@ int main(int argc, char **argv)
     engineWindows();
     prompts();
     catalogDialogs();
+    codeBlockDialogs();
     developmentWindow();
     libraryWindow();
     return 0;
