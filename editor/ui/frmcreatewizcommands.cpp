@@ -149,8 +149,8 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
         return helpCommand(menuId);
     case CodeBlocks:
         return codeBlocks();
-    // Code blocks, printing, find and replace, the font and settings dialogs and running the
-    // wizard come with their own commands; until then they complete as they are.
+    // Printing, find and replace, the font and settings dialogs and running the wizard come
+    // with their own commands; until then they complete as they are.
     case Print:
     case PrintSetup:
     case Find:
