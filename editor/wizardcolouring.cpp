@@ -102,8 +102,12 @@ private:
                 condition(next);
                 return;
             case LineRest::Assignment:
-                assignment(next);
-                return;
+                // The value is line text again, read on in this loop.
+                at = assignment(next);
+                if (at < 0)
+                    return;
+                doubledOpen = false;
+                continue;
             case LineRest::Comment:
                 add(ColourKind::Comment, leftAt, m_line.size() - leftAt);
                 return;
@@ -178,15 +182,15 @@ private:
         }
     }
 
-    // <DEFINE> name = value: the name, then the value as line text.
-    void assignment(qsizetype from)
+    // <DEFINE> name = value: the name; gives where the value, line text, starts (-1 for none).
+    qsizetype assignment(qsizetype from)
     {
         const qsizetype equals = m_line.indexOf(u'=', from);
         if (equals < 0)
-            return;
+            return -1;
         const auto [start, length] = trimmedPart(m_line, from, equals, isBlankOrTab);
         add(ColourKind::Name, start, length);
-        text(equals + 1);
+        return equals + 1;
     }
 
     // What TAB, TABMOVE and SECTION read is a number; other arguments stay as written.

@@ -245,9 +245,11 @@ void frmCreateWiz::delimitersChanged()
 
 void frmCreateWiz::showWizard()
 {
+    // The colouring takes the new delimiters before the text comes, which it then colours once.
+    m_text->clear();
+    delimitersChanged();
     setBoxText(m_text, toWidgetText(m_wizard.Text));
     setCaption();
-    delimitersChanged();
 }
 
 void frmCreateWiz::applyTabStops()

@@ -49,7 +49,8 @@ const std::array<QTextCharFormat, KindCount> &formats()
         f[int(ColourKind::DoubledDelimiter)] = coloured("#6e6e6e", "#ececec");
         f[int(ColourKind::UnmatchedLeft)] = coloured("#b00000", "#ffd4d4");
         f[int(ColourKind::UnmatchedLeft)].setFontWeight(QFont::Bold);
-        f[int(ColourKind::StrayRight)] = coloured("#b00000", "#ffe8e8");
+        // A right delimiter standing alone is text (as in If a > b): marked, not alarming.
+        f[int(ColourKind::StrayRight)] = coloured("#9c4a4a");
         return f;
     }();
     return all;
@@ -137,9 +138,12 @@ void WizardHighlighter::attach()
 void WizardHighlighter::recolourAll()
 {
     m_line = Line();
-    // Colours are no change of the text: the document does not announce them.
+    // Colours are no change of the text: the document does not announce them, nor count them
+    // as a modification (which it would with its undo stack off).
     const QSignalBlocker quiet(m_document);
+    const bool modified = m_document->isModified();
     rehighlight();
+    m_document->setModified(modified);
 }
 
 void WizardHighlighter::highlightBlock(const QString &text)
@@ -153,7 +157,8 @@ void WizardHighlighter::highlightBlock(const QString &text)
     QList<Run> runs;
     if (m_left.isEmpty()) {
     } else if (!goesOn && !continuesLine(block)) {
-        runs = runsIn(colourLine(text, m_left, m_right), 0, text.size());
+        if (text.size() <= MaxColouredLineLength)
+            runs = runsIn(colourLine(text, m_left, m_right), 0, text.size());
     } else {
         qsizetype start;
         const QList<ColourSpan> &spans = lineSpans(block, start);
@@ -166,20 +171,30 @@ void WizardHighlighter::highlightBlock(const QString &text)
 
 const QList<ColourSpan> &WizardHighlighter::lineSpans(const QTextBlock &block, qsizetype &start)
 {
-    const QTextBlock first = lineStart(block);
-    const int index = block.blockNumber() - first.blockNumber();
-    if (m_line.firstBlock != first.blockNumber() || index >= m_line.blockStarts.size()) {
+    // The line last read holds the block until the next change of the text.
+    const int number = block.blockNumber();
+    if (m_line.firstBlock < 0 || number < m_line.firstBlock
+        || number - m_line.firstBlock >= m_line.blockStarts.size()) {
         m_line = Line();
-        QString text;
-        for (QTextBlock b = first; b.isValid() && (b == first || continuesLine(b)); b = b.next()) {
-            m_line.blockStarts.append(text.size());
-            text += b.text();
-        }
+        const QTextBlock first = lineStart(block);
         m_line.firstBlock = first.blockNumber();
-        if (text.size() <= MaxColouredLineLength)
+        const auto ofLine = [&first](const QTextBlock &b) {
+            return b.isValid() && (b == first || continuesLine(b));
+        };
+        qsizetype length = 0;
+        for (QTextBlock b = first; ofLine(b); b = b.next()) {
+            m_line.blockStarts.append(length);
+            length += b.length() - 1;
+        }
+        if (length <= MaxColouredLineLength) {
+            QString text;
+            text.reserve(length);
+            for (QTextBlock b = first; ofLine(b); b = b.next())
+                text += b.text();
             m_line.spans = colourLine(text, m_left, m_right);
+        }
     }
-    start = m_line.blockStarts.at(index);
+    start = m_line.blockStarts.at(number - m_line.firstBlock);
     return m_line.spans;
 }
 
@@ -211,10 +226,12 @@ void WizardHighlighter::recolourRestOfLines()
     if (!last.isValid())
         last = m_document->lastBlock();
     const QSignalBlocker quiet(m_document);
+    const bool modified = m_document->isModified();
     for (QTextBlock b = lineStart(first); b.isValid() && b != first; b = b.next())
         recolourIfChanged(b);
     for (QTextBlock b = last.next(); continuesLine(b); b = b.next())
         recolourIfChanged(b);
+    m_document->setModified(modified);
 }
 
 void WizardHighlighter::recolourIfChanged(const QTextBlock &block)

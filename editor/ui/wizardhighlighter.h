@@ -14,8 +14,7 @@ class QTextDocument;
 // Colours the wizard text of a document by the wizard's delimiters, as the engine reads each
 // line (see colourLine); the text itself is untouched. A long line that a WizardTextBox holds
 // in several blocks is coloured as the one line it is, an item across a break included; a
-// line of more than four segments (16,384 characters) is shown plain, so that typing in it
-// stays quick.
+// line of more than 16,384 characters is shown plain, so that typing in it stays quick.
 //
 // An edit re-colours its own line only: the blocks it touched, then those of the line's other
 // blocks whose colours it changed. Nothing carries over from one line to the next, so a

@@ -92,11 +92,13 @@ class tst_WizardHighlighter : public QObject
 private Q_SLOTS:
     void blocks_data();
     void blocks();
+    void newDelimitersColourAgain_data();
     void newDelimitersColourAgain();
     void coloursWithoutBeingTold();
     void itemAcrossTheHiddenBreak();
     void typingRecoloursTheWholeLongLine();
     void aVeryLongLineIsShownPlain();
+    void aVeryLongBlockIsShownPlain();
     void typingRecoloursItsLineOnly_data();
     void typingRecoloursItsLineOnly();
 };
@@ -135,10 +137,19 @@ void tst_WizardHighlighter::blocks()
     QCOMPARE(document.toPlainText(), text);
 }
 
+void tst_WizardHighlighter::newDelimitersColourAgain_data()
+{
+    QTest::addColumn<bool>("undo"); // the document keeps an undo stack
+    QTest::newRow("with undo") << true;
+    QTest::newRow("without undo") << false;
+}
+
 void tst_WizardHighlighter::newDelimitersColourAgain()
 {
+    QFETCH(bool, undo);
     const QString text = u"<A> [[NLF]] <'>\n%B%"_s;
     QTextDocument document(text);
+    document.setUndoRedoEnabled(undo);
     auto *highlighter = new WizardHighlighter(&document);
     document.setModified(false);
     const int undoSteps = document.availableUndoSteps();
@@ -228,6 +239,20 @@ void tst_WizardHighlighter::aVeryLongLineIsShownPlain()
     QTest::keyClick(&box.box, Qt::Key_Backspace);
     QCOMPARE(coloursOf(box.block(1)).left(3), u"DND"_s);
     QCOMPARE(coloursOf(box.block(lastOfLine)).right(3), u"DND"_s);
+}
+
+// A line held in one long block (a plain text box, or one that an edit joined) is shown
+// plain beyond the same length.
+void tst_WizardHighlighter::aVeryLongBlockIsShownPlain()
+{
+    const QString item = u"<A> "_s;
+    QTextDocument document(item + QString(4 * SegmentLength - 4, u'n') + u"\n"_s + item
+                           + QString(4 * SegmentLength - 3, u'n'));
+    auto *highlighter = new WizardHighlighter(&document);
+    highlighter->setDelimiters(u"<"_s, u">"_s);
+    QCOMPARE(document.blockCount(), 2);
+    QCOMPARE(coloursOf(document.firstBlock()).left(4), u"DND."_s);
+    QCOMPARE(coloursOf(document.lastBlock()).left(4), u"...."_s);
 }
 
 // Typing on a line colours that line (in a long one, the blocks whose colours change) and
