@@ -147,7 +147,5 @@ private:
     Outcome printerSetup();
     // The wizard's folder path, empty when it cannot be found.
     QString printedFolderPath() const;
-    void printWizardBody(PageLayout &layout, PagePrinter &printer, const QString &text,
-                         bool SelectionOnly, const PrintOptions &options) const;
     frmPrint m_print;
 };

@@ -31,6 +31,24 @@ QString wizardSetting(const QString &key, const QString &defaultValue)
 const QString ReplaceAnswer = u"1"_s;
 const QString AppendAnswer = u"2"_s;
 
+// The body of a page job: the block that describes the wizard (none for a selection), then the
+// text.
+void printWizardBody(PageLayout &layout, PagePrinter &printer, const QList<PrintoutLine> &header,
+                     const QString &text, const PrintOptions &options)
+{
+    for (const PrintoutLine &line : header) {
+        printer.Font.setBold(line.kind != PrintoutLine::Wrapped);
+        if (line.kind == PrintoutLine::Wrapped) {
+            PrintWrapped(layout, printer, line.text, options);
+        } else {
+            printer.CurrentX = layout.Left;
+            printer.print(line.text, true);
+        }
+    }
+    printer.Font.setBold(false);
+    PrintWrapped(layout, printer, text, options);
+}
+
 } // namespace
 
 frmCreateWiz::Outcome frmCreateWiz::printWizard()
@@ -48,12 +66,15 @@ frmCreateWiz::Outcome frmCreateWiz::printWizard()
     HourglassGuard hourglass;
     const QString text
         = choice.selectionOnly ? selection : toStoredText(boxText(m_text->document()));
+    const QList<PrintoutLine> header = choice.selectionOnly
+                                           ? QList<PrintoutLine>()
+                                           : wizardPrintoutHeader(m_wizard, printedFolderPath());
     const PrintOptions options = editorPrintOptions(editorSettings());
     QString error;
     if (!m_print.printCopies(
             choice, m_text->font(), trimBlanks(m_wizard.Name), options,
             [&](PageLayout &layout, PagePrinter &printer) {
-                printWizardBody(layout, printer, text, choice.selectionOnly, options);
+                printWizardBody(layout, printer, header, text, options);
             },
             error)) {
         return failed(error);
@@ -74,24 +95,6 @@ QString frmCreateWiz::printedFolderPath() const
     QString error;
     QString path;
     return DBFolderPath(error, path, m_wizard.TreeID, false) ? path : QString();
-}
-
-void frmCreateWiz::printWizardBody(PageLayout &layout, PagePrinter &printer, const QString &text,
-                                   bool SelectionOnly, const PrintOptions &options) const
-{
-    if (!SelectionOnly) {
-        for (const PrintoutLine &line : wizardPrintoutHeader(m_wizard, printedFolderPath())) {
-            printer.Font.setBold(line.kind != PrintoutLine::Wrapped);
-            if (line.kind == PrintoutLine::Wrapped) {
-                PrintWrapped(layout, printer, line.text, options);
-            } else {
-                printer.CurrentX = layout.Left;
-                printer.print(line.text, true);
-            }
-        }
-        printer.Font.setBold(false);
-    }
-    PrintWrapped(layout, printer, text, options);
 }
 
 void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
