@@ -113,6 +113,7 @@ private Q_SLOTS:
     void printToFile();
     void printToFileIsRememberedForTheNextPrint();
     void cancelledPrintDoesNothing();
+    void failedJobIsTheCommandsFailure();
 };
 
 void tst_EditorPrinting::printsTheWizardWithItsDescription_data()
@@ -397,6 +398,25 @@ void tst_EditorPrinting::cancelledPrintDoesNothing()
     QCOMPARE(jobs, 0);
     QVERIFY(w.messages.asked.isEmpty());
     QCOMPARE(storedSetting(u"Wizard"_s, u"PrintToFile"_s), u"<missing>"_s);
+    QCOMPARE(w.status()->text(), u"Press F1 for help"_s);
+}
+
+void tst_EditorPrinting::failedJobIsTheCommandsFailure()
+{
+    EditorWindow w;
+    frmCreateWiz &window = w.open(w.c.header);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"missing/wizard.pdf"_s); // in a folder that is not there
+    window.printing().runDialog = [](frmPrinterDialog &) {
+        return true;
+    };
+    window.printing().startJob = [&](const PrinterChoice &choice) {
+        PrinterChoice intoMissingFolder = choice;
+        intoMissingFolder.pdfFile = pdf;
+        return startPrinterJob(intoMissingFolder);
+    };
+    QVERIFY(!window.MenuClick(DevCommand::Print));
+    QCOMPARE(w.messagesAsked(), QStringList{u"The file '"_s + pdf + u"' could not be written."_s});
     QCOMPARE(w.status()->text(), u"Press F1 for help"_s);
 }
 
