@@ -107,6 +107,8 @@ private Q_SLOTS:
     void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
     void printsTheWizardWithItsDescription_data();
     void printsTheWizardWithItsDescription();
+    void headerAndFooterFollowTheSettings_data();
+    void headerAndFooterFollowTheSettings();
     void printsTheSelectionAlone();
     void copiesAreJobsOfTheirOwn();
     void printToFile_data();
@@ -220,6 +222,38 @@ void tst_EditorPrinting::printsTheWizardWithItsDescription()
         QCOMPARE(texts.filter(date).size(), 1);
     }
     QCOMPARE(lines.last().page, facts.pages);
+}
+
+void tst_EditorPrinting::headerAndFooterFollowTheSettings_data()
+{
+    QTest::addColumn<qint16>("header");
+    QTest::addColumn<qint16>("footer");
+
+    QTest::newRow("both") << qint16(1) << qint16(1);
+    QTest::newRow("no title") << qint16(0) << qint16(1);
+    QTest::newRow("no footer") << qint16(1) << qint16(0);
+}
+
+void tst_EditorPrinting::headerAndFooterFollowTheSettings()
+{
+    QFETCH(qint16, header);
+    QFETCH(qint16, footer);
+    EditorWindow w;
+    frmCreateWiz &window = w.open(w.c.header);
+    editorSettings().printHeader = header;
+    editorSettings().printFooter = footer;
+    window.printing().runDialog = [](frmPrinterDialog &) {
+        return true;
+    };
+    QStringList lines;
+    window.printing().startJob = [&](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
+        return std::make_unique<RecordedJob>(lines);
+    };
+    QVERIFY(window.MenuClick(DevCommand::Print));
+    QCOMPARE(lines.contains(u"Header"_s), header == 1); // the title
+    QCOMPARE(lines.contains(u"Page# 1"_s), footer == 1);
+    QCOMPARE(lines.contains(u"Quorvane Tesselo 97"_s), footer == 1);
+    QVERIFY(lines.contains(u"' <Name>"_s));
 }
 
 void tst_EditorPrinting::printsTheSelectionAlone()
