@@ -12,6 +12,7 @@ struct PrintOptions
     int printFooter = 1;                     // 1 prints date, page, time and product at the bottom
     std::array<double, 4> portraitMargins{}; // inches: left, right, top, bottom
     std::array<double, 4> landscapeMargins{};
+    QString dateFormat = QStringLiteral("mmmm-dd-yyyy"); // of the footer's date
 
     static PrintOptions read();
     // From section Wizard already read (lower-case keys, as getAllSettings gives them).

@@ -178,6 +178,12 @@ void frmPrinterDialog::accept()
     QDialog::accept();
 }
 
+void frmPrinterDialog::setPageLayout(const QPageLayout &page)
+{
+    if (page.isValid())
+        m_setup->setPageLayout(page);
+}
+
 PrinterChoice frmPrinterDialog::choice() const
 {
     const bool pdf = printsToPdf();
@@ -218,19 +224,43 @@ void frmPrint::PrintTextBox(QTextEdit *box, const QString &title)
 void frmPrint::printText(const QString &text, const QString &selection, const QFont &font,
                          const QString &title)
 {
-    bool toFile = false;
-    settingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
-    frmPrinterDialog dialog(!selection.isEmpty(), toFile, owner);
-    if (!runDialog(dialog))
+    PrinterChoice choice;
+    if (!askPrinter(!selection.isEmpty(), choice))
         return;
-    const PrinterChoice choice = dialog.choice();
     const QString printed = choice.selectionOnly ? selection : text;
-    saveSetting(appKey(), u"Wizard"_s, u"PrintToFile"_s, choice.toFile);
     if (choice.toFile) {
         TextBoxPrintToFile(printed, title);
         return;
     }
     const PrintOptions options = PrintOptions::read();
+    QString error;
+    if (!printCopies(
+            choice, font, title, options,
+            [&](PageLayout &layout, PagePrinter &printer) {
+                PrintWrapped(layout, printer, printed, options);
+            },
+            error)) {
+        ShowMessage(u"Error occured while printing:"_s + u"\r\n"_s + error);
+    }
+}
+
+bool frmPrint::askPrinter(bool hasSelection, PrinterChoice &choice)
+{
+    bool toFile = false;
+    settingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
+    frmPrinterDialog dialog(hasSelection, toFile, owner);
+    dialog.setPageLayout(pageLayout);
+    if (!runDialog(dialog))
+        return false;
+    choice = dialog.choice();
+    pageLayout = choice.page;
+    saveSetting(appKey(), u"Wizard"_s, u"PrintToFile"_s, choice.toFile);
+    return true;
+}
+
+bool frmPrint::printCopies(const PrinterChoice &choice, const QFont &font, const QString &title,
+                           const PrintOptions &options, const PageBody &body, QString &errorText)
+{
     try {
         for (int copy = 0; copy < choice.copies; ++copy) { // each copy a job of its own
             const std::unique_ptr<PrintJob> job = startJob(choice);
@@ -239,13 +269,27 @@ void frmPrint::printText(const QString &text, const QString &selection, const QF
             PageLayout layout;
             PageSetup(layout, printer, title, options);
             PageHeader(layout, printer, options);
-            PrintWrapped(layout, printer, printed, options);
+            body(layout, printer);
             PageFooter(layout, printer, options);
         }
     } catch (const std::exception &e) {
-        ShowMessage(u"Error occured while printing:"_s + u"\r\n"_s
-                    + QString::fromLocal8Bit(e.what()));
+        errorText = QString::fromLocal8Bit(e.what());
+        return false;
     }
+    return true;
+}
+
+void frmPrint::printerSetup()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    // Without a printer the page is that of a PDF file.
+    if (QPrinterInfo::defaultPrinterName().isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    if (pageLayout.isValid())
+        printer.setPageLayout(pageLayout);
+    QPageSetupDialog dialog(&printer, owner);
+    if (dialog.exec() == QDialog::Accepted)
+        pageLayout = printer.pageLayout();
 }
 
 bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,
@@ -254,6 +298,26 @@ bool writePrintFile(const QString &path, const QString &title, const QString &re
     const QString lines
         = u"Name: "_s + title + u"\r\n"_s + u"Wizard Text: "_s + u"\r\n"_s + results + u"\r\n"_s;
     return writeTextFile(path, lines, append, errorText);
+}
+
+PrintFileMode askPrintFileMode(const QString &path, const QString &question, int defaultButton,
+                               const QString &title)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return PrintFileMode::Write;
+    if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
+        ShowMessage(u"Unable to read the file '%1'."_s.arg(path));
+        return PrintFileMode::Cancel;
+    }
+    switch (ShowMessage(question, MessageButtons::ReplaceAppendCancel | defaultButton, title)) {
+    case MessageResponse::Replace:
+        return PrintFileMode::Write;
+    case MessageResponse::Append:
+        return PrintFileMode::Append;
+    default:
+        return PrintFileMode::Cancel;
+    }
 }
 
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
@@ -265,23 +329,15 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
                                                          {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
         return;
-    bool append = false;
-    const QFileInfo info(path);
-    if (info.exists()) {
-        if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
-            ShowMessage(u"Unable to read the file '%1'."_s.arg(path));
-            return;
-        }
-        const int answer
-            = ShowMessage(u"File already exists. Would you like to overwrite this "
-                          "file or append to it."_s,
-                          MessageButtons::ReplaceAppendCancel | MessageButtons::DefaultButton3);
-        if (answer == MessageResponse::Cancel)
-            return;
-        append = answer == MessageResponse::Append;
-    }
+    const PrintFileMode mode
+        = askPrintFileMode(path,
+                           u"File already exists. Would you like to overwrite this "
+                           "file or append to it."_s,
+                           MessageButtons::DefaultButton3);
+    if (mode == PrintFileMode::Cancel)
+        return;
     QString error;
-    if (!writePrintFile(path, title, results, append, error))
+    if (!writePrintFile(path, title, results, mode == PrintFileMode::Append, error))
         ShowMessage(error);
 }
 

@@ -38,6 +38,8 @@ public:
     frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent = nullptr);
     ~frmPrinterDialog() override;
     PrinterChoice choice() const;
+    // The paper and orientation that Setup starts from (an invalid layout: the printer's own).
+    void setPageLayout(const QPageLayout &page);
 
     // OK into a PDF file first asks for the file.
     void accept() override;
@@ -65,6 +67,9 @@ public:
     virtual QFont defaultFont() const { return QFont(); }
 };
 
+// What a print job prints between its PageHeader and its PageFooter.
+using PageBody = std::function<void(PageLayout &layout, PagePrinter &printer)>;
+
 // Printing of texts and text boxes, through the printer dialog to a printer or a text file.
 class frmPrint
 {
@@ -83,6 +88,19 @@ public:
     void TextBoxPrintToFile(const QString &results, const QString &title);
     bool VerifyFileName(QString &fileName);
 
+    // The printer dialog, starting from the PrintToFile setting and from pageLayout; false when
+    // the user cancels. Otherwise PrintToFile and pageLayout keep what the user chose.
+    bool askPrinter(bool hasSelection, PrinterChoice &choice);
+    // One print job per copy of the choice: the font, PageSetup with the title, PageHeader, the
+    // body, PageFooter. False with the error's description when a job fails.
+    bool printCopies(const PrinterChoice &choice, const QFont &font, const QString &title,
+                     const PrintOptions &options, const PageBody &body, QString &errorText);
+    // The printer set-up: the paper and orientation of the next print jobs, in pageLayout.
+    void printerSetup();
+
+    // The paper and orientation the next printer dialog starts from; invalid: the printer's.
+    QPageLayout pageLayout;
+
     // The window the dialogs belong to and are centred over: the text box's window.
     QWidget *owner = nullptr;
 
@@ -93,6 +111,15 @@ public:
 
 // A job on the printer, or into the PDF file, of a choice, with its paper and orientation.
 std::unique_ptr<PrintJob> startPrinterJob(const PrinterChoice &choice);
+
+// How a print to file treats the file chosen.
+enum class PrintFileMode { Cancel, Write, Append };
+
+// A file that does not exist yet is written. For one that exists the user answers `question`
+// with Replace, Append or Cancel (`defaultButton`: MessageButtons::DefaultButton2 and so on,
+// or 0 for Replace). A file that cannot be read is reported and cancels.
+PrintFileMode askPrintFileMode(const QString &path, const QString &question, int defaultButton,
+                               const QString &title = QString());
 
 // Writes the three lines of a print to file. `append` adds them at the end of the file.
 bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,

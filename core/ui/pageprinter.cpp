@@ -132,7 +132,7 @@ void PageFooter(PageLayout &layout, PagePrinter &printer, const PrintOptions &op
         const QDateTime now = QDateTime::currentDateTime();
         printer.CurrentY = layout.Top + layout.Height - 2 * printer.textHeight(u"X"_s);
         printer.CurrentX = layout.Left;
-        printer.print(formatDatePattern(now, u"mmmm-dd-yyyy"_s), false);
+        printer.print(formatDatePattern(now, options.dateFormat), false);
         const QString page = u"Page# "_s + QString::number(printer.Page);
         printer.CurrentX = layout.Left + layout.Width - printer.textWidth(page);
         printer.print(page, true);

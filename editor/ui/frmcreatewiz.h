@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/frmprint.h"
 #include "core/wizardrecord.h"
 #include "editor/editorsettings.h"
 
@@ -137,4 +138,17 @@ private:
     bool m_findOpen = false;
     bool m_unloading = false;
     bool m_unloaded = false;
+
+    // Printing (frmcreatewizprint.cpp).
+public:
+    // The printer dialogs and print jobs of the window; it keeps the paper and orientation of
+    // Print Setup for the next Print.
+    frmPrint &printing() { return m_print; }
+
+private:
+    Outcome printWizard();
+    Outcome printerSetup();
+    // The wizard's folder path, empty when it cannot be found.
+    QString printedFolderPath() const;
+    frmPrint m_print;
 };

@@ -120,6 +120,10 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
         return save(menuId == SaveAs);
     case Properties:
         return editProperties();
+    case Print:
+        return printWizard();
+    case PrintSetup:
+        return printerSetup();
     case Exit:
         close(); // the unload may be refused by OKToClear
         return {};
@@ -149,10 +153,8 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
         return helpCommand(menuId);
     case CodeBlocks:
         return codeBlocks();
-    // Printing, find and replace, the font and settings dialogs and running the wizard come
-    // with their own commands; until then they complete as they are.
-    case Print:
-    case PrintSetup:
+    // Find and replace, the font and settings dialogs and running the wizard come with their
+    // own commands; until then they complete as they are.
     case Find:
     case FindNext:
     case Replace:
@@ -284,11 +286,6 @@ frmCreateWiz::Outcome frmCreateWiz::helpCommand(qint16 menuId)
         break;
     }
     return {};
-}
-
-void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
-{
-    Q_UNUSED(SelectionOnly) // printing comes with the print commands
 }
 
 void frmCreateWiz::CodeBlockView()

@@ -43,6 +43,8 @@ public:
         double x;
         double y;
         QString text;
+        int page = 1;
+        bool bold = false;
     };
 
     WatchedJob(std::unique_ptr<PrintJob> job, QList<Line> &lines)
@@ -63,13 +65,18 @@ public:
     void drawText(double x, double y, const QString &text, const QFont &font) override
     {
         if (!text.trimmed().isEmpty())
-            m_lines.append({x, y, text});
+            m_lines.append({x, y, text, m_page, font.bold()});
         real().drawText(x, y, text, font);
     }
-    void newPage() override { real().newPage(); }
+    void newPage() override
+    {
+        real().newPage();
+        ++m_page;
+    }
 
 private:
     PrintSurface &real() const { return m_job->surface(); }
     std::unique_ptr<PrintJob> m_job;
     QList<Line> &m_lines;
+    int m_page = 1;
 };

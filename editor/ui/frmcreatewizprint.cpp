@@ -1,0 +1,130 @@
+// The development window's printing: Print, on the printer or into a text file, and Print
+// Setup, whose paper and orientation the next Print keeps.
+
+#include "frmcreatewiz.h"
+
+#include "core/appinit.h"
+#include "core/catalogfolders.h"
+#include "core/crlf.h"
+#include "core/messagebox.h"
+#include "core/mousepointer.h"
+#include "core/settings.h"
+#include "core/textfile.h"
+#include "core/textutil.h"
+#include "core/ui/filedialogs.h"
+#include "core/ui/textboxes.h"
+#include "editor/wizardprintout.h"
+
+#include <QFileInfo>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString wizardSetting(const QString &key, const QString &defaultValue)
+{
+    return getSetting(appKey(), u"Wizard"_s, key, defaultValue);
+}
+
+// The answers to the replace-or-append question as the setting AppendToFile keeps them.
+const QString ReplaceAnswer = u"1"_s;
+const QString AppendAnswer = u"2"_s;
+
+// The body of a page job: the block that describes the wizard (none for a selection), then the
+// text.
+void printWizardBody(PageLayout &layout, PagePrinter &printer, const QList<PrintoutLine> &header,
+                     const QString &text, const PrintOptions &options)
+{
+    for (const PrintoutLine &line : header) {
+        printer.Font.setBold(line.kind != PrintoutLine::Wrapped);
+        if (line.kind == PrintoutLine::Wrapped) {
+            PrintWrapped(layout, printer, line.text, options);
+        } else {
+            printer.CurrentX = layout.Left;
+            printer.print(line.text, true);
+        }
+    }
+    printer.Font.setBold(false);
+    PrintWrapped(layout, printer, text, options);
+}
+
+} // namespace
+
+frmCreateWiz::Outcome frmCreateWiz::printWizard()
+{
+    const QString selection = toStoredText(selectedWidgetText(m_text->textCursor()));
+    m_print.owner = this;
+    setMousePointer(MousePointer::Default); // the dialog is the user's to work in
+    PrinterChoice choice;
+    if (!m_print.askPrinter(!selection.isEmpty(), choice))
+        return {};
+    if (choice.toFile) {
+        WizardPrintToFile(choice.selectionOnly);
+        return {};
+    }
+    HourglassGuard hourglass;
+    const QString text
+        = choice.selectionOnly ? selection : toStoredText(boxText(m_text->document()));
+    const QList<PrintoutLine> header = choice.selectionOnly
+                                           ? QList<PrintoutLine>()
+                                           : wizardPrintoutHeader(m_wizard, printedFolderPath());
+    const PrintOptions options = editorPrintOptions(editorSettings());
+    QString error;
+    if (!m_print.printCopies(
+            choice, m_text->font(), trimBlanks(m_wizard.Name), options,
+            [&](PageLayout &layout, PagePrinter &printer) {
+                printWizardBody(layout, printer, header, text, options);
+            },
+            error)) {
+        return failed(error);
+    }
+    return {};
+}
+
+frmCreateWiz::Outcome frmCreateWiz::printerSetup()
+{
+    m_print.owner = this;
+    setMousePointer(MousePointer::Default);
+    m_print.printerSetup();
+    return {};
+}
+
+QString frmCreateWiz::printedFolderPath() const
+{
+    QString error;
+    QString path;
+    return DBFolderPath(error, path, m_wizard.TreeID, false) ? path : QString();
+}
+
+void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
+{
+    const QString text = SelectionOnly ? toStoredText(selectedWidgetText(m_text->textCursor()))
+                                       : toStoredText(boxText(m_text->document()));
+    // The name chosen becomes PrintFile.
+    const QString path = askFileName(this, FileQuestion{u"Print To File"_s,
+                                                        {u"Text (*.txt)"_s, allFilesFilter()},
+                                                        wizardSetting(u"PrintFile"_s, QString()),
+                                                        {u"Wizard"_s, u"PrintFile"_s}});
+    if (path.isEmpty())
+        return;
+    const bool exists = QFileInfo::exists(path);
+    const bool appendLast = wizardSetting(u"AppendToFile"_s, ReplaceAnswer) == AppendAnswer;
+    const PrintFileMode mode
+        = askPrintFileMode(path,
+                           u"File already exists. Select option: \r\n\r\n 1. Replace File\r\n"
+                           " 2. Append to File"_s,
+                           appendLast ? MessageButtons::DefaultButton2 : 0, u"Print To File"_s);
+    if (mode == PrintFileMode::Cancel)
+        return;
+    if (exists) {
+        saveSetting(appKey(), u"Wizard"_s, u"AppendToFile"_s,
+                    mode == PrintFileMode::Append ? AppendAnswer : ReplaceAnswer);
+    }
+    QString error;
+    if (!writeTextFile(path,
+                       wizardPrintFileText(m_wizard, printedFolderPath(), text, SelectionOnly),
+                       mode == PrintFileMode::Append, error)) {
+        ShowMessage(error);
+    }
+}
