@@ -115,6 +115,11 @@ private:
     Outcome insertPrompt(qint16 menuId);
     Outcome helpCommand(qint16 menuId);
 
+    // Find, Find Next, Replace and the settings dialog.
+    Outcome openFindWindow(bool replace);
+    Outcome findNext();
+    Outcome editOptions();
+
     QFrame *m_frame;
     Toolbar *m_toolbar;
     QPlainTextEdit *m_text;

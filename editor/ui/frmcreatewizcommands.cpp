@@ -4,6 +4,7 @@
 #include "frmcreatewiz.h"
 
 #include "frmprompt.h"
+#include "storedtext.h"
 
 #include "core/aboutprogram.h"
 #include "core/crlf.h"
@@ -34,28 +35,6 @@ constexpr int ContentsContext = 1;
 constexpr int CommandLinesContext = 250;
 constexpr int SupportContext = 26;
 constexpr int TutorialContext = 271;
-
-// The text area's text as stored, with positions of its document mapped to it and back.
-struct StoredText
-{
-    explicit StoredText(const QTextDocument *document)
-        : document(document)
-        , widget(boxText(document))
-        , stored(toStoredText(widget))
-    {}
-    qsizetype at(int documentPosition) const
-    {
-        return toStoredPosition(widget, textPosition(document, documentPosition));
-    }
-    int documentPosition(qsizetype position) const
-    {
-        return boxPosition(document, toWidgetPosition(stored, position));
-    }
-
-    const QTextDocument *document;
-    QString widget;
-    QString stored;
-};
 
 } // namespace
 
@@ -147,16 +126,19 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
     case HelpTutorial:
     case About:
         return helpCommand(menuId);
+    case Find:
+    case Replace:
+        return openFindWindow(menuId == Replace);
+    case FindNext:
+        return findNext();
+    case Settings:
+        return editOptions();
     // Code blocks, printing, find and replace, the font and settings dialogs and running the
     // wizard come with their own commands; until then they complete as they are.
     case CodeBlocks:
     case Print:
     case PrintSetup:
-    case Find:
-    case FindNext:
-    case Replace:
     case Font:
-    case Settings:
     case CodeBlockDefinition:
     case Start:
     case StartFullCompile:
