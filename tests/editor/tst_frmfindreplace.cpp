@@ -5,6 +5,8 @@
 
 #include "editorwindow.h"
 
+#include "core/helptopics.h"
+#include "core/ui/helpcontext.h"
 #include "core/ui/twips.h"
 #include "editor/developmentmenus.h"
 #include "editor/ui/frmfindreplace.h"
@@ -126,6 +128,10 @@ void tst_FrmFindReplace::modes()
     QVERIFY(!d->isModal());
     QVERIFY(d->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(d->windowTitle(), caption);
+    const int context
+        = replacing ? frmFindReplace::ReplaceHelpContext : frmFindReplace::FindHelpContext;
+    QCOMPARE(helpContextFor(findBox(d)), context);
+    QVERIFY(!helpPageForContext(context).isEmpty());
     QCOMPARE(e.status()->text(), u"Press F1 for help"_s);
     QCOMPARE(replaceBox(d)->isVisible(), replacing);
     QCOMPARE(action(d, ReplaceButton)->isVisible(), replacing);

@@ -5,6 +5,7 @@
 
 #include "editorwindow.h"
 
+#include "core/helptopics.h"
 #include "core/ui/helpcontext.h"
 #include "core/ui/twips.h"
 #include "editor/developmentmenus.h"
@@ -87,7 +88,8 @@ void tst_FrmOptions::loads()
     d.show();
     QCOMPARE(d.windowTitle(), u"Settings"_s);
     QCOMPARE(d.size(), QSize(twipsToPixels(4740), twipsToPixels(3720)));
-    QCOMPARE(helpContextFor(&d), frmOptions::HelpContext);
+    QCOMPARE(helpContextFor(margin(&d, 3)), frmOptions::HelpContext);
+    QVERIFY(!helpPageForContext(frmOptions::HelpContext).isEmpty());
     const QStringList margins
         = {u"0.5"_s, u"0.75"_s, u"1"_s, u"1.25"_s, u"1.5"_s, u"1.75"_s, u"2"_s, u"2.25"_s};
     for (int i = 0; i < 8; ++i) {
