@@ -48,45 +48,61 @@ ReplaceAllResult replaceAll(const QString &text, TextRange selection, const QStr
 {
     ReplaceAllResult r;
     r.text = text;
+    const TextRange at = fromStartWhenAtEnd(text, selection);
     if (search.isEmpty()) {
-        r.selection = selection;
+        r.selection = at;
         r.end = FindEnd::NotFound;
         return r;
     }
-    TextRange at = fromStartWhenAtEnd(text, selection);
-    const qsizetype origin = at.start; // in the text as it was
+    // Each search starts after the text put in, where the text is as it was: so the matches are
+    // those of the text as it was, one after the other, from the place begun at.
     const qsizetype growth = replacement.size() - search.size();
-    bool wrapped = false;
-    qsizetype shift = 0; // how far the current text has moved from the text as it was
-    for (;;) {
-        if (sameText(r.text.mid(at.start, at.length), search, matchCase)) {
-            r.replaced.append({at.start - shift, at.length});
-            r.text.replace(at.start, at.length, replacement);
-            shift += growth;
-            at = {at.start + replacement.size(), 0};
-            if (!wrapped && at.start >= r.text.size()) {
-                // From the start, where the text before the place begun at is as it was.
-                wrapped = true;
-                shift = 0;
-                at = {0, 0};
-            }
+    qsizetype next = at.start + at.length; // in the text as it was
+    if (sameText(text.mid(at.start, at.length), search, matchCase))
+        r.replaced.append(at);
+    for (qsizetype p; (p = findText(text, search, next + 1, matchCase)) > 0;) {
+        r.replaced.append({p - 1, search.size()});
+        next = p - 1 + search.size();
+    }
+    // The caret after the last replacement, in the text as it becomes.
+    qsizetype caret = r.replaced.isEmpty() ? -1 : next + r.replaced.size() * growth;
+    if (!r.replaced.isEmpty() && next == text.size()) {
+        // A replacement ended at the end: on from the start, up to the place begun at.
+        caret = 0;
+        const QString before = text.left(at.start);
+        qsizetype count = 0;
+        for (qsizetype from = 0, p; (p = findText(before, search, from + 1, matchCase)) > 0;) {
+            r.replaced.append({p - 1, search.size()});
+            from = p - 1 + search.size();
+            caret = from + ++count * growth;
         }
-        const FindStep step = findAfter(r.text, at, search, matchCase);
-        const bool pastOrigin = wrapped && step.end == FindEnd::Found
-                                && step.selection.start - shift + step.selection.length > origin;
-        if (step.end != FindEnd::Found || pastOrigin) {
-            r.end = step.end;
-            r.selection = step.selection;
-            if (pastOrigin) {
-                const bool atStart = at.start == 0;
-                r.end = atStart ? FindEnd::NotFound : FindEnd::EndOfText;
-                r.selection = atStart ? at : TextRange{r.text.size(), 0};
-            }
-            break;
-        }
-        at = step.selection;
     }
     std::sort(r.replaced.begin(), r.replaced.end(),
               [](const TextRange &a, const TextRange &b) { return a.start < b.start; });
+    // The text as it becomes, in one pass.
+    if (!r.replaced.isEmpty()) {
+        QString result;
+        result.reserve(text.size() + r.replaced.size() * growth);
+        qsizetype copied = 0;
+        for (const TextRange &range : std::as_const(r.replaced)) {
+            result += QStringView(text).mid(copied, range.start - copied);
+            result += replacement;
+            copied = range.start + range.length;
+        }
+        result += QStringView(text).mid(copied);
+        r.text = result;
+    }
+    if (caret < 0) {
+        // Nothing replaced: the one search after the selection ended without a match.
+        const FindStep step = findAfter(text, at, search, matchCase);
+        r.end = step.end;
+        r.selection = step.selection;
+    } else if (caret == 0) {
+        r.end = FindEnd::NotFound;
+        r.selection = {0, 0};
+    } else {
+        r.end = FindEnd::EndOfText;
+        r.selection = {r.text.size(), 0};
+    }
     return r;
 }

@@ -229,18 +229,17 @@ void frmFindReplace::replaceAll(const QString &search, const QString &replacemen
     const StoredText before(box->document());
     const ReplaceAllResult result = ::replaceAll(before.stored, before.range(box->textCursor()),
                                                  search, replacement, matchCase);
-    // From the last to the first, so that the places before each one still hold; one undo
-    // takes them all back.
-    QTextCursor edit(box->document());
-    edit.beginEditBlock();
-    for (auto r = result.replaced.crbegin(); r != result.replaced.crend(); ++r) {
-        const qsizetype from = toWidgetPosition(before.stored, r->start);
-        const qsizetype to = toWidgetPosition(before.stored, r->start + r->length);
-        edit.setPosition(boxPosition(box->document(), from));
-        edit.setPosition(boxPosition(box->document(), to), QTextCursor::KeepAnchor);
-        insertBoxText(edit, replacement);
+    // One edit from the first replacement to the end of the last: one undo takes them all
+    // back, and the text area lays out that stretch once.
+    if (!result.replaced.isEmpty()) {
+        const TextRange &first = result.replaced.first();
+        const TextRange &last = result.replaced.last();
+        const qsizetype span = last.start + last.length - first.start;
+        const qsizetype growth
+            = qsizetype(result.replaced.size()) * (replacement.size() - search.size());
+        QTextCursor edit = before.cursor({first.start, span});
+        insertBoxText(edit, result.text.mid(first.start, span + growth));
     }
-    edit.endEditBlock();
     select(result.selection);
     reportEnd({result.end, result.selection});
 }
