@@ -32,6 +32,9 @@ const QList<HelpContextTopic> ContextTopics = {
     {132, u"132.html"_s},                // editor: Insert Single Select Prompt
     {133, u"133.html"_s},                // editor: Insert Multiple Select Prompt
     {135, u"135.html"_s},                // editor: Insert Fill in the Blank Prompt
+    {171, u"171.html"_s},                // editor: the Find dialog
+    {172, u"172.html"_s},                // editor: the Replace dialog
+    {175, u"175.html"_s},                // editor: the Settings dialog
     {161, u"keywords/rem.html"_s},       // keywords REM and '
     {209, u"keywords/prompt.html"_s},    // PROMPT
     {210, u"keywords/promptnow.html"_s}, // PROMPTNOW

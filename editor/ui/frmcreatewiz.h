@@ -118,6 +118,10 @@ private:
 
     // Code blocks (frmcreatewizcodeblocks.cpp)
     Outcome codeBlocks();
+    // Find, Find Next, Replace and the settings dialog.
+    Outcome openFindWindow(bool replace);
+    Outcome findNext();
+    Outcome editOptions();
 
     QFrame *m_frame;
     Toolbar *m_toolbar;

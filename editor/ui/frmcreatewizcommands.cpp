@@ -4,6 +4,7 @@
 #include "frmcreatewiz.h"
 
 #include "frmprompt.h"
+#include "storedtext.h"
 
 #include "core/aboutprogram.h"
 #include "core/crlf.h"
@@ -34,28 +35,6 @@ constexpr int ContentsContext = 1;
 constexpr int CommandLinesContext = 250;
 constexpr int SupportContext = 26;
 constexpr int TutorialContext = 271;
-
-// The text area's text as stored, with positions of its document mapped to it and back.
-struct StoredText
-{
-    explicit StoredText(const QTextDocument *document)
-        : document(document)
-        , widget(boxText(document))
-        , stored(toStoredText(widget))
-    {}
-    qsizetype at(int documentPosition) const
-    {
-        return toStoredPosition(widget, textPosition(document, documentPosition));
-    }
-    int documentPosition(qsizetype position) const
-    {
-        return boxPosition(document, toWidgetPosition(stored, position));
-    }
-
-    const QTextDocument *document;
-    QString widget;
-    QString stored;
-};
 
 } // namespace
 
@@ -153,13 +132,16 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
         return helpCommand(menuId);
     case CodeBlocks:
         return codeBlocks();
-    // Find and replace, the font and settings dialogs and running the wizard come with their
-    // own commands; until then they complete as they are.
     case Find:
-    case FindNext:
     case Replace:
-    case Font:
+        return openFindWindow(menuId == Replace);
+    case FindNext:
+        return findNext();
     case Settings:
+        return editOptions();
+    // The font dialog and running the wizard come with their own commands; until then they
+    // complete as they are.
+    case Font:
     case CodeBlockDefinition:
     case Start:
     case StartFullCompile:

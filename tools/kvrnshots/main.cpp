@@ -14,12 +14,16 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
 #include "editor/editorprocess.h"
+#include "editor/editorsettings.h"
+#include "editor/findsettings.h"
 #include "editor/promptoptions.h"
 #include "editor/ui/frmcodeblockdtl.h"
 #include "editor/ui/frmcodeblocklist.h"
 #include "editor/ui/frmcommondialog.h"
 #include "editor/ui/frmcreatewiz.h"
+#include "editor/ui/frmfindreplace.h"
 #include "editor/ui/frmfolder.h"
+#include "editor/ui/frmoptions.h"
 #include "editor/ui/frmprompt.h"
 #include "engine/promptdialogmodel.h"
 #include "engine/tokenclass.h"
@@ -259,6 +263,23 @@ void developmentWindow()
     save(window, u"frmCreateWiz-tip"_s);
 }
 
+// The Find and Replace dialogs with remembered texts, and the editor's settings dialog.
+void editorDialogs()
+{
+    saveFindSettings({u"Caption"_s, true, u"Text"_s});
+    for (const bool replace : {false, true}) {
+        frmFindReplace dialog;
+        dialog.ReplaceMode = replace;
+        save(dialog, replace ? u"frmFindReplace-replace"_s : u"frmFindReplace-find"_s);
+    }
+    EditorSettings &settings = editorSettings();
+    settings.portraitMargins = {0.75, 0.75, 1, 1};
+    settings.landscapeMargins = {1, 1, 0.5, 0.5};
+    frmOptions options;
+    save(options, u"frmOptions"_s);
+    settings = EditorSettings{};
+}
+
 void engineWindows()
 {
     const QString choices = u"\"String\",\"Integer\",\"Long\",\"Boolean\",\"Double\",\"Variant\","
@@ -433,6 +454,7 @@ int main(int argc, char **argv)
     prompts();
     catalogDialogs();
     codeBlockDialogs();
+    editorDialogs();
     developmentWindow();
     libraryWindow();
     return 0;
