@@ -2,6 +2,7 @@
 
 #include "core/wizardrecord.h"
 #include "editor/editorsettings.h"
+#include "editor/wizardrunner.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -134,4 +135,20 @@ private:
     bool m_findOpen = false;
     bool m_unloading = false;
     bool m_unloaded = false;
+
+    // Running the wizard in the engine (Start, Start With Full Compile, Compile Only), the
+    // Font command and the code block under the caret; frmcreatewizrun.cpp.
+public:
+    // Where the run commands get their engine objects; without one they fail with a message.
+    void setWizardRunner(WizardRunnerRef runner);
+
+private:
+    Outcome runWizard(qint16 menuId);
+    Outcome runInEngine(EngineRun &engine, qint16 menuId);
+    void endRun();
+    void selectStored(qsizetype start, qsizetype length);
+    Outcome chooseFont();
+
+    WizardRunnerRef m_runner;
+    std::shared_ptr<EngineRun> m_engine; // the run in progress
 };

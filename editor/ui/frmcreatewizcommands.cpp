@@ -135,6 +135,15 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
     case ViewToolbar:
     case ViewStatusBar:
         return viewCommand(menuId);
+    case CodeBlockDefinition:
+        CodeBlockView();
+        return {};
+    case Font:
+        return chooseFont();
+    case Start:
+    case StartFullCompile:
+    case CompileOnly:
+        return runWizard(menuId);
     case InsertYesNo:
     case InsertSingleSelect:
     case InsertMultipleSelect:
@@ -155,12 +164,7 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
     case Find:
     case FindNext:
     case Replace:
-    case Font:
     case Settings:
-    case CodeBlockDefinition:
-    case Start:
-    case StartFullCompile:
-    case CompileOnly:
     default:
         return {};
     }
@@ -288,9 +292,4 @@ frmCreateWiz::Outcome frmCreateWiz::helpCommand(qint16 menuId)
 void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
 {
     Q_UNUSED(SelectionOnly) // printing comes with the print commands
-}
-
-void frmCreateWiz::CodeBlockView()
-{
-    // Comes with the code block commands.
 }
