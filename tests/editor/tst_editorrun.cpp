@@ -7,6 +7,10 @@
 
 #include "support/busengine.h"
 #include "support/privatebus.h"
+#include "support/testenvironment.h"
+
+#include "automation/automationserver.h"
+#include "automation/devenvironmentproxy.h"
 
 #include "automation/classnames.h"
 #include "editor/developmentmenus.h"
@@ -46,6 +50,7 @@ private Q_SLOTS:
     void fullCompileOfAFaultyWizardDoesNotRunIt();
     void startRunsToTheResultsWindow_data();
     void startRunsToTheResultsWindow();
+    void environmentHandedToTheEngine();
     void engineKilledDuringARun();
     void engineNotInstalled();
 
@@ -234,6 +239,32 @@ void tst_EditorRun::startRunsToTheResultsWindow()
     QCOMPARE(m_w->messagesAsked(), (QStringList{Refused, Refused}));
     verifyEditing(text);
     QCOMPARE(m_started.size(), runs);
+}
+
+void tst_EditorRun::environmentHandedToTheEngine()
+{
+    AutomationServer server(QDBusConnection::sessionBus());
+    QString error;
+    QVERIFY2(server.start(error), qPrintable(error));
+    TestEnvironment environment(server);
+    editorProcess().vbInstance = DevEnvironmentProxy::fromRef(environment.ref());
+    editorProcess().vbVersion = 32;
+    m_w->setText(u"Text\r\n"_s);
+    qint16 version = 0;
+    ObjectRef instance;
+    QVERIFY(runWhileExecuting(DevCommand::Start, 1, [&](AutomationObject &engine) {
+        QString error;
+        QVERIFY2(engine.get(u"VBVersion"_s, version, error)
+                     && engine.get(u"VBInstance"_s, instance, error),
+                 qPrintable(error));
+        QVERIFY2(
+            BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::ActOnUserAction, error),
+            qPrintable(error));
+    }));
+    QCOMPARE(version, qint16(32));
+    QCOMPARE(instance, environment.ref());
+    // Taken, so kept for the next run.
+    QVERIFY(editorProcess().vbInstance);
 }
 
 void tst_EditorRun::engineKilledDuringARun()
