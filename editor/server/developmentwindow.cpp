@@ -1,5 +1,7 @@
 #include "developmentwindow.h"
 
+#include "automationwizardrunner.h"
+
 #include "editor/ui/frmcreatewiz.h"
 
 #include <QPointer>
@@ -30,6 +32,7 @@ frmCreateWiz *showDevelopmentWindow()
         return window;
     }
     window = new frmCreateWiz;
+    window->setWizardRunner(std::make_shared<AutomationWizardRunner>());
     // Gone once unloaded, so that nothing counts it as open any more.
     QObject::connect(window, &frmCreateWiz::unloaded, window, &QObject::deleteLater);
     window->show();

@@ -229,12 +229,6 @@ void frmCreateWiz::setCaption()
     setWindowTitle(developmentCaption(m_wizard.Name, m_executing));
 }
 
-void frmCreateWiz::bringEngineForward()
-{
-    // The run commands hold the engine object of a run in progress; it is asked to bring its
-    // window to the front here.
-}
-
 void frmCreateWiz::delimitersChanged()
 {
     // New text is coloured as it comes; only other delimiters colour it all again.

@@ -3,6 +3,7 @@
 #include "core/ui/frmprint.h"
 #include "core/wizardrecord.h"
 #include "editor/editorsettings.h"
+#include "editor/wizardrunner.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -155,4 +156,20 @@ private:
     // The wizard's folder path, empty when it cannot be found.
     QString printedFolderPath() const;
     frmPrint m_print;
+
+    // Running the wizard in the engine (Start, Start With Full Compile, Compile Only), the
+    // Font command and the code block under the caret; frmcreatewizrun.cpp.
+public:
+    // Where the run commands get their engine objects; without one they fail with a message.
+    void setWizardRunner(WizardRunnerRef runner);
+
+private:
+    Outcome runWizard(qint16 menuId);
+    Outcome runInEngine(WizardRun &engine, qint16 menuId);
+    void endRun();
+    void selectStored(qsizetype start, qsizetype length);
+    Outcome chooseFont();
+
+    WizardRunnerRef m_runner;
+    std::shared_ptr<WizardRun> m_engine; // the run in progress
 };

@@ -118,6 +118,15 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
     case ViewToolbar:
     case ViewStatusBar:
         return viewCommand(menuId);
+    case CodeBlockDefinition:
+        CodeBlockView();
+        return {};
+    case Font:
+        return chooseFont();
+    case Start:
+    case StartFullCompile:
+    case CompileOnly:
+        return runWizard(menuId);
     case InsertYesNo:
     case InsertSingleSelect:
     case InsertMultipleSelect:
@@ -139,13 +148,6 @@ frmCreateWiz::Outcome frmCreateWiz::runCommand(qint16 menuId)
         return findNext();
     case Settings:
         return editOptions();
-    // The font dialog and running the wizard come with their own commands; until then they
-    // complete as they are.
-    case Font:
-    case CodeBlockDefinition:
-    case Start:
-    case StartFullCompile:
-    case CompileOnly:
     default:
         return {};
     }
@@ -268,9 +270,4 @@ frmCreateWiz::Outcome frmCreateWiz::helpCommand(qint16 menuId)
         break;
     }
     return {};
-}
-
-void frmCreateWiz::CodeBlockView()
-{
-    // Comes with the code block commands.
 }

@@ -1,0 +1,321 @@
+// The run commands of the development window with the real engine program, started by
+// activation on a bus of the test's own: Compile Only selecting the span the engine reports,
+// Start With Full Compile stopping at a compile error, Start running to the results window,
+// commands refused while a run is open, and an engine that dies or cannot be started.
+
+#include "editorwindow.h"
+
+#include "support/busengine.h"
+#include "support/privatebus.h"
+#include "support/testenvironment.h"
+
+#include "automation/automationserver.h"
+#include "automation/devenvironmentproxy.h"
+
+#include "automation/classnames.h"
+#include "editor/developmentmenus.h"
+#include "editor/server/automationwizardrunner.h"
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Refused
+    = u"This function can't be performed until you close the associated executing wizard."_s;
+
+// A yes/no prompt A, for conditions.
+const QString YesNo = u"<PROMPT> YN,A,\"a\",Yes\r\n"_s;
+
+} // namespace
+
+class tst_EditorRun : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void compileSelectsTheReportedSpan_data();
+    void compileSelectsTheReportedSpan();
+    void compileOfACorrectWizard();
+    void fullCompileOfAFaultyWizardDoesNotRunIt();
+    void startRunsToTheResultsWindow_data();
+    void startRunsToTheResultsWindow();
+    void environmentHandedToTheEngine();
+    void engineKilledDuringARun();
+    void engineNotInstalled();
+
+private:
+    // Runs `menuId`; once the editor waits for its `run`th engine object (from 1), `duringRun`
+    // gets that object.
+    bool runWhileExecuting(qint16 menuId, int run,
+                           const std::function<void(AutomationObject &)> &duringRun);
+    // The stored position of the selection's start, and the selected stored text.
+    qsizetype selectionStart() const;
+    QString selectedText() const;
+    void verifyEditing(const QString &text) const;
+
+    std::unique_ptr<RegisteredEngine> m_engine;
+    std::unique_ptr<EditorWindow> m_w;
+    std::unique_ptr<PropertyWatch> m_runs; // every object of the engine program
+    QStringList m_started;                 // paths of the runs announced, in order
+};
+
+void tst_EditorRun::initTestCase()
+{
+    m_engine = std::make_unique<RegisteredEngine>();
+    QVERIFY2(m_engine->isValid(), qPrintable(m_engine->errorText()));
+}
+
+void tst_EditorRun::init()
+{
+    m_w = std::make_unique<EditorWindow>();
+    m_w->open();
+    m_w->window->setWizardRunner(
+        std::make_shared<AutomationWizardRunner>(QDBusConnection::sessionBus()));
+    m_started.clear();
+    m_runs = std::make_unique<PropertyWatch>(ClassName::Engine, QString(), ClassName::Engine);
+    QVERIFY(m_runs->isValid());
+    connect(m_runs.get(), &PropertyWatch::changed, this,
+            [this](const QString &path, const QVariantMap &changed) {
+                if (changed.value(u"Processing"_s).toBool() && !m_started.contains(path))
+                    m_started.append(path);
+            });
+}
+
+void tst_EditorRun::cleanup()
+{
+    m_runs.reset();
+    m_w.reset();
+}
+
+bool tst_EditorRun::runWhileExecuting(qint16 menuId, int run,
+                                      const std::function<void(AutomationObject &)> &duringRun)
+{
+    frmCreateWiz *window = m_w->window.get();
+    QTimer look;
+    bool acted = false;
+    connect(&look, &QTimer::timeout, this, [&] {
+        // Execute has returned once the caption says so; the run's start was announced
+        // before Execute's reply.
+        if (acted || !window->windowTitle().endsWith(u" [executing] "_s) || m_started.size() < run)
+            return;
+        acted = true;
+        AutomationObject engine = AutomationObject::attach(
+            {ClassName::Engine, QDBusObjectPath(m_started.at(run - 1))}, ClassName::Engine);
+        duringRun(engine);
+    });
+    look.start(20);
+    const bool ok = window->MenuClick(menuId);
+    if (!acted)
+        qWarning("the run was never seen executing");
+    return ok;
+}
+
+qsizetype tst_EditorRun::selectionStart() const
+{
+    const QTextDocument *document = m_w->box()->document();
+    return toStoredPosition(boxText(document),
+                            textPosition(document, m_w->box()->textCursor().selectionStart()));
+}
+
+QString tst_EditorRun::selectedText() const
+{
+    return toStoredText(selectedWidgetText(m_w->box()->textCursor()));
+}
+
+void tst_EditorRun::verifyEditing(const QString &text) const
+{
+    QCOMPARE(m_w->text(), text);
+    QVERIFY(!m_w->window->executing());
+    QVERIFY(!m_w->box()->isReadOnly());
+    QCOMPARE(m_w->window->windowTitle(), captionOf(u"Wizard"_s));
+}
+
+void tst_EditorRun::compileSelectsTheReportedSpan_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<qsizetype>("start"); // stored, from 0
+    QTest::addColumn<QString>("message");
+    QTest::newRow("an unmatched delimiter on the second line")
+        << u"one\r\ntwo <oops\r\nthree\r\n"_s << u"<oops"_s << qsizetype(9)
+        << u"Unmatched Delimiter"_s;
+    QTest::newRow("a keyword after a multi-byte character")
+        << u"caf\u00e9 <ENDIF>\r\n"_s << u"<ENDIF>"_s << qsizetype(5)
+        << u"Keyword must appear at beginning of line."_s;
+    QTest::newRow("a keyword after a character of two code units")
+        << u"\U0001F600 line\r\nx <ELSE>\r\n"_s << u"<ELSE>"_s << qsizetype(11)
+        << u"Keyword must appear at beginning of line."_s;
+    QTest::newRow("the last line without a line break")
+        << u"a\r\nb\r\n<ELSE>"_s << u"<ELSE>"_s << qsizetype(6)
+        << u"There is no matching 'If' for this 'Else."_s;
+    // The end of the text, where the check for open blocks stands, also past the last line.
+    const QString open = YesNo + u"<IF> A THEN\r\nx\r\n"_s;
+    QTest::newRow("an If left open: the caret at the end, nothing selected")
+        << open << QString() << open.size() << u"'If' without 'Endif'."_s;
+    const QString openLast = YesNo + u"x\r\n<IF> A THEN"_s;
+    QTest::newRow("an If left open on a last line without a line break")
+        << openLast << QString() << openLast.size() << u"'If' without 'Endif'."_s;
+}
+
+void tst_EditorRun::compileSelectsTheReportedSpan()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    QFETCH(qsizetype, start);
+    QFETCH(QString, message);
+    m_w->setText(text);
+    QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
+    QCOMPARE(m_w->messagesAsked(), QStringList{message});
+    QCOMPARE(selectedText(), selected);
+    QCOMPARE(selectionStart(), start);
+    verifyEditing(text);
+    QCOMPARE(m_started.size(), 1);
+}
+
+void tst_EditorRun::compileOfACorrectWizard()
+{
+    const QString text = YesNo + u"<IF> A THEN\r\nyes\r\n<ENDIF>\r\n"_s;
+    m_w->setText(text);
+    QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
+    QCOMPARE(m_w->messagesAsked(), QStringList{u"Compile completed with no errors."_s});
+    verifyEditing(text);
+}
+
+void tst_EditorRun::fullCompileOfAFaultyWizardDoesNotRunIt()
+{
+    const QString text = u"first\r\n<ELSE>\r\n"_s;
+    m_w->setText(text);
+    QVERIFY(m_w->window->MenuClick(DevCommand::StartFullCompile));
+    QCOMPARE(m_w->messagesAsked(), QStringList{u"There is no matching 'If' for this 'Else."_s});
+    QCOMPARE(selectedText(), u"<ELSE>"_s);
+    verifyEditing(text);
+    // The compile's object alone: no second one ran the wizard.
+    QCOMPARE(m_started.size(), 1);
+}
+
+void tst_EditorRun::startRunsToTheResultsWindow_data()
+{
+    QTest::addColumn<qint16>("command");
+    QTest::addColumn<int>("runs"); // engine objects that ran
+    QTest::newRow("Start") << DevCommand::Start << 1;
+    QTest::newRow("Start With Full Compile: compiled, then run afresh")
+        << DevCommand::StartFullCompile << 2;
+}
+
+void tst_EditorRun::startRunsToTheResultsWindow()
+{
+    QFETCH(qint16, command);
+    QFETCH(int, runs);
+    const QString text = u"Dim Count As Integer\r\n"_s;
+    m_w->setText(text);
+    QString result;
+    bool refused = false;
+    const bool ok = runWhileExecuting(command, runs, [&](AutomationObject &engine) {
+        QVERIFY(m_w->box()->isReadOnly());
+        QString error;
+        QVERIFY2(engine.get(u"Result"_s, result, error), qPrintable(error));
+        // The window's commands are refused while the wizard runs, also a key in the text.
+        refused = !m_w->window->MenuClick(DevCommand::Save);
+        QTest::keyClick(m_w->box(), Qt::Key_A);
+        QVERIFY2(
+            BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::ActOnUserAction, error),
+            qPrintable(error));
+    });
+    QVERIFY(ok);
+    QVERIFY(refused);
+    // The run got to the results window, its text generated.
+    QCOMPARE(result, text);
+    QCOMPARE(m_w->messagesAsked(), (QStringList{Refused, Refused}));
+    verifyEditing(text);
+    QCOMPARE(m_started.size(), runs);
+}
+
+void tst_EditorRun::environmentHandedToTheEngine()
+{
+    AutomationServer server(QDBusConnection::sessionBus());
+    QString error;
+    QVERIFY2(server.start(error), qPrintable(error));
+    TestEnvironment environment(server);
+    editorProcess().vbInstance = DevEnvironmentProxy::fromRef(environment.ref());
+    editorProcess().vbVersion = 32;
+    m_w->setText(u"Text\r\n"_s);
+    qint16 version = 0;
+    ObjectRef instance;
+    QVERIFY(runWhileExecuting(DevCommand::Start, 1, [&](AutomationObject &engine) {
+        QString error;
+        QVERIFY2(engine.get(u"VBVersion"_s, version, error)
+                     && engine.get(u"VBInstance"_s, instance, error),
+                 qPrintable(error));
+        QVERIFY2(
+            BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::ActOnUserAction, error),
+            qPrintable(error));
+    }));
+    QCOMPARE(version, qint16(32));
+    QCOMPARE(instance, environment.ref());
+    // Taken, so kept for the next run.
+    QVERIFY(editorProcess().vbInstance);
+}
+
+void tst_EditorRun::engineKilledDuringARun()
+{
+    const QString text = u"Some text\r\n"_s;
+    m_w->setText(text);
+    const bool ok = runWhileExecuting(DevCommand::Start, 1, [](AutomationObject &) {
+        const qint64 pid
+            = QDBusConnection::sessionBus().interface()->servicePid(ClassName::Engine).value();
+        QVERIFY(pid > 0);
+        ::kill(pid_t(pid), SIGKILL);
+    });
+    QVERIFY(!ok);
+    QCOMPARE(m_w->messagesAsked(),
+             QStringList{u"The wizard engine ended before the wizard finished."_s});
+    verifyEditing(text);
+    // The editor goes on working: the next compile starts a new engine.
+    m_w->messages.asked.clear();
+    QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
+    QCOMPARE(m_w->messagesAsked(), QStringList{u"Compile completed with no errors."_s});
+    verifyEditing(text);
+}
+
+void tst_EditorRun::engineNotInstalled()
+{
+    // A bus on which no engine was registered: no activation file names it.
+    PrivateSessionBus empty(false);
+    QVERIFY(empty.isValid());
+    const QString name = u"empty"_s;
+    {
+        const QDBusConnection bus = QDBusConnection::connectToBus(empty.address(), name);
+        QVERIFY(bus.isConnected());
+        m_w->window->setWizardRunner(std::make_shared<AutomationWizardRunner>(bus));
+        const QString text = u"<ELSE>\r\n"_s;
+        m_w->setText(text);
+        QVERIFY(!m_w->window->MenuClick(DevCommand::CompileOnly));
+        QCOMPARE(m_w->messagesAsked(),
+                 QStringList{u"The wizard engine could not be started: The program is not "
+                             "installed for this session."_s});
+        verifyEditing(text);
+        m_w->window->setWizardRunner(nullptr);
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    tst_EditorRun test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_editorrun.moc"
