@@ -166,8 +166,11 @@ void tst_EditorViewCommands::codeBlockView_data()
         << u"<IF> A THEN\r\nplain| text\r\n<ENDIF>"_s << u"<"_s << u">"_s << QString() << notUnder;
     QTest::newRow("a plain-text wizard")
         << u"<I|F>"_s << QString() << QString() << QString() << notUnder;
-    QTest::newRow("a name that is no keyword: no help, no message")
-        << u"Dim <Form|Name> As Form"_s << u"<"_s << u">"_s << QString() << QString();
+    // The code block of that name is opened; the catalog has none, so it offers to make one.
+    QTest::newRow("a name that is no keyword: its code block")
+        << u"Dim <Form|Name> As Form"_s << u"<"_s << u">"_s << QString()
+        << u"Code block does not exist, would you like to create a new code block with this "
+           "name?"_s;
 }
 
 void tst_EditorViewCommands::codeBlockView()
@@ -184,6 +187,8 @@ void tst_EditorViewCommands::codeBlockView()
     e.setText(text);
     // The delimiters are the wizard's: set as the Properties dialog sets them.
     DialogAnswers answers([&](QDialog &dialog) {
+        if (!dialog.findChild<QLineEdit *>(u"txtDelimiter(0)"_s))
+            return; // not the properties dialog: closed as it is
         dialog.findChild<QLineEdit *>(u"txtDelimiter(0)"_s)->setText(left);
         dialog.findChild<QLineEdit *>(u"txtDelimiter(1)"_s)->setText(right);
         QTest::mouseClick(dialog.findChild<QPushButton *>(u"cmdAction(0)"_s), Qt::LeftButton);
