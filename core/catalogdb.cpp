@@ -16,9 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The layer's process-wide state: one set per process.
+// The layer's state: one set per process, and one for each thread inside a
+// CatalogThreadScope.
 struct CatalogState
 {
     QString databaseName;
@@ -30,10 +29,14 @@ struct CatalogState
     StatementList statements;
 };
 
+namespace {
+
+thread_local CatalogState *t_threadState = nullptr;
+
 CatalogState &state()
 {
     static CatalogState s;
-    return s;
+    return t_threadState ? *t_threadState : s;
 }
 
 // Opens the catalog file read-write after checking that it is one; writes nothing to a
@@ -146,6 +149,21 @@ void dbReset()
     s.initialised = false;
     s.databaseName.clear();
     s.statements.reset();
+}
+
+CatalogThreadScope::CatalogThreadScope(const QString &databaseName)
+    : m_state(std::make_unique<CatalogState>())
+    , m_previous(t_threadState)
+{
+    m_state->databaseName = databaseName;
+    m_state->initialised = true;
+    t_threadState = m_state.get();
+}
+
+CatalogThreadScope::~CatalogThreadScope()
+{
+    t_threadState = m_previous;
+    // A login left open closes its own connection with the state.
 }
 
 bool DBInit(QString &errorText)

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 class SqlDatabase;
 
 // The SQL texts that DBExecute runs as one transaction, indexed from 1. A fresh list holds
@@ -89,6 +91,25 @@ void dbSetDatabaseName(const QString &path);
 // The connection of the current login, or nullptr outside a login (or when it failed).
 SqlDatabase *dbConnection();
 int dbLoginDepth();
+
+struct CatalogState;
+// While it lives, the calling thread works on a catalog state of its own, initialised for the
+// catalog file `databaseName` (take dbDatabaseName() from the thread that owns the catalog):
+// its logins open a connection of their own and its statement list is its own, so a worker
+// thread may read the catalog while the main thread goes on using it. Made and destroyed on
+// the same thread; scopes nest.
+class CatalogThreadScope
+{
+public:
+    explicit CatalogThreadScope(const QString &databaseName);
+    ~CatalogThreadScope();
+    CatalogThreadScope(const CatalogThreadScope &) = delete;
+    CatalogThreadScope &operator=(const CatalogThreadScope &) = delete;
+
+private:
+    std::unique_ptr<CatalogState> m_state;
+    CatalogState *m_previous;
+};
 
 // Forgets the initialisation, so that the next DBInit reads the settings again. For tests.
 void dbReset();

@@ -17,4 +17,5 @@ build/bench/bench_library
 build/bench/bench_editoropen
 build/bench/bench_colouring
 build/bench/bench_librarywindow
+build/bench/bench_livecheck
 /usr/bin/python3 bench/engine_throughput.py

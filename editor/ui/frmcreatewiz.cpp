@@ -1,6 +1,7 @@
 #include "frmcreatewiz.h"
 
 #include "developmentpictures.h"
+#include "livecheckmark.h"
 #include "wizardhighlighter.h"
 
 #include "core/appinit.h"
@@ -109,6 +110,7 @@ frmCreateWiz::frmCreateWiz(QWidget *parent)
     // The text area's own keys first go through the typing routines; the window sees every
     // key before them (the filter installed last runs first).
     m_highlighter = new WizardHighlighter(m_text->document());
+    new LiveCheckMark(this);
     attachEditKeys(m_text, m_insOvr);
     m_text->installEventFilter(this);
 

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +134,7 @@ private Q_SLOTS:
     void initReadsTheSettingOnce();
     void nestedLoginsOpenTheFileOnce();
     void loginsInsideAFailedLoginFail();
+    void threadScopeWorksApart();
     void fetch();
     void statementListIsAllOrNothing();
     void errorNumbers_data();
@@ -241,6 +243,54 @@ void tst_CatalogDb::nestedLoginsOpenTheFileOnce()
     QCOMPARE(value, u"2"_s);
     QCOMPARE(SqlDatabase::openCount(), opened + 2);
     QCOMPARE(dbLoginDepth(), 0);
+}
+
+void tst_CatalogDb::threadScopeWorksApart()
+{
+    TestCatalog catalog;
+    QString error;
+    QVERIFY(DBLogin(error));
+    SqlDatabase *outer = dbConnection();
+    dbStatementList().add(u"Select 1"_s);
+
+    struct Seen
+    {
+        int depthBefore = -1;
+        bool fetched = false;
+        QString value;
+        bool ownConnection = false;
+        int statements = -1;
+        bool missingFails = false;
+    } seen;
+    std::thread worker([&seen, outer, name = dbDatabaseName()] {
+        {
+            const CatalogThreadScope scope(name);
+            seen.depthBefore = dbLoginDepth();
+            seen.statements = dbStatementList().count();
+            QString error;
+            seen.fetched = DBFetch(u"Select count(*) from Tree"_s, error, seen.value);
+            const DBLoginScope login;
+            seen.ownConnection = login.ok() && dbConnection() && dbConnection() != outer;
+        }
+        const CatalogThreadScope missing(name + u".gone"_s);
+        QString error;
+        seen.missingFails = !DBLogin(error) && error.contains(u".gone"_s);
+        DBLogout(error);
+    });
+    worker.join();
+
+    QCOMPARE(seen.depthBefore, 0);
+    QVERIFY(seen.fetched);
+    QCOMPARE(seen.value, u"1"_s);
+    QVERIFY(seen.ownConnection);
+    QCOMPARE(seen.statements, 1); // a list of its own, with the one empty element
+    QVERIFY(seen.missingFails);
+    // The main thread's login and list are as they were.
+    QCOMPARE(dbConnection(), outer);
+    QCOMPARE(dbLoginDepth(), 1);
+    QCOMPARE(dbStatementList().at(1), u"Select 1"_s);
+    QVERIFY(DBLogout(error));
+    dbStatementList().reset();
 }
 
 void tst_CatalogDb::loginsInsideAFailedLoginFail()
