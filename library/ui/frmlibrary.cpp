@@ -235,6 +235,11 @@ void frmLibrary::closeEvent(QCloseEvent *event)
         libraryProcess().VBInstance = nullptr;
     }
     QMainWindow::closeEvent(event);
+    if (event->isAccepted() && m_actionDepth > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        // Closed while a command runs: the command still uses the window.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_deleteWhenIdle = true;
+    }
 }
 
 void frmLibrary::LoadLibrarySettings()

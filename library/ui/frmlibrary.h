@@ -112,6 +112,7 @@ protected:
 
 private:
     struct Panes;
+    class ActionScope;
 
     void buildControls();
     void applyListFont(const QFont &font);
@@ -177,6 +178,10 @@ private:
     bool m_exitRequested = false;
     bool m_busy = false;
     bool m_closed = false;
+    // Commands and outline actions let events run; a window closed meanwhile is deleted only
+    // when the last of them has returned (ActionScope).
+    int m_actionDepth = 0;
+    bool m_deleteWhenIdle = false;
     int m_commandContext = 1;
     qint32 m_rememberedFolder = 0; // the outline's folder when the list became active
     qint32 m_focusOutlineKey = 0;  // the folder of FocusOutLineIndex, 0 none

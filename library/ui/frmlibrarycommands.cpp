@@ -121,11 +121,11 @@ void frmLibrary::MenuClick(int MenuID)
     // A command that arrives while another runs is dropped.
     if (process.CommandRunning)
         return;
+    const ActionScope scope(*this);
     PushMousePointer(MousePointer::Hourglass);
     m_toolbar->timer()->stop();
     m_toolbar->balloon()->hide();
     process.CommandRunning = true;
-    const QPointer<frmLibrary> self(this);
     CommandResult result;
     try {
         const QString status = commandStatus(MenuID);
@@ -136,15 +136,13 @@ void frmLibrary::MenuClick(int MenuID)
         result.message = QString::fromLocal8Bit(e.what());
     }
     PopMousePointer();
-    if (self)
-        StatusCountText();
+    StatusCountText();
     if (!result.message.isEmpty())
         ShowMessage(result.message);
-    if (self && m_exitRequested)
+    if (m_exitRequested)
         close();
     QApplication::processEvents();
-    if (self)
-        m_busy = false;
+    m_busy = false;
     process.CommandRunning = false;
 }
 

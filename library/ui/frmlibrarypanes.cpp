@@ -217,6 +217,7 @@ void frmLibrary::outlineClicked()
 {
     if (m_busy)
         return;
+    const ActionScope scope(*this);
     DBUpdateTreeList();
     StatusCountText();
 }
@@ -226,6 +227,7 @@ void frmLibrary::outlineExpanded(const QModelIndex &index, bool expanded)
     MyOutline &outline = m_panes->outline;
     if (outline.treeUpdateSuppressed())
         return;
+    const ActionScope scope(*this);
     m_dragPending = false;
     const int row = outline.outlineRow(index);
     QString error;

@@ -186,6 +186,8 @@ private Q_SLOTS:
     void readMeAndAbout();
     void commandArrivingDuringACommandIsDropped();
     void handOverWithoutAProgram();
+    void closedWhileAnOutlineActionRuns_data();
+    void closedWhileAnOutlineActionRuns();
 
 private:
     frmLibrary *openWindow();
@@ -1407,6 +1409,49 @@ void tst_FrmLibrary::handOverWithoutAProgram()
              m_catalog->tools);
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.first().text, u"No wizard editor is installed."_s);
+}
+
+void tst_FrmLibrary::closedWhileAnOutlineActionRuns_data()
+{
+    QTest::addColumn<QString>("folder"); // selected first
+    QTest::addColumn<int>("command");    // 0: the tree's own arrow expands the folder
+    QTest::newRow("Expand Branch from the root") << u" Catalog"_s << int(ExpandBranch);
+    QTest::newRow("Expand Branch from the pop-up menu") << u" Catalog"_s << int(PopupExpandBranch);
+    QTest::newRow("Expand One Level") << u"Tools"_s << int(ExpandOneLevel);
+    QTest::newRow("Refresh") << u"Tools"_s << int(Refresh);
+    QTest::newRow("the tree's arrow") << u"Tools"_s << 0;
+}
+
+void tst_FrmLibrary::closedWhileAnOutlineActionRuns()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, command);
+    QVERIFY(openWindow());
+    clickOutline(folder);
+    // The action runs from the event loop, as a user's does; the status line of the expansion
+    // lets the close run in its middle.
+    QEventLoop loop;
+    QTreeView *view = m_window->outline();
+    const QRect row = view->visualRect(outlineIndex(folder));
+    QMetaObject::invokeMethod(
+        m_window.data(),
+        [&] {
+            const auto quit = qScopeGuard([&] { loop.quit(); });
+            QMetaObject::invokeMethod(m_window.data(), &QWidget::close, Qt::QueuedConnection);
+            if (command == 0) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  QPoint(row.left() - view->indentation() / 2, row.center().y()));
+            } else {
+                m_window->MenuClick(command);
+            }
+            QVERIFY(m_window);
+            QVERIFY(!m_window->isVisible());
+        },
+        Qt::QueuedConnection);
+    loop.exec();
+    QVERIFY(!libraryProcess().CommandRunning);
+    // Once the action is over, the closed window goes.
+    QTRY_VERIFY(!m_window);
 }
 
 QTEST_MAIN(tst_FrmLibrary)
