@@ -131,7 +131,7 @@ void frmLibrary::buildControls()
     m_list = place(new QTreeView(m_area), u"MyList"_s, twipsRect(3735, 1185, 4050, 3180));
     m_partition = place(new PartitionBar(m_area), u"tPartition"_s,
                         twipsRect(LibrarySettings::DesignSplit, 600, PartitionWidth, 3765));
-    m_partition->setLimits([this] { return partitionLimits(); });
+    m_partition->setLimits([this] { return partitionLimits(m_area->width()); });
     connect(m_partition, &PartitionBar::released, this, [this] { FormReDraw(2); });
 
     m_status
@@ -287,7 +287,16 @@ void frmLibrary::placeFromSettings()
     placeWindowOnScreen(
         this, QRect(twipsToPixels(m_settings.FormLeft), twipsToPixels(m_settings.FormTop),
                     twipsToPixels(m_settings.FormWidth), twipsToPixels(m_settings.FormHeight)));
-    m_partition->move(twipsToPixels(m_settings.FormSplit), m_partition->y());
+    // The client area is as wide as the window; it takes its size only when it is laid out.
+    m_partition->move(splitWithin(m_settings.FormSplit, width()), m_partition->y());
+}
+
+int frmLibrary::splitWithin(int split, int areaWidth) const
+{
+    // Either pane keeps at least the least pane width; a window too narrow for both keeps the
+    // left one.
+    const auto [least, greatest] = partitionLimits(areaWidth);
+    return std::max(least, std::min(twipsToPixels(split), greatest));
 }
 
 // ---- Layout ---------------------------------------------------------------------------------
@@ -306,11 +315,11 @@ void frmLibrary::copyNormalPlace()
     m_settings.FormSplit = pixelsToTwips(m_partition->x());
 }
 
-std::pair<int, int> frmLibrary::partitionLimits() const
+std::pair<int, int> frmLibrary::partitionLimits(int areaWidth) const
 {
     // Whole pixels no nearer to either side than the least pane width.
     const int least = (m_settings.minPaneWidth + TwipsPerPixel - 1) / TwipsPerPixel;
-    return {least, m_area->width() - least};
+    return {least, areaWidth - least};
 }
 
 void frmLibrary::FormReDraw(int DispOption)
@@ -395,11 +404,16 @@ void frmLibrary::windowResized()
         return;
     if (isMaximized())
         m_maximisedSize = size();
+    const int areaWidth = m_area->width();
+    const int split = m_partition->x();
     if (isNormalState()
-        && pixelsToTwips(m_partition->x())
-               > pixelsToTwips(m_area->width()) - m_settings.minPaneWidth) {
-        // A splitter moved while the window was maximised returns to its place.
-        m_partition->move(twipsToPixels(m_settings.FormSplit), m_partition->y());
+        && pixelsToTwips(split) > pixelsToTwips(areaWidth) - m_settings.minPaneWidth) {
+        // A splitter moved while the window was maximised returns to its place, as far as the
+        // window leaves room for the list.
+        m_partition->move(splitWithin(m_settings.FormSplit, areaWidth), m_partition->y());
+    } else if (const auto [least, greatest] = partitionLimits(areaWidth);
+               split < least || split > greatest) {
+        m_partition->move(std::max(least, std::min(split, greatest)), m_partition->y());
     }
     if (!isMinimized())
         FormReDraw(3);

@@ -118,7 +118,10 @@ private:
     void applyListFont(const QFont &font);
     void placeFromSettings();
     void windowResized();
-    std::pair<int, int> partitionLimits() const;
+    // Pixels: the least and greatest left edge of the splitter in a client area so wide.
+    std::pair<int, int> partitionLimits(int areaWidth) const;
+    // Pixels: the place of a splitter at `split` twips, kept within partitionLimits().
+    int splitWithin(int split, int areaWidth) const;
     void copyNormalPlace();
     bool isNormalState() const;
     bool hasNormalPlace() const;

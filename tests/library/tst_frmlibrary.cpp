@@ -445,6 +445,19 @@ void tst_FrmLibrary::settingsApplyAtLoad_data()
     QTest::newRow("a negative place opens at 0")
         << Keys{{u"FormLeft"_s, u"-3000"_s}, {u"FormTop"_s, u"-45"_s}} << QRect(0, 0, 7875, 4695)
         << 3675 << u" Catalog"_s << root;
+    // The splitter keeps 1190 twips (80 pixels) from either side of a window 525 pixels wide.
+    QTest::newRow("a splitter beyond the window's right edge")
+        << Keys{{u"FormSplit"_s, u"20000"_s}} << QRect(1950, 2085, 7875, 4695) << (525 - 80) * 15
+        << u" Catalog"_s << root;
+    QTest::newRow("a splitter at the left edge")
+        << Keys{{u"FormSplit"_s, u"0"_s}} << QRect(1950, 2085, 7875, 4695) << 80 * 15
+        << u" Catalog"_s << root;
+    QTest::newRow("a negative splitter")
+        << Keys{{u"FormSplit"_s, u"-600"_s}} << QRect(1950, 2085, 7875, 4695) << 80 * 15
+        << u" Catalog"_s << root;
+    QTest::newRow("a window too narrow for the saved splitter")
+        << Keys{{u"FormWidth"_s, u"4500"_s}, {u"FormSplit"_s, u"3675"_s}}
+        << QRect(1950, 2085, 4500, 4695) << (300 - 80) * 15 << u" Catalog"_s << root;
     QTest::newRow("the folder of the last run is revealed and selected")
         << Keys{{u"TreeID"_s, u"tools"_s}} << QRect(1950, 2085, 7875, 4695) << 3675 << u"Tools"_s
         << QStringList{u"Alpha"_s, u"Beta"_s, u"Gamma"_s};
