@@ -156,6 +156,7 @@ private:
     void showOutlinePopup(const QPoint &globalPosition);
     bool paneEvent(QObject *watched, QEvent *event);
     LibraryMenuState menuState() const;
+    void takeFocus(QWidget *pane);
     void measureNames();
     void loadPictures();
 

@@ -359,6 +359,8 @@ void frmLibrary::ListBoxHasFocus()
     }
     WhoOwnsFocus = 2;
     StatusCountText();
+    // The active pane has the keyboard focus, so that the keys act where the selection shows.
+    takeFocus(m_list);
 }
 
 void frmLibrary::OutLineHasFocus()
@@ -371,6 +373,14 @@ void frmLibrary::OutLineHasFocus()
     }
     WhoOwnsFocus = 1;
     StatusCountText();
+    takeFocus(m_outline);
+}
+
+void frmLibrary::takeFocus(QWidget *pane)
+{
+    // The pane's own focus event finds it active already.
+    if (focusWidget() != pane)
+        pane->setFocus(Qt::OtherFocusReason);
 }
 
 LibraryMenuState frmLibrary::menuState() const

@@ -159,6 +159,8 @@ private Q_SLOTS:
     void hidingBarsGivesThePanesTheirHeight();
     void focusMovesBetweenThePanes();
     void tabMovesBetweenThePanes();
+    void activePaneHasTheKeyboard_data();
+    void activePaneHasTheKeyboard();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
     void statusLine_data();
@@ -791,6 +793,49 @@ void tst_FrmLibrary::tabMovesBetweenThePanes()
     QVERIFY(!m_window->menus().item(PopupOpenWizard)->isVisible());
     QCOMPARE(m_window->commandContext(), 1);
     popup->hide();
+}
+
+void tst_FrmLibrary::activePaneHasTheKeyboard_data()
+{
+    QTest::addColumn<bool>("listFirst"); // the list active before, else the outline
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("pane"); // WhoOwnsFocus afterwards
+    QTest::newRow("Refresh from the list") << true << u"refresh"_s << 1;
+    QTest::newRow("another catalog from the list") << true << u"database"_s << 1;
+    QTest::newRow("Select All from the outline") << false << u"select all"_s << 2;
+    QTest::newRow("a column heading from the outline") << false << u"heading"_s << 2;
+}
+
+void tst_FrmLibrary::activePaneHasTheKeyboard()
+{
+    QFETCH(bool, listFirst);
+    QFETCH(QString, action);
+    QFETCH(int, pane);
+    QTemporaryDir otherFolder;
+    const QString other = otherFolder.filePath(u"OTHER.MDB"_s);
+    QString error;
+    QVERIFY2(catalogCreate(other, error), qPrintable(error));
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    if (listFirst)
+        clickList(0);
+    QTreeView *before = listFirst ? m_window->list() : m_window->outline();
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, other); });
+    if (action == u"refresh"_s)
+        m_window->MenuClick(Refresh);
+    else if (action == u"database"_s)
+        m_window->MenuClick(Database);
+    else if (action == u"select all"_s)
+        m_window->MenuClick(SelectAll);
+    else
+        QTest::mouseClick(m_window->columnHeading(2), Qt::LeftButton);
+    QVERIFY(m_messages->asked.isEmpty());
+    QCOMPARE(m_window->WhoOwnsFocus, qint16(pane));
+    QTreeView *after = pane == 2 ? m_window->list() : m_window->outline();
+    // The window's focus widget, which has the keyboard while the window is active.
+    QCOMPARE(m_window->focusWidget(), after);
 }
 
 void tst_FrmLibrary::shortcutsReachTheirCommands_data()
