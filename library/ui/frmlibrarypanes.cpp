@@ -451,6 +451,9 @@ void frmLibrary::showListPopup(const QPoint &globalPosition)
 
 bool frmLibrary::outlineMousePress(QMouseEvent *event)
 {
+    // A press while a command runs changes neither the pane nor the clipboard.
+    if (libraryProcess().CommandRunning)
+        return true;
     const bool wasActive = WhoOwnsFocus == 1;
     OutLineHasFocus();
     if (event->button() != Qt::RightButton) {
@@ -458,7 +461,7 @@ bool frmLibrary::outlineMousePress(QMouseEvent *event)
         m_pressPosition = event->position().toPoint();
         return false;
     }
-    if (!wasActive || libraryProcess().CommandRunning) {
+    if (!wasActive) {
         m_outline->setFocus(Qt::MouseFocusReason);
         return true;
     }

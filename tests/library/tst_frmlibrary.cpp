@@ -188,6 +188,8 @@ private Q_SLOTS:
     void readMeAndAbout();
     void commandArrivingDuringACommandIsDropped();
     void handOverWithoutAProgram();
+    void pressesDuringACommandAreIgnored_data();
+    void pressesDuringACommandAreIgnored();
     void closedWhileAnOutlineActionRuns_data();
     void closedWhileAnOutlineActionRuns();
 
@@ -1453,6 +1455,37 @@ void tst_FrmLibrary::commandArrivingDuringACommandIsDropped()
     // After it, commands run again.
     m_window->MenuClick(ViewToolbar);
     QVERIFY(!m_window->settings().ShowToolBar);
+}
+
+void tst_FrmLibrary::pressesDuringACommandAreIgnored_data()
+{
+    QTest::addColumn<bool>("inList"); // the press in the list, else in the outline
+    QTest::newRow("the outline") << false;
+    QTest::newRow("the list") << true;
+}
+
+void tst_FrmLibrary::pressesDuringACommandAreIgnored()
+{
+    QFETCH(bool, inList);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    // A folder in the clipboard, then the list active with a wizard selected.
+    m_window->MenuClick(Copy);
+    clickList(1);
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
+    // The command's message lets the press arrive while it runs.
+    m_messages->whileShown = [&](const ScriptedMessages::Asked &) {
+        if (inList)
+            clickList(2);
+        else
+            clickOutline(u"Forms"_s);
+    };
+    m_window->MenuClick(ExecuteWizard);
+    QCOMPARE(shownMessages(), QStringList{u"No wizard engine is installed."_s});
+    QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+    QCOMPARE(selectedListRows(), QList<int>{1});
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
+    QCOMPARE(libraryProcess().clipboard.FolderKey, m_catalog->tools);
 }
 
 void tst_FrmLibrary::handOverWithoutAProgram()
