@@ -265,5 +265,6 @@ void LibraryMenus::adjustOutlinePopup(bool rootRow, const LibraryMenuState &stat
     setHelp(PopupPaste, pasteHelpContext(state.clipboardKind, state.clipboardOperation));
     setEnabled(popupItems, !rootRow);
     setEnabled({PopupExpandBranch, PopupCreateFolder}, true);
-    m_items.value(PopupPaste)->setEnabled(!rootRow && state.clipboardKind != 0);
+    // Something in the clipboard may be pasted on any row, the root's included.
+    m_items.value(PopupPaste)->setEnabled(state.clipboardKind != 0);
 }

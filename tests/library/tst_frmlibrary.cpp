@@ -996,8 +996,11 @@ void tst_FrmLibrary::popupMenus_data()
                                  PopupProperties};
     const QList<int> folderItems{PopupCreateFolder, PopupExpandBranch, PopupPaste};
     QTest::newRow("the root row: only Create Folder and Expand Branch")
-        << u"outline"_s << u" Catalog"_s << true << QList<int>{PopupCreateFolder, PopupExpandBranch}
-        << wizardItems;
+        << u"outline"_s << u" Catalog"_s << false
+        << QList<int>{PopupCreateFolder, PopupExpandBranch} << wizardItems;
+    QTest::newRow("the root row, a folder copied: Paste as well")
+        << u"outline"_s << u" Catalog"_s << true
+        << QList<int>{PopupCreateFolder, PopupExpandBranch, PopupPaste} << wizardItems;
     QTest::newRow("a folder, empty clipboard")
         << u"outline"_s << u"Tools"_s << false
         << QList<int>{PopupCreateFolder, PopupExpandBranch, PopupCut,
