@@ -185,16 +185,9 @@ bool frmLibrary::load()
     }
     DBUpdateTreeList();
     m_loading = false;
-    switch (m_settings.FormWindowState) {
-    case FormWindowState::Maximised:
+    // A minimised state is never stored; one that is found opens the window normally.
+    if (m_settings.FormWindowState == FormWindowState::Maximised)
         setWindowState(Qt::WindowMaximized);
-        break;
-    case FormWindowState::Minimised:
-        setWindowState(Qt::WindowMinimized);
-        break;
-    default:
-        break;
-    }
     StatusCountText();
     m_loadFailed = false;
     return true;

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void menuItems();
     void settingsApplyAtLoad_data();
     void settingsApplyAtLoad();
+    void storedWindowState_data();
+    void storedWindowState();
     void maximisedAtLoad();
     void catalogThatCannotBeOpenedAtLoad_data();
     void catalogThatCannotBeOpenedAtLoad();
@@ -498,6 +500,23 @@ void tst_FrmLibrary::settingsApplyAtLoad()
     // The outline ends at the splitter, the list starts after it.
     QCOMPARE(m_window->outline()->geometry().right() + 1, m_window->partition()->x());
     QCOMPARE(m_window->list()->x(), m_window->partition()->geometry().right() + 1);
+}
+
+void tst_FrmLibrary::storedWindowState_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::newRow("normal") << 0;
+    QTest::newRow("minimised, which is never stored, opens normally") << 1;
+}
+
+void tst_FrmLibrary::storedWindowState()
+{
+    QFETCH(int, stored);
+    saveSetting(appKey(), u"Directory"_s, u"FormWindowState"_s, stored);
+    QVERIFY(openWindow());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_window->isMaximized());
+    QCOMPARE(m_window->size(), QSize(twipsToPixels(7875), twipsToPixels(4695)));
 }
 
 void tst_FrmLibrary::maximisedAtLoad()
