@@ -380,10 +380,18 @@ frmLibrary::CommandResult frmLibrary::chooseDatabase()
         return {error};
     }
     saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, chosen);
-    if (!rebuildOutline(0, error))
-        return {error};
+    const bool rebuilt = rebuildOutline(0, error);
     m_busy = false;
-    OutLineHasFocus();
+    if (rebuilt)
+        OutLineHasFocus();
+    // Keys of the old catalog name nothing, or something else, in the new one; the outline
+    // taking the focus above has put the list's selection aside, and it goes too.
+    LibraryProcess &process = libraryProcess();
+    process.clipboard = LibraryClipboard();
+    process.SelectedWizardIDs.clear();
+    m_settings.WizardID = 0;
+    if (!rebuilt)
+        return {error};
     DBUpdateTreeList();
     PublishFavorites();
     return {};

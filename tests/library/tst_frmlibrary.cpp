@@ -1229,7 +1229,12 @@ void tst_FrmLibrary::databaseSwitchAndBack()
         QVERIFY(DBExecute(statements, error));
         dbSetDatabaseName(first);
     }
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
     QVERIFY(openWindow());
+    // Wizards of the first catalog cut, one of them current.
+    clickList(1);
+    m_window->MenuClick(Cut);
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Wizards));
     QString proposed;
     QString title;
     QString choose = second;
@@ -1248,6 +1253,11 @@ void tst_FrmLibrary::databaseSwitchAndBack()
     QCOMPARE(m_window->outlineModel().rowText(1), u"Elsewhere"_s);
     QCOMPARE(listNames(), QStringList{u"Far"_s});
     QCOMPARE(m_window->WhoOwnsFocus, qint16(1));
+    // Nothing of the old catalog is kept to paste or to select.
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Empty));
+    QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::NoOperation));
+    QVERIFY(libraryProcess().SelectedWizardIDs.isEmpty());
+    QCOMPARE(m_window->settings().WizardID, 0);
     // The favourites of the catalog now in use are published.
     QCOMPARE(sectionLines(iniFilePath(iniFileName()), u"AddIn16"_s),
              (QStringList{u"Wizard1=Far"_s, u"Folder1= Catalog"_s, u"Count=1"_s}));
