@@ -189,6 +189,7 @@ bool frmLibrary::load()
     if (m_settings.FormWindowState == FormWindowState::Maximised)
         setWindowState(Qt::WindowMaximized);
     StatusCountText();
+    applyMenuRules();
     m_loadFailed = false;
     return true;
 }

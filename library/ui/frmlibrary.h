@@ -157,6 +157,7 @@ private:
     bool paneEvent(QObject *watched, QEvent *event);
     LibraryMenuState menuState() const;
     void takeFocus(QWidget *pane);
+    void applyMenuRules();
     void measureNames();
     void loadPictures();
 

@@ -137,6 +137,7 @@ void frmLibrary::MenuClick(int MenuID)
     }
     PopMousePointer();
     StatusCountText();
+    applyMenuRules(); // the command may have filled or emptied the clipboard
     if (!result.message.isEmpty())
         ShowMessage(result.message);
     if (m_exitRequested)

@@ -359,6 +359,7 @@ void frmLibrary::ListBoxHasFocus()
     }
     WhoOwnsFocus = 2;
     StatusCountText();
+    applyMenuRules();
     // The active pane has the keyboard focus, so that the keys act where the selection shows.
     takeFocus(m_list);
 }
@@ -373,6 +374,7 @@ void frmLibrary::OutLineHasFocus()
     }
     WhoOwnsFocus = 1;
     StatusCountText();
+    applyMenuRules();
     takeFocus(m_outline);
 }
 
@@ -381,6 +383,18 @@ void frmLibrary::takeFocus(QWidget *pane)
     // The pane's own focus event finds it active already.
     if (focusWidget() != pane)
         pane->setFocus(Qt::OtherFocusReason);
+}
+
+void frmLibrary::applyMenuRules()
+{
+    // The shortcuts of the items work without their menu being opened: the items follow the
+    // rules of their menus whenever the pane or the clipboard changes.
+    if (!m_menus)
+        return; // the window is being made
+    const LibraryMenuState state = menuState();
+    m_menus->adjustFile(state);
+    m_menus->adjustEdit(state);
+    m_menus->adjustFolder(state);
 }
 
 LibraryMenuState frmLibrary::menuState() const

@@ -163,6 +163,7 @@ private Q_SLOTS:
     void tabMovesBetweenThePanes();
     void activePaneHasTheKeyboard_data();
     void activePaneHasTheKeyboard();
+    void pasteKeyFollowsThePane();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
     void statusLine_data();
@@ -857,6 +858,33 @@ void tst_FrmLibrary::activePaneHasTheKeyboard()
     QTreeView *after = pane == 2 ? m_window->list() : m_window->outline();
     // The window's focus widget, which has the keyboard while the window is active.
     QCOMPARE(m_window->focusWidget(), after);
+}
+
+void tst_FrmLibrary::pasteKeyFollowsThePane()
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    // The Edit menu opened over the list, where Paste is off; the wizards cut with the key.
+    clickList(0);
+    openAndCloseMenu(LibraryMenus::Edit);
+    QVERIFY(!m_window->menus().item(Paste)->isEnabled());
+    QApplication::setActiveWindow(m_window);
+    QTest::keySequence(m_window->list(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::Move));
+    QCOMPARE(libraryProcess().SelectedWizardIDs, QList<qint32>{m_catalog->alpha});
+    // In the list the key does nothing; over another folder it pastes there.
+    QTest::keySequence(m_window->list(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(m_window->NewListIndex, qint16(0));
+    clickOutline(u"Forms"_s);
+    QCOMPARE(m_window->focusWidget(), m_window->outline());
+    QVERIFY(m_window->menus().item(Paste)->isEnabled());
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Wizards));
+    QApplication::setActiveWindow(m_window);
+    QTest::keySequence(m_window->outline(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(m_window->NewListIndex, qint16(m_window->selectedOutlineRow()));
+    QCOMPARE(selectedOutlineText(), u"Forms"_s);
+    QVERIFY(m_messages->asked.isEmpty());
 }
 
 void tst_FrmLibrary::shortcutsReachTheirCommands_data()
