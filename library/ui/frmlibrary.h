@@ -134,6 +134,11 @@ private:
     // The commands; each gives its message, or none.
     CommandResult runCommand(int id);
     CommandResult handOverWizard(bool editor, qint32 wizardId);
+    // The same for a wizard of the list, which another program may have deleted meanwhile.
+    CommandResult handOverListedWizard(bool editor, qint32 wizardId);
+    // False with wizardGoneMessage() when the wizard is no longer in the catalog; the list is
+    // filled again then.
+    bool wizardStillListed(qint32 wizardId, QString &errorText);
     CommandResult showProperties();
     CommandResult chooseDatabase();
     CommandResult chooseFont();

@@ -18,6 +18,7 @@
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
 #include "core/wizardrecord.h"
+#include "library/catalogchecks.h"
 #include "library/libraryprocess.h"
 
 #include <QApplication>
@@ -158,14 +159,14 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         saveSetting(appKey(), librarySettingsSection(), u"TreeID"_s, int(m_settings.TreeID));
         return handOverWizard(true, 0);
     case OpenWizard:
-        return listActive ? handOverWizard(true, m_settings.WizardID)
+        return listActive ? handOverListedWizard(true, m_settings.WizardID)
                           : CommandResult{MustSelectWizard};
     case PopupOpenWizard:
-        return listActive ? handOverWizard(true, SingleSelectedWizard())
+        return listActive ? handOverListedWizard(true, SingleSelectedWizard())
                           : CommandResult{MustSelectWizard};
     case ExecuteWizard:
     case PopupExecuteWizard:
-        return listActive ? handOverWizard(false, m_settings.WizardID)
+        return listActive ? handOverListedWizard(false, m_settings.WizardID)
                           : CommandResult{MustSelectWizard};
     case NewFolder:
     case PopupCreateFolder:
@@ -301,6 +302,26 @@ frmLibrary::CommandResult frmLibrary::handOverWizard(bool editor, qint32 wizardI
     return ok ? CommandResult{} : CommandResult{error};
 }
 
+bool frmLibrary::wizardStillListed(qint32 wizardId, QString &errorText)
+{
+    if (wizardId <= 0)
+        return true; // no wizard of the list: a new one, or none
+    const QString name = m_panes->list.name(m_panes->list.rowOfWizard(wizardId));
+    if (wizardStillThere(wizardId, name, errorText))
+        return true;
+    // Another program deleted it: the list shows the folder as it is now.
+    DBUpdateTreeList();
+    return false;
+}
+
+frmLibrary::CommandResult frmLibrary::handOverListedWizard(bool editor, qint32 wizardId)
+{
+    QString error;
+    if (!wizardStillListed(wizardId, error))
+        return {error};
+    return handOverWizard(editor, wizardId);
+}
+
 frmLibrary::CommandResult frmLibrary::showProperties()
 {
     if (WhoOwnsFocus != 2)
@@ -311,6 +332,8 @@ frmLibrary::CommandResult frmLibrary::showProperties()
     WizardRecord wizard;
     wizard.ID = m_panes->list.wizardId(row);
     QString error;
+    if (!wizardStillListed(wizard.ID, error))
+        return {error};
     if (!WizardLoad(wizard, error))
         return {error};
     {

@@ -13,6 +13,7 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/twips.h"
+#include "library/catalogchecks.h"
 #include "library/libraryprocess.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
@@ -191,6 +192,9 @@ private Q_SLOTS:
     void readMeAndAbout();
     void commandArrivingDuringACommandIsDropped();
     void handOverWithoutAProgram();
+    void wizardDeletedByAnotherProgram_data();
+    void wizardDeletedByAnotherProgram();
+    void refreshShowsAnotherProgramsChanges();
     void pressesDuringACommandAreIgnored_data();
     void pressesDuringACommandAreIgnored();
     void closedWhileAnOutlineActionRuns_data();
@@ -1546,6 +1550,58 @@ void tst_FrmLibrary::pressesDuringACommandAreIgnored()
     QCOMPARE(selectedListRows(), QList<int>{1});
     QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
     QCOMPARE(libraryProcess().clipboard.FolderKey, m_catalog->tools);
+}
+
+void tst_FrmLibrary::wizardDeletedByAnotherProgram_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("Open") << int(OpenWizard);
+    QTest::newRow("Open from the pop-up menu") << int(PopupOpenWizard);
+    QTest::newRow("Execute") << int(ExecuteWizard);
+    QTest::newRow("Properties") << int(Properties);
+}
+
+void tst_FrmLibrary::wizardDeletedByAnotherProgram()
+{
+    QFETCH(int, command);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    clickList(1);
+    {
+        DbError error;
+        const auto other = SqlDatabase::open(m_catalog->catalog.path(), error);
+        QVERIFY(other);
+        QVERIFY(
+            other->execute(u"Delete from Wizard where wzd_id = %1"_s.arg(m_catalog->beta), error));
+    }
+    DialogAnswers answers([](QDialog &dialog) { dialog.reject(); });
+    m_window->MenuClick(command);
+    // The command says so, hands nothing on and shows the folder as it is now.
+    QCOMPARE(shownMessages(), QStringList{wizardGoneMessage(u"Beta"_s)});
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(listNames(), (QStringList{u"Alpha"_s, u"Gamma"_s}));
+}
+
+void tst_FrmLibrary::refreshShowsAnotherProgramsChanges()
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QCOMPARE(m_window->outlineModel().findFolderRow(777), -1);
+    {
+        DbError error;
+        const auto other = SqlDatabase::open(m_catalog->catalog.path(), error);
+        QVERIFY(other);
+        QVERIFY(other->execute(
+            u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (777, -1, 'Added')"_s,
+            error));
+        QVERIFY(
+            other->execute(u"Delete from Wizard where wzd_id = %1"_s.arg(m_catalog->alpha), error));
+    }
+    m_window->MenuClick(Refresh);
+    QVERIFY(m_messages->asked.isEmpty());
+    QVERIFY(m_window->outlineModel().findFolderRow(777) > 0);
+    QCOMPARE(selectedOutlineText(), u"Tools"_s);
+    QCOMPARE(listNames(), (QStringList{u"Beta"_s, u"Gamma"_s}));
 }
 
 void tst_FrmLibrary::handOverWithoutAProgram()
