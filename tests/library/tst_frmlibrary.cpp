@@ -186,6 +186,7 @@ private Q_SLOTS:
     void exitStoresTheSelectedWizard_data();
     void exitStoresTheSelectedWizard();
     void closingPublishesFavourites();
+    void expansionIsNotKeptFromRunToRun();
     void helpCommands_data();
     void helpCommands();
     void helpKeyInAMenuOpensTheItemsTopic();
@@ -1411,6 +1412,21 @@ void tst_FrmLibrary::exitStoresTheSelectedWizard()
     QVERIFY(selectedListRows().isEmpty());
     QTest::mouseClick(m_window->heading(2), Qt::LeftButton);
     QCOMPARE(selectedListRows(), selectedAfterRestart);
+}
+
+void tst_FrmLibrary::expansionIsNotKeptFromRunToRun()
+{
+    QVERIFY(openWindow());
+    clickOutline(u"Forms"_s);
+    m_window->outline()->expand(outlineIndex(u"Tools"_s));
+    QVERIFY(outlineIndex(u"Deep"_s).isValid());
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+    // The next start shows the root level and reveals the folder of the last run only.
+    QVERIFY(openWindow());
+    QCOMPARE(selectedOutlineText(), u"Forms"_s);
+    QCOMPARE(m_window->outlineModel().outlineRowCount(), 4);
+    QVERIFY(!outlineIndex(u"Deep"_s).isValid());
 }
 
 void tst_FrmLibrary::closingPublishesFavourites()
