@@ -403,7 +403,8 @@ frmLibrary::CommandResult frmLibrary::chooseDatabase()
         dbSetDatabaseName(current);
         return {error};
     }
-    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, chosen);
+    // The catalog is in use either way; the user learns when the next start will not find it.
+    const bool recorded = saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, chosen);
     const bool rebuilt = rebuildOutline(0, error);
     m_busy = false;
     if (rebuilt)
@@ -418,6 +419,9 @@ frmLibrary::CommandResult frmLibrary::chooseDatabase()
         return {error};
     DBUpdateTreeList();
     PublishFavorites();
+    if (!recorded)
+        return {u"The catalog '%1' is open, but the settings could not be written: the next start "
+                "opens the catalog it opened before."_s.arg(chosen)};
     return {};
 }
 

@@ -180,6 +180,7 @@ private Q_SLOTS:
     void sortingKeepsTheSelection();
     void propertiesShowNotesAndRepublish();
     void databaseSwitchAndBack();
+    void databaseChoiceThatCannotBeRecorded();
     void nonCatalogFileRefused_data();
     void nonCatalogFileRefused();
     void fontAppliesToBothPanes();
@@ -1307,6 +1308,29 @@ void tst_FrmLibrary::databaseSwitchAndBack()
     QCOMPARE(m_window->outlineModel().rowText(1), u"Empty"_s);
     QCOMPARE(listNames(), QStringList{u"Readme"_s});
     QVERIFY(m_messages->asked.isEmpty());
+}
+
+void tst_FrmLibrary::databaseChoiceThatCannotBeRecorded()
+{
+    QTemporaryDir otherFolder;
+    const QString second = otherFolder.filePath(u"OTHER.MDB"_s);
+    QString error;
+    QVERIFY2(catalogCreate(second, error), qPrintable(error));
+    QVERIFY(openWindow());
+    // A folder where the settings file should be: nothing can be written.
+    const QString file = settingsFile(appKey());
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    const auto restore = qScopeGuard([&] { QDir(file).removeRecursively(); });
+    DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, second); });
+    m_window->MenuClick(Database);
+    QCOMPARE(dbDatabaseName(), second);
+    // Publishing the favourites cannot read the settings either, and says so first.
+    QVERIFY(!shownMessages().isEmpty());
+    QCOMPARE(shownMessages().last(),
+             u"The catalog '%1' is open, but the settings could not be written: the next start "
+             "opens the catalog it opened before."_s.arg(second));
+    QCOMPARE(m_window->outlineModel().outlineRowCount(), 1);
 }
 
 void tst_FrmLibrary::nonCatalogFileRefused_data()
