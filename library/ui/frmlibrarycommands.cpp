@@ -377,9 +377,11 @@ frmLibrary::CommandResult frmLibrary::paste()
 frmLibrary::CommandResult frmLibrary::sortList(int method)
 {
     m_settings.SortMethod = qint16(method);
+    // The clipboard takes the selection, as whenever the selection is put aside.
     SaveListSelection();
-    DBUpdateTreeList();
-    RestoreListSelection();
+    // The rows are put in the catalog's order where they are: the selection and the current
+    // row stay on the same wizards, and the catalog is not read again.
+    m_panes->list.sortBy(method);
     return {};
 }
 
