@@ -98,10 +98,10 @@ public:
     // RevealAndSelect change nothing and fail with folderGoneMessage() (catalogchecks.h);
     // RestoreExpansion and RefreshTree pass over recorded folders that are gone.
     //
-    // The expansion is kept in the settings section ExplodeAnode. RefreshTree keeps it across a
-    // rebuild; to keep it from one run of the program to the next, the window records it with
-    // SaveExpansion (row 0) when it closes and brings it back with RestoreExpansion after the
-    // RebuildRoot of its next start.
+    // The expansion is kept in the settings section ExplodeAnode, a scratch area written and
+    // read within a rebuild (RefreshTree) and by the create and move operations. It does not
+    // carry the expansion from one run of the program to the next: a window that starts again
+    // shows the root level with only the folder of its TreeID revealed.
     bool DBUpdateTree(OutlineWindow &window, int action, QString &errorText, qint32 argument = 0,
                       qint32 *result = nullptr);
     bool DBUpdateTree(OutlineWindow &window, int action, QString &errorText, TreeClass &folder);

@@ -131,7 +131,7 @@ void frmLibrary::buildControls()
     m_list = place(new QTreeView(m_area), u"MyList"_s, twipsRect(3735, 1185, 4050, 3180));
     m_partition = place(new PartitionBar(m_area), u"tPartition"_s,
                         twipsRect(LibrarySettings::DesignSplit, 600, PartitionWidth, 3765));
-    m_partition->setLimits([this] { return partitionLimits(); });
+    m_partition->setLimits([this] { return partitionLimits(m_area->width()); });
     connect(m_partition, &PartitionBar::released, this, [this] { FormReDraw(2); });
 
     m_status
@@ -185,17 +185,11 @@ bool frmLibrary::load()
     }
     DBUpdateTreeList();
     m_loading = false;
-    switch (m_settings.FormWindowState) {
-    case FormWindowState::Maximised:
+    // A minimised state is never stored; one that is found opens the window normally.
+    if (m_settings.FormWindowState == FormWindowState::Maximised)
         setWindowState(Qt::WindowMaximized);
-        break;
-    case FormWindowState::Minimised:
-        setWindowState(Qt::WindowMinimized);
-        break;
-    default:
-        break;
-    }
     StatusCountText();
+    applyMenuRules();
     m_loadFailed = false;
     return true;
 }
@@ -235,6 +229,11 @@ void frmLibrary::closeEvent(QCloseEvent *event)
         libraryProcess().VBInstance = nullptr;
     }
     QMainWindow::closeEvent(event);
+    if (event->isAccepted() && m_actionDepth > 0 && testAttribute(Qt::WA_DeleteOnClose)) {
+        // Closed while a command runs: the command still uses the window.
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        m_deleteWhenIdle = true;
+    }
 }
 
 void frmLibrary::LoadLibrarySettings()
@@ -282,7 +281,16 @@ void frmLibrary::placeFromSettings()
     placeWindowOnScreen(
         this, QRect(twipsToPixels(m_settings.FormLeft), twipsToPixels(m_settings.FormTop),
                     twipsToPixels(m_settings.FormWidth), twipsToPixels(m_settings.FormHeight)));
-    m_partition->move(twipsToPixels(m_settings.FormSplit), m_partition->y());
+    // The client area is as wide as the window; it takes its size only when it is laid out.
+    m_partition->move(splitWithin(m_settings.FormSplit, width()), m_partition->y());
+}
+
+int frmLibrary::splitWithin(int split, int areaWidth) const
+{
+    // Either pane keeps at least the least pane width; a window too narrow for both keeps the
+    // left one.
+    const auto [least, greatest] = partitionLimits(areaWidth);
+    return std::max(least, std::min(twipsToPixels(split), greatest));
 }
 
 // ---- Layout ---------------------------------------------------------------------------------
@@ -301,11 +309,11 @@ void frmLibrary::copyNormalPlace()
     m_settings.FormSplit = pixelsToTwips(m_partition->x());
 }
 
-std::pair<int, int> frmLibrary::partitionLimits() const
+std::pair<int, int> frmLibrary::partitionLimits(int areaWidth) const
 {
     // Whole pixels no nearer to either side than the least pane width.
     const int least = (m_settings.minPaneWidth + TwipsPerPixel - 1) / TwipsPerPixel;
-    return {least, m_area->width() - least};
+    return {least, areaWidth - least};
 }
 
 void frmLibrary::FormReDraw(int DispOption)
@@ -390,11 +398,16 @@ void frmLibrary::windowResized()
         return;
     if (isMaximized())
         m_maximisedSize = size();
+    const int areaWidth = m_area->width();
+    const int split = m_partition->x();
     if (isNormalState()
-        && pixelsToTwips(m_partition->x())
-               > pixelsToTwips(m_area->width()) - m_settings.minPaneWidth) {
-        // A splitter moved while the window was maximised returns to its place.
-        m_partition->move(twipsToPixels(m_settings.FormSplit), m_partition->y());
+        && pixelsToTwips(split) > pixelsToTwips(areaWidth) - m_settings.minPaneWidth) {
+        // A splitter moved while the window was maximised returns to its place, as far as the
+        // window leaves room for the list.
+        m_partition->move(splitWithin(m_settings.FormSplit, areaWidth), m_partition->y());
+    } else if (const auto [least, greatest] = partitionLimits(areaWidth);
+               split < least || split > greatest) {
+        m_partition->move(std::max(least, std::min(split, greatest)), m_partition->y());
     }
     if (!isMinimized())
         FormReDraw(3);

@@ -112,12 +112,16 @@ protected:
 
 private:
     struct Panes;
+    class ActionScope;
 
     void buildControls();
     void applyListFont(const QFont &font);
     void placeFromSettings();
     void windowResized();
-    std::pair<int, int> partitionLimits() const;
+    // Pixels: the least and greatest left edge of the splitter in a client area so wide.
+    std::pair<int, int> partitionLimits(int areaWidth) const;
+    // Pixels: the place of a splitter at `split` twips, kept within partitionLimits().
+    int splitWithin(int split, int areaWidth) const;
     void copyNormalPlace();
     bool isNormalState() const;
     bool hasNormalPlace() const;
@@ -130,6 +134,11 @@ private:
     // The commands; each gives its message, or none.
     CommandResult runCommand(int id);
     CommandResult handOverWizard(bool editor, qint32 wizardId);
+    // The same for a wizard of the list, which another program may have deleted meanwhile.
+    CommandResult handOverListedWizard(bool editor, qint32 wizardId);
+    // False with wizardGoneMessage() when the wizard is no longer in the catalog; the list is
+    // filled again then.
+    bool wizardStillListed(qint32 wizardId, QString &errorText);
     CommandResult showProperties();
     CommandResult chooseDatabase();
     CommandResult chooseFont();
@@ -152,6 +161,8 @@ private:
     void showOutlinePopup(const QPoint &globalPosition);
     bool paneEvent(QObject *watched, QEvent *event);
     LibraryMenuState menuState() const;
+    void takeFocus(QWidget *pane);
+    void applyMenuRules();
     void measureNames();
     void loadPictures();
 
@@ -177,6 +188,10 @@ private:
     bool m_exitRequested = false;
     bool m_busy = false;
     bool m_closed = false;
+    // Commands and outline actions let events run; a window closed meanwhile is deleted only
+    // when the last of them has returned (ActionScope).
+    int m_actionDepth = 0;
+    bool m_deleteWhenIdle = false;
     int m_commandContext = 1;
     qint32 m_rememberedFolder = 0; // the outline's folder when the list became active
     qint32 m_focusOutlineKey = 0;  // the folder of FocusOutLineIndex, 0 none

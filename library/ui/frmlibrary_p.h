@@ -29,3 +29,29 @@ struct frmLibrary::Panes : public OutlineWindow
     MyList list;
     QIcon pictures[3]; // 500, 501, 502: no subfolders, subfolders hidden, subfolders shown
 };
+
+// Held while a command or an outline action runs. Such code lets the window's events run (the
+// status line, messages, dialogs); a close among them hides the window at once but deletes it
+// only after the outermost scope has ended, so the code that is still running keeps its
+// controls and models.
+class frmLibrary::ActionScope
+{
+public:
+    explicit ActionScope(frmLibrary &window)
+        : m_window(window)
+    {
+        ++m_window.m_actionDepth;
+    }
+    ~ActionScope()
+    {
+        if (--m_window.m_actionDepth == 0 && m_window.m_deleteWhenIdle) {
+            m_window.m_deleteWhenIdle = false;
+            m_window.deleteLater();
+        }
+    }
+    ActionScope(const ActionScope &) = delete;
+    ActionScope &operator=(const ActionScope &) = delete;
+
+private:
+    frmLibrary &m_window;
+};

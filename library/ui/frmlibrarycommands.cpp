@@ -18,6 +18,7 @@
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
 #include "core/wizardrecord.h"
+#include "library/catalogchecks.h"
 #include "library/libraryprocess.h"
 
 #include <QApplication>
@@ -121,11 +122,11 @@ void frmLibrary::MenuClick(int MenuID)
     // A command that arrives while another runs is dropped.
     if (process.CommandRunning)
         return;
+    const ActionScope scope(*this);
     PushMousePointer(MousePointer::Hourglass);
     m_toolbar->timer()->stop();
     m_toolbar->balloon()->hide();
     process.CommandRunning = true;
-    const QPointer<frmLibrary> self(this);
     CommandResult result;
     try {
         const QString status = commandStatus(MenuID);
@@ -136,15 +137,14 @@ void frmLibrary::MenuClick(int MenuID)
         result.message = QString::fromLocal8Bit(e.what());
     }
     PopMousePointer();
-    if (self)
-        StatusCountText();
+    StatusCountText();
+    applyMenuRules(); // the command may have filled or emptied the clipboard
     if (!result.message.isEmpty())
         ShowMessage(result.message);
-    if (self && m_exitRequested)
+    if (m_exitRequested)
         close();
     QApplication::processEvents();
-    if (self)
-        m_busy = false;
+    m_busy = false;
     process.CommandRunning = false;
 }
 
@@ -159,14 +159,14 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         saveSetting(appKey(), librarySettingsSection(), u"TreeID"_s, int(m_settings.TreeID));
         return handOverWizard(true, 0);
     case OpenWizard:
-        return listActive ? handOverWizard(true, m_settings.WizardID)
+        return listActive ? handOverListedWizard(true, m_settings.WizardID)
                           : CommandResult{MustSelectWizard};
     case PopupOpenWizard:
-        return listActive ? handOverWizard(true, SingleSelectedWizard())
+        return listActive ? handOverListedWizard(true, SingleSelectedWizard())
                           : CommandResult{MustSelectWizard};
     case ExecuteWizard:
     case PopupExecuteWizard:
-        return listActive ? handOverWizard(false, m_settings.WizardID)
+        return listActive ? handOverListedWizard(false, m_settings.WizardID)
                           : CommandResult{MustSelectWizard};
     case NewFolder:
     case PopupCreateFolder:
@@ -302,6 +302,26 @@ frmLibrary::CommandResult frmLibrary::handOverWizard(bool editor, qint32 wizardI
     return ok ? CommandResult{} : CommandResult{error};
 }
 
+bool frmLibrary::wizardStillListed(qint32 wizardId, QString &errorText)
+{
+    if (wizardId <= 0)
+        return true; // no wizard of the list: a new one, or none
+    const QString name = m_panes->list.name(m_panes->list.rowOfWizard(wizardId));
+    if (wizardStillThere(wizardId, name, errorText))
+        return true;
+    // Another program deleted it: the list shows the folder as it is now.
+    DBUpdateTreeList();
+    return false;
+}
+
+frmLibrary::CommandResult frmLibrary::handOverListedWizard(bool editor, qint32 wizardId)
+{
+    QString error;
+    if (!wizardStillListed(wizardId, error))
+        return {error};
+    return handOverWizard(editor, wizardId);
+}
+
 frmLibrary::CommandResult frmLibrary::showProperties()
 {
     if (WhoOwnsFocus != 2)
@@ -312,6 +332,8 @@ frmLibrary::CommandResult frmLibrary::showProperties()
     WizardRecord wizard;
     wizard.ID = m_panes->list.wizardId(row);
     QString error;
+    if (!wizardStillListed(wizard.ID, error))
+        return {error};
     if (!WizardLoad(wizard, error))
         return {error};
     {
@@ -355,9 +377,11 @@ frmLibrary::CommandResult frmLibrary::paste()
 frmLibrary::CommandResult frmLibrary::sortList(int method)
 {
     m_settings.SortMethod = qint16(method);
+    // The clipboard takes the selection, as whenever the selection is put aside.
     SaveListSelection();
-    DBUpdateTreeList();
-    RestoreListSelection();
+    // The rows are put in the catalog's order where they are: the selection and the current
+    // row stay on the same wizards, and the catalog is not read again.
+    m_panes->list.sortBy(method);
     return {};
 }
 
@@ -381,13 +405,25 @@ frmLibrary::CommandResult frmLibrary::chooseDatabase()
         dbSetDatabaseName(current);
         return {error};
     }
-    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, chosen);
-    if (!rebuildOutline(0, error))
-        return {error};
+    // The catalog is in use either way; the user learns when the next start will not find it.
+    const bool recorded = saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, chosen);
+    const bool rebuilt = rebuildOutline(0, error);
     m_busy = false;
-    OutLineHasFocus();
+    if (rebuilt)
+        OutLineHasFocus();
+    // Keys of the old catalog name nothing, or something else, in the new one; the outline
+    // taking the focus above has put the list's selection aside, and it goes too.
+    LibraryProcess &process = libraryProcess();
+    process.clipboard = LibraryClipboard();
+    process.SelectedWizardIDs.clear();
+    m_settings.WizardID = 0;
+    if (!rebuilt)
+        return {error};
     DBUpdateTreeList();
     PublishFavorites();
+    if (!recorded)
+        return {u"The catalog '%1' is open, but the settings could not be written: the next start "
+                "opens the catalog it opened before."_s.arg(chosen)};
     return {};
 }
 

@@ -217,6 +217,7 @@ void frmLibrary::outlineClicked()
 {
     if (m_busy)
         return;
+    const ActionScope scope(*this);
     DBUpdateTreeList();
     StatusCountText();
 }
@@ -226,6 +227,7 @@ void frmLibrary::outlineExpanded(const QModelIndex &index, bool expanded)
     MyOutline &outline = m_panes->outline;
     if (outline.treeUpdateSuppressed())
         return;
+    const ActionScope scope(*this);
     m_dragPending = false;
     const int row = outline.outlineRow(index);
     QString error;
@@ -357,6 +359,9 @@ void frmLibrary::ListBoxHasFocus()
     }
     WhoOwnsFocus = 2;
     StatusCountText();
+    applyMenuRules();
+    // The active pane has the keyboard focus, so that the keys act where the selection shows.
+    takeFocus(m_list);
 }
 
 void frmLibrary::OutLineHasFocus()
@@ -369,6 +374,27 @@ void frmLibrary::OutLineHasFocus()
     }
     WhoOwnsFocus = 1;
     StatusCountText();
+    applyMenuRules();
+    takeFocus(m_outline);
+}
+
+void frmLibrary::takeFocus(QWidget *pane)
+{
+    // The pane's own focus event finds it active already.
+    if (focusWidget() != pane)
+        pane->setFocus(Qt::OtherFocusReason);
+}
+
+void frmLibrary::applyMenuRules()
+{
+    // The shortcuts of the items work without their menu being opened: the items follow the
+    // rules of their menus whenever the pane or the clipboard changes.
+    if (!m_menus)
+        return; // the window is being made
+    const LibraryMenuState state = menuState();
+    m_menus->adjustFile(state);
+    m_menus->adjustEdit(state);
+    m_menus->adjustFolder(state);
 }
 
 LibraryMenuState frmLibrary::menuState() const
@@ -439,6 +465,9 @@ void frmLibrary::showListPopup(const QPoint &globalPosition)
 
 bool frmLibrary::outlineMousePress(QMouseEvent *event)
 {
+    // A press while a command runs changes neither the pane nor the clipboard.
+    if (libraryProcess().CommandRunning)
+        return true;
     const bool wasActive = WhoOwnsFocus == 1;
     OutLineHasFocus();
     if (event->button() != Qt::RightButton) {
@@ -446,7 +475,7 @@ bool frmLibrary::outlineMousePress(QMouseEvent *event)
         m_pressPosition = event->position().toPoint();
         return false;
     }
-    if (!wasActive || libraryProcess().CommandRunning) {
+    if (!wasActive) {
         m_outline->setFocus(Qt::MouseFocusReason);
         return true;
     }

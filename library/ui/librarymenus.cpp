@@ -17,24 +17,24 @@ namespace {
 using namespace LibraryCommand;
 
 // A separator is an item without a caption.
-struct ItemSpec
+struct MenuEntry
 {
     int id;
     QString caption;
     QKeySequence shortcut = {};
 };
 
-struct MenuSpec
+struct MenuTable
 {
     QString name;
     QString caption;
-    QList<ItemSpec> items;
+    QList<MenuEntry> items;
 };
 
 // The menus in the order of the menu bar; the pop-up menu last, kept off the bar.
-const QList<MenuSpec> &menuSpecs()
+const QList<MenuTable> &menuTables()
 {
-    static const QList<MenuSpec> specs = {
+    static const QList<MenuTable> tables = {
         {u"mnuFile"_s,
          u"&File"_s,
          {{NewWizard, u"&New Wizard"_s},
@@ -105,10 +105,10 @@ const QList<MenuSpec> &menuSpecs()
           {PopupSeparatorProperties, {}},
           {PopupProperties, u"P&roperties"_s}}},
     };
-    return specs;
+    return tables;
 }
 
-const QList<ItemSpec> sortItems
+const QList<MenuEntry> sortItems
     = {{SortByName, u"by &Name"_s}, {SortByDescription, u"by &Description"_s}};
 
 QString itemName(int id)
@@ -122,31 +122,31 @@ LibraryMenus::LibraryMenus(QMainWindow *window, std::function<void(int command)>
 {
     QMenuBar *bar = window->menuBar();
     bar->setObjectName(u"MainMenu"_s);
-    auto addItem = [&](QMenu *menu, const ItemSpec &spec) {
+    auto addItem = [&](QMenu *menu, const MenuEntry &entry) {
         QAction *item
-            = spec.caption.isEmpty() ? menu->addSeparator() : menu->addAction(spec.caption);
-        item->setObjectName(itemName(spec.id));
-        if (!spec.shortcut.isEmpty()) {
-            item->setShortcut(spec.shortcut);
+            = entry.caption.isEmpty() ? menu->addSeparator() : menu->addAction(entry.caption);
+        item->setObjectName(itemName(entry.id));
+        if (!entry.shortcut.isEmpty()) {
+            item->setShortcut(entry.shortcut);
             item->setShortcutContext(Qt::WindowShortcut);
         }
-        if (!spec.caption.isEmpty()) {
-            const int id = spec.id;
+        if (!entry.caption.isEmpty()) {
+            const int id = entry.id;
             QObject::connect(item, &QAction::triggered, window, [run, id] { run(id); });
         }
-        m_items.insert(spec.id, item);
+        m_items.insert(entry.id, item);
         return item;
     };
-    for (const MenuSpec &spec : menuSpecs()) {
-        const bool popup = spec.name == u"Popup"_s;
-        auto *menu = popup ? new QMenu(spec.caption, window) : bar->addMenu(spec.caption);
-        menu->setObjectName(spec.name);
-        for (const ItemSpec &item : spec.items) {
+    for (const MenuTable &entry : menuTables()) {
+        const bool popup = entry.name == u"Popup"_s;
+        auto *menu = popup ? new QMenu(entry.caption, window) : bar->addMenu(entry.caption);
+        menu->setObjectName(entry.name);
+        for (const MenuEntry &item : entry.items) {
             QAction *action = addItem(menu, item);
             if (item.id == WizardSort) {
                 auto *sort = new QMenu(item.caption, menu);
                 sort->setObjectName(u"mnuWizardSort"_s);
-                for (const ItemSpec &order : sortItems)
+                for (const MenuEntry &order : sortItems)
                     addItem(sort, order);
                 action->setMenu(sort);
             }
@@ -265,5 +265,6 @@ void LibraryMenus::adjustOutlinePopup(bool rootRow, const LibraryMenuState &stat
     setHelp(PopupPaste, pasteHelpContext(state.clipboardKind, state.clipboardOperation));
     setEnabled(popupItems, !rootRow);
     setEnabled({PopupExpandBranch, PopupCreateFolder}, true);
-    m_items.value(PopupPaste)->setEnabled(!rootRow && state.clipboardKind != 0);
+    // Something in the clipboard may be pasted on any row, the root's included.
+    m_items.value(PopupPaste)->setEnabled(state.clipboardKind != 0);
 }

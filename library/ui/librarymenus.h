@@ -41,7 +41,8 @@ public:
     // The pop-up menu over the list: every item enabled, those for folders hidden.
     void adjustListPopup();
     // The pop-up menu over an outline row: the items for wizards hidden; on the root row only
-    // Create Folder and Expand Branch enabled; Paste only with something in the clipboard.
+    // Create Folder and Expand Branch enabled, and Paste; Paste only with something in the
+    // clipboard.
     void adjustOutlinePopup(bool rootRow, const LibraryMenuState &state);
 
     // The help topic of Paste for what the clipboard holds.

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct ButtonSpec
+struct ToolbarEntry
 {
     qint16 picture;
     qint16 group;
@@ -18,7 +18,7 @@ struct ButtonSpec
 
 using namespace LibraryCommand;
 
-constexpr ButtonSpec buttons[] = {
+constexpr ToolbarEntry buttons[] = {
     {101, 1, u"New", u"folder-new", NewFolder, NewWizard},
     {102, 2, u"Open", u"document-open", ExpandBranch, OpenWizard},
     {103, 2, u"Execute Wizard", u"media-playback-start", ExecuteWizard, ExecuteWizard},
@@ -35,7 +35,7 @@ constexpr ButtonSpec buttons[] = {
 QList<ToolbarButton> libraryToolbarButtons()
 {
     QList<ToolbarButton> table;
-    for (const ButtonSpec &b : buttons)
+    for (const ToolbarEntry &b : buttons)
         table.append(ToolbarButton{b.picture, b.group, 0, QString::fromUtf16(b.tip),
                                    QString::fromUtf16(b.icon)});
     return table;
@@ -45,6 +45,6 @@ int libraryToolbarCommand(int index, bool listActive)
 {
     if (index < 1 || index > int(std::size(buttons)))
         return 0;
-    const ButtonSpec &b = buttons[index - 1];
+    const ToolbarEntry &b = buttons[index - 1];
     return listActive ? b.listCommand : b.outlineCommand;
 }

@@ -13,6 +13,7 @@
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/twips.h"
+#include "library/catalogchecks.h"
 #include "library/libraryprocess.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
@@ -146,6 +147,8 @@ private Q_SLOTS:
     void menuItems();
     void settingsApplyAtLoad_data();
     void settingsApplyAtLoad();
+    void storedWindowState_data();
+    void storedWindowState();
     void maximisedAtLoad();
     void catalogThatCannotBeOpenedAtLoad_data();
     void catalogThatCannotBeOpenedAtLoad();
@@ -159,6 +162,9 @@ private Q_SLOTS:
     void hidingBarsGivesThePanesTheirHeight();
     void focusMovesBetweenThePanes();
     void tabMovesBetweenThePanes();
+    void activePaneHasTheKeyboard_data();
+    void activePaneHasTheKeyboard();
+    void pasteKeyFollowsThePane();
     void shortcutsReachTheirCommands_data();
     void shortcutsReachTheirCommands();
     void statusLine_data();
@@ -174,18 +180,27 @@ private Q_SLOTS:
     void sortingKeepsTheSelection();
     void propertiesShowNotesAndRepublish();
     void databaseSwitchAndBack();
+    void databaseChoiceThatCannotBeRecorded();
     void nonCatalogFileRefused_data();
     void nonCatalogFileRefused();
     void fontAppliesToBothPanes();
     void exitStoresTheSelectedWizard_data();
     void exitStoresTheSelectedWizard();
     void closingPublishesFavourites();
+    void expansionIsNotKeptFromRunToRun();
     void helpCommands_data();
     void helpCommands();
     void helpKeyInAMenuOpensTheItemsTopic();
     void readMeAndAbout();
     void commandArrivingDuringACommandIsDropped();
     void handOverWithoutAProgram();
+    void wizardDeletedByAnotherProgram_data();
+    void wizardDeletedByAnotherProgram();
+    void refreshShowsAnotherProgramsChanges();
+    void pressesDuringACommandAreIgnored_data();
+    void pressesDuringACommandAreIgnored();
+    void closedWhileAnOutlineActionRuns_data();
+    void closedWhileAnOutlineActionRuns();
 
 private:
     frmLibrary *openWindow();
@@ -443,6 +458,19 @@ void tst_FrmLibrary::settingsApplyAtLoad_data()
     QTest::newRow("a negative place opens at 0")
         << Keys{{u"FormLeft"_s, u"-3000"_s}, {u"FormTop"_s, u"-45"_s}} << QRect(0, 0, 7875, 4695)
         << 3675 << u" Catalog"_s << root;
+    // The splitter keeps 1190 twips (80 pixels) from either side of a window 525 pixels wide.
+    QTest::newRow("a splitter beyond the window's right edge")
+        << Keys{{u"FormSplit"_s, u"20000"_s}} << QRect(1950, 2085, 7875, 4695) << (525 - 80) * 15
+        << u" Catalog"_s << root;
+    QTest::newRow("a splitter at the left edge")
+        << Keys{{u"FormSplit"_s, u"0"_s}} << QRect(1950, 2085, 7875, 4695) << 80 * 15
+        << u" Catalog"_s << root;
+    QTest::newRow("a negative splitter")
+        << Keys{{u"FormSplit"_s, u"-600"_s}} << QRect(1950, 2085, 7875, 4695) << 80 * 15
+        << u" Catalog"_s << root;
+    QTest::newRow("a window too narrow for the saved splitter")
+        << Keys{{u"FormWidth"_s, u"4500"_s}, {u"FormSplit"_s, u"3675"_s}}
+        << QRect(1950, 2085, 4500, 4695) << (300 - 80) * 15 << u" Catalog"_s << root;
     QTest::newRow("the folder of the last run is revealed and selected")
         << Keys{{u"TreeID"_s, u"tools"_s}} << QRect(1950, 2085, 7875, 4695) << 3675 << u"Tools"_s
         << QStringList{u"Alpha"_s, u"Beta"_s, u"Gamma"_s};
@@ -479,6 +507,23 @@ void tst_FrmLibrary::settingsApplyAtLoad()
     // The outline ends at the splitter, the list starts after it.
     QCOMPARE(m_window->outline()->geometry().right() + 1, m_window->partition()->x());
     QCOMPARE(m_window->list()->x(), m_window->partition()->geometry().right() + 1);
+}
+
+void tst_FrmLibrary::storedWindowState_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::newRow("normal") << 0;
+    QTest::newRow("minimised, which is never stored, opens normally") << 1;
+}
+
+void tst_FrmLibrary::storedWindowState()
+{
+    QFETCH(int, stored);
+    saveSetting(appKey(), u"Directory"_s, u"FormWindowState"_s, stored);
+    QVERIFY(openWindow());
+    QVERIFY(!m_window->isMinimized());
+    QVERIFY(!m_window->isMaximized());
+    QCOMPARE(m_window->size(), QSize(twipsToPixels(7875), twipsToPixels(4695)));
 }
 
 void tst_FrmLibrary::maximisedAtLoad()
@@ -778,6 +823,76 @@ void tst_FrmLibrary::tabMovesBetweenThePanes()
     popup->hide();
 }
 
+void tst_FrmLibrary::activePaneHasTheKeyboard_data()
+{
+    QTest::addColumn<bool>("listFirst"); // the list active before, else the outline
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("pane"); // WhoOwnsFocus afterwards
+    QTest::newRow("Refresh from the list") << true << u"refresh"_s << 1;
+    QTest::newRow("another catalog from the list") << true << u"database"_s << 1;
+    QTest::newRow("Select All from the outline") << false << u"select all"_s << 2;
+    QTest::newRow("a column heading from the outline") << false << u"heading"_s << 2;
+}
+
+void tst_FrmLibrary::activePaneHasTheKeyboard()
+{
+    QFETCH(bool, listFirst);
+    QFETCH(QString, action);
+    QFETCH(int, pane);
+    QTemporaryDir otherFolder;
+    const QString other = otherFolder.filePath(u"OTHER.MDB"_s);
+    QString error;
+    QVERIFY2(catalogCreate(other, error), qPrintable(error));
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    if (listFirst)
+        clickList(0);
+    QTreeView *before = listFirst ? m_window->list() : m_window->outline();
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, other); });
+    if (action == u"refresh"_s)
+        m_window->MenuClick(Refresh);
+    else if (action == u"database"_s)
+        m_window->MenuClick(Database);
+    else if (action == u"select all"_s)
+        m_window->MenuClick(SelectAll);
+    else
+        QTest::mouseClick(m_window->columnHeading(2), Qt::LeftButton);
+    QVERIFY(m_messages->asked.isEmpty());
+    QCOMPARE(m_window->WhoOwnsFocus, qint16(pane));
+    QTreeView *after = pane == 2 ? m_window->list() : m_window->outline();
+    // The window's focus widget, which has the keyboard while the window is active.
+    QCOMPARE(m_window->focusWidget(), after);
+}
+
+void tst_FrmLibrary::pasteKeyFollowsThePane()
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    // The Edit menu opened over the list, where Paste is off; the wizards cut with the key.
+    clickList(0);
+    openAndCloseMenu(LibraryMenus::Edit);
+    QVERIFY(!m_window->menus().item(Paste)->isEnabled());
+    QApplication::setActiveWindow(m_window);
+    QTest::keySequence(m_window->list(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::Move));
+    QCOMPARE(libraryProcess().SelectedWizardIDs, QList<qint32>{m_catalog->alpha});
+    // In the list the key does nothing; over another folder it pastes there.
+    QTest::keySequence(m_window->list(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(m_window->NewListIndex, qint16(0));
+    clickOutline(u"Forms"_s);
+    QCOMPARE(m_window->focusWidget(), m_window->outline());
+    QVERIFY(m_window->menus().item(Paste)->isEnabled());
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Wizards));
+    QApplication::setActiveWindow(m_window);
+    QTest::keySequence(m_window->outline(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(m_window->NewListIndex, qint16(m_window->selectedOutlineRow()));
+    QCOMPARE(selectedOutlineText(), u"Forms"_s);
+    QVERIFY(m_messages->asked.isEmpty());
+}
+
 void tst_FrmLibrary::shortcutsReachTheirCommands_data()
 {
     QTest::addColumn<QKeySequence>("keys");
@@ -934,8 +1049,11 @@ void tst_FrmLibrary::popupMenus_data()
                                  PopupProperties};
     const QList<int> folderItems{PopupCreateFolder, PopupExpandBranch, PopupPaste};
     QTest::newRow("the root row: only Create Folder and Expand Branch")
-        << u"outline"_s << u" Catalog"_s << true << QList<int>{PopupCreateFolder, PopupExpandBranch}
-        << wizardItems;
+        << u"outline"_s << u" Catalog"_s << false
+        << QList<int>{PopupCreateFolder, PopupExpandBranch} << wizardItems;
+    QTest::newRow("the root row, a folder copied: Paste as well")
+        << u"outline"_s << u" Catalog"_s << true
+        << QList<int>{PopupCreateFolder, PopupExpandBranch, PopupPaste} << wizardItems;
     QTest::newRow("a folder, empty clipboard")
         << u"outline"_s << u"Tools"_s << false
         << QList<int>{PopupCreateFolder, PopupExpandBranch, PopupCut,
@@ -1145,7 +1263,12 @@ void tst_FrmLibrary::databaseSwitchAndBack()
         QVERIFY(DBExecute(statements, error));
         dbSetDatabaseName(first);
     }
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
     QVERIFY(openWindow());
+    // Wizards of the first catalog cut, one of them current.
+    clickList(1);
+    m_window->MenuClick(Cut);
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Wizards));
     QString proposed;
     QString title;
     QString choose = second;
@@ -1164,6 +1287,11 @@ void tst_FrmLibrary::databaseSwitchAndBack()
     QCOMPARE(m_window->outlineModel().rowText(1), u"Elsewhere"_s);
     QCOMPARE(listNames(), QStringList{u"Far"_s});
     QCOMPARE(m_window->WhoOwnsFocus, qint16(1));
+    // Nothing of the old catalog is kept to paste or to select.
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Empty));
+    QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::NoOperation));
+    QVERIFY(libraryProcess().SelectedWizardIDs.isEmpty());
+    QCOMPARE(m_window->settings().WizardID, 0);
     // The favourites of the catalog now in use are published.
     QCOMPARE(sectionLines(iniFilePath(iniFileName()), u"AddIn16"_s),
              (QStringList{u"Wizard1=Far"_s, u"Folder1= Catalog"_s, u"Count=1"_s}));
@@ -1180,6 +1308,29 @@ void tst_FrmLibrary::databaseSwitchAndBack()
     QCOMPARE(m_window->outlineModel().rowText(1), u"Empty"_s);
     QCOMPARE(listNames(), QStringList{u"Readme"_s});
     QVERIFY(m_messages->asked.isEmpty());
+}
+
+void tst_FrmLibrary::databaseChoiceThatCannotBeRecorded()
+{
+    QTemporaryDir otherFolder;
+    const QString second = otherFolder.filePath(u"OTHER.MDB"_s);
+    QString error;
+    QVERIFY2(catalogCreate(second, error), qPrintable(error));
+    QVERIFY(openWindow());
+    // A folder where the settings file should be: nothing can be written.
+    const QString file = settingsFile(appKey());
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));
+    const auto restore = qScopeGuard([&] { QDir(file).removeRecursively(); });
+    DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, second); });
+    m_window->MenuClick(Database);
+    QCOMPARE(dbDatabaseName(), second);
+    // Publishing the favourites cannot read the settings either, and says so first.
+    QVERIFY(!shownMessages().isEmpty());
+    QCOMPARE(shownMessages().last(),
+             u"The catalog '%1' is open, but the settings could not be written: the next start "
+             "opens the catalog it opened before."_s.arg(second));
+    QCOMPARE(m_window->outlineModel().outlineRowCount(), 1);
 }
 
 void tst_FrmLibrary::nonCatalogFileRefused_data()
@@ -1285,6 +1436,21 @@ void tst_FrmLibrary::exitStoresTheSelectedWizard()
     QVERIFY(selectedListRows().isEmpty());
     QTest::mouseClick(m_window->heading(2), Qt::LeftButton);
     QCOMPARE(selectedListRows(), selectedAfterRestart);
+}
+
+void tst_FrmLibrary::expansionIsNotKeptFromRunToRun()
+{
+    QVERIFY(openWindow());
+    clickOutline(u"Forms"_s);
+    m_window->outline()->expand(outlineIndex(u"Tools"_s));
+    QVERIFY(outlineIndex(u"Deep"_s).isValid());
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+    // The next start shows the root level and reveals the folder of the last run only.
+    QVERIFY(openWindow());
+    QCOMPARE(selectedOutlineText(), u"Forms"_s);
+    QCOMPARE(m_window->outlineModel().outlineRowCount(), 4);
+    QVERIFY(!outlineIndex(u"Deep"_s).isValid());
 }
 
 void tst_FrmLibrary::closingPublishesFavourites()
@@ -1395,6 +1561,89 @@ void tst_FrmLibrary::commandArrivingDuringACommandIsDropped()
     QVERIFY(!m_window->settings().ShowToolBar);
 }
 
+void tst_FrmLibrary::pressesDuringACommandAreIgnored_data()
+{
+    QTest::addColumn<bool>("inList"); // the press in the list, else in the outline
+    QTest::newRow("the outline") << false;
+    QTest::newRow("the list") << true;
+}
+
+void tst_FrmLibrary::pressesDuringACommandAreIgnored()
+{
+    QFETCH(bool, inList);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    // A folder in the clipboard, then the list active with a wizard selected.
+    m_window->MenuClick(Copy);
+    clickList(1);
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
+    // The command's message lets the press arrive while it runs.
+    m_messages->whileShown = [&](const ScriptedMessages::Asked &) {
+        if (inList)
+            clickList(2);
+        else
+            clickOutline(u"Forms"_s);
+    };
+    m_window->MenuClick(ExecuteWizard);
+    QCOMPARE(shownMessages(), QStringList{u"No wizard engine is installed."_s});
+    QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+    QCOMPARE(selectedListRows(), QList<int>{1});
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
+    QCOMPARE(libraryProcess().clipboard.FolderKey, m_catalog->tools);
+}
+
+void tst_FrmLibrary::wizardDeletedByAnotherProgram_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("Open") << int(OpenWizard);
+    QTest::newRow("Open from the pop-up menu") << int(PopupOpenWizard);
+    QTest::newRow("Execute") << int(ExecuteWizard);
+    QTest::newRow("Properties") << int(Properties);
+}
+
+void tst_FrmLibrary::wizardDeletedByAnotherProgram()
+{
+    QFETCH(int, command);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    clickList(1);
+    {
+        DbError error;
+        const auto other = SqlDatabase::open(m_catalog->catalog.path(), error);
+        QVERIFY(other);
+        QVERIFY(
+            other->execute(u"Delete from Wizard where wzd_id = %1"_s.arg(m_catalog->beta), error));
+    }
+    DialogAnswers answers([](QDialog &dialog) { dialog.reject(); });
+    m_window->MenuClick(command);
+    // The command says so, hands nothing on and shows the folder as it is now.
+    QCOMPARE(shownMessages(), QStringList{wizardGoneMessage(u"Beta"_s)});
+    QVERIFY(answers.shown.isEmpty());
+    QCOMPARE(listNames(), (QStringList{u"Alpha"_s, u"Gamma"_s}));
+}
+
+void tst_FrmLibrary::refreshShowsAnotherProgramsChanges()
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QCOMPARE(m_window->outlineModel().findFolderRow(777), -1);
+    {
+        DbError error;
+        const auto other = SqlDatabase::open(m_catalog->catalog.path(), error);
+        QVERIFY(other);
+        QVERIFY(other->execute(
+            u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (777, -1, 'Added')"_s,
+            error));
+        QVERIFY(
+            other->execute(u"Delete from Wizard where wzd_id = %1"_s.arg(m_catalog->alpha), error));
+    }
+    m_window->MenuClick(Refresh);
+    QVERIFY(m_messages->asked.isEmpty());
+    QVERIFY(m_window->outlineModel().findFolderRow(777) > 0);
+    QCOMPARE(selectedOutlineText(), u"Tools"_s);
+    QCOMPARE(listNames(), (QStringList{u"Beta"_s, u"Gamma"_s}));
+}
+
 void tst_FrmLibrary::handOverWithoutAProgram()
 {
     QVERIFY(openWindow());
@@ -1407,6 +1656,49 @@ void tst_FrmLibrary::handOverWithoutAProgram()
              m_catalog->tools);
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.first().text, u"No wizard editor is installed."_s);
+}
+
+void tst_FrmLibrary::closedWhileAnOutlineActionRuns_data()
+{
+    QTest::addColumn<QString>("folder"); // selected first
+    QTest::addColumn<int>("command");    // 0: the tree's own arrow expands the folder
+    QTest::newRow("Expand Branch from the root") << u" Catalog"_s << int(ExpandBranch);
+    QTest::newRow("Expand Branch from the pop-up menu") << u" Catalog"_s << int(PopupExpandBranch);
+    QTest::newRow("Expand One Level") << u"Tools"_s << int(ExpandOneLevel);
+    QTest::newRow("Refresh") << u"Tools"_s << int(Refresh);
+    QTest::newRow("the tree's arrow") << u"Tools"_s << 0;
+}
+
+void tst_FrmLibrary::closedWhileAnOutlineActionRuns()
+{
+    QFETCH(QString, folder);
+    QFETCH(int, command);
+    QVERIFY(openWindow());
+    clickOutline(folder);
+    // The action runs from the event loop, as a user's does; the status line of the expansion
+    // lets the close run in its middle.
+    QEventLoop loop;
+    QTreeView *view = m_window->outline();
+    const QRect row = view->visualRect(outlineIndex(folder));
+    QMetaObject::invokeMethod(
+        m_window.data(),
+        [&] {
+            const auto quit = qScopeGuard([&] { loop.quit(); });
+            QMetaObject::invokeMethod(m_window.data(), &QWidget::close, Qt::QueuedConnection);
+            if (command == 0) {
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                  QPoint(row.left() - view->indentation() / 2, row.center().y()));
+            } else {
+                m_window->MenuClick(command);
+            }
+            QVERIFY(m_window);
+            QVERIFY(!m_window->isVisible());
+        },
+        Qt::QueuedConnection);
+    loop.exec();
+    QVERIFY(!libraryProcess().CommandRunning);
+    // Once the action is over, the closed window goes.
+    QTRY_VERIFY(!m_window);
 }
 
 QTEST_MAIN(tst_FrmLibrary)

@@ -132,7 +132,7 @@ private Q_SLOTS:
 
     void clientShowsTheWindowAndShutsItDown_data();
     void clientShowsTheWindowAndShutsItDown();
-    void memberOrderInIntrospection();
+    void memberOrderOnTheBus();
     void secondLibrary_data();
     void secondLibrary();
     void wizardRunsInTheEngine();
@@ -294,11 +294,11 @@ void tst_LibraryServer::clientShowsTheWindowAndShutsItDown()
     QVERIFY(m_endings.isEmpty());
 }
 
-void tst_LibraryServer::memberOrderInIntrospection()
+void tst_LibraryServer::memberOrderOnTheBus()
 {
     serveInProcess();
     // A second connection: a call of this process to its own objects goes over the bus.
-    const QString name = u"introspecting"_s;
+    const QString name = u"memberReader"_s;
     const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(name); });
     QDBusConnection other = QDBusConnection::connectToBus(m_engine->bus().address(), name);
     QVERIFY(other.isConnected());
@@ -307,9 +307,9 @@ void tst_LibraryServer::memberOrderInIntrospection()
     const QDBusMessage created = other.call(create, QDBus::BlockWithGui);
     QCOMPARE(created.type(), QDBusMessage::ReplyMessage);
     const QString path = qdbus_cast<QDBusObjectPath>(created.arguments().value(0)).path();
-    QDBusMessage introspect = QDBusMessage::createMethodCall(
+    QDBusMessage question = QDBusMessage::createMethodCall(
         ClassName::Library, path, u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
-    const QString xml = other.call(introspect, QDBus::BlockWithGui).arguments().value(0).toString();
+    const QString xml = other.call(question, QDBus::BlockWithGui).arguments().value(0).toString();
     qsizetype at = 0;
     for (const QString &member :
          {u"VBInstance"_s, u"VBVersion"_s, u"Execute"_s, u"ShutDown"_s, u"Release"_s}) {

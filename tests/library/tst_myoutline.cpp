@@ -774,7 +774,7 @@ void tst_MyOutline::expansionRows()
 void tst_MyOutline::expansionKept_data()
 {
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<bool>("restart"); // a new outline over the same settings, else Refresh
+    QTest::addColumn<bool>("anotherOutline"); // a new outline over the same settings, else Refresh
 
     const QList<QPair<const char *, QStringList>> cases = {
         {"nothing expanded", {}},
@@ -788,14 +788,15 @@ void tst_MyOutline::expansionKept_data()
     };
     for (const auto &[name, steps] : cases) {
         QTest::newRow(qPrintable(u"Refresh: "_s + QLatin1StringView(name))) << steps << false;
-        QTest::newRow(qPrintable(u"restart: "_s + QLatin1StringView(name))) << steps << true;
+        QTest::newRow(qPrintable(u"another outline: "_s + QLatin1StringView(name)))
+            << steps << true;
     }
 }
 
 void tst_MyOutline::expansionKept()
 {
     QFETCH(QStringList, steps);
-    QFETCH(bool, restart);
+    QFETCH(bool, anotherOutline);
     Outline outline;
     QVERIFY(outline.rebuild());
     QCOMPARE(outline.run(steps), QString());
@@ -807,7 +808,7 @@ void tst_MyOutline::expansionKept()
     const int top = outline.window.topOutlineRow();
 
     QString error;
-    if (!restart) {
+    if (!anotherOutline) {
         QVERIFY2(outline.model.DBUpdateTree(outline.window, MyOutline::RefreshTree, error),
                  qPrintable(error));
         QCOMPARE(shown(outline.model), expected);
@@ -815,7 +816,8 @@ void tst_MyOutline::expansionKept()
         QCOMPARE(outline.window.topOutlineRow(), top);
         return;
     }
-    // Closing records the expansion; the next start brings it back.
+    // The record is kept in the settings, not in the model: another outline over the catalog
+    // reads it back, as the create and move operations do after changing the outline.
     QVERIFY(outline.model.DBUpdateTree(outline.window, MyOutline::SaveExpansion, error, 0));
     MyOutline next;
     QAbstractItemModelTester tester(&next, QAbstractItemModelTester::FailureReportingMode::Fatal);
