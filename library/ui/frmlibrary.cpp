@@ -92,6 +92,7 @@ void frmLibrary::buildControls()
     m_toolbar->setPalette(grey);
     m_toolbar->balloon()->setWordWrap(false);
     m_toolbar->balloon()->setFont(designFont());
+    m_toolbar->setPictures(libraryToolbarPictures());
     m_toolbar->setButtons(libraryToolbarButtons());
     connect(m_toolbar, &Toolbar::buttonClicked, this, &frmLibrary::toolbarClicked);
 

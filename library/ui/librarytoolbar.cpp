@@ -2,6 +2,8 @@
 
 #include "librarycommands.h"
 
+#include "core/ui/toolbarfaces.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -11,7 +13,7 @@ struct ToolbarEntry
     qint16 picture;
     qint16 group;
     const char16_t *tip;
-    const char16_t *icon; // the desktop theme's face
+    ToolbarFace face;
     int outlineCommand;
     int listCommand;
 };
@@ -19,15 +21,15 @@ struct ToolbarEntry
 using namespace LibraryCommand;
 
 constexpr ToolbarEntry buttons[] = {
-    {101, 1, u"New", u"folder-new", NewFolder, NewWizard},
-    {102, 2, u"Open", u"document-open", ExpandBranch, OpenWizard},
-    {103, 2, u"Execute Wizard", u"media-playback-start", ExecuteWizard, ExecuteWizard},
-    {104, 3, u"Cut", u"edit-cut", Cut, Cut},
-    {105, 3, u"Copy", u"edit-copy", Copy, Copy},
-    {106, 3, u"Paste", u"edit-paste", Paste, Paste},
-    {107, 3, u"Delete", u"edit-delete", Delete, Delete},
-    {108, 4, u"Properties", u"document-properties", Properties, Properties},
-    {109, 4, u"Rename", u"edit-rename", Rename, Rename},
+    {101, 1, u"New", ToolbarFace::New, NewFolder, NewWizard},
+    {102, 2, u"Open", ToolbarFace::Open, ExpandBranch, OpenWizard},
+    {103, 2, u"Execute Wizard", ToolbarFace::Execute, ExecuteWizard, ExecuteWizard},
+    {104, 3, u"Cut", ToolbarFace::Cut, Cut, Cut},
+    {105, 3, u"Copy", ToolbarFace::Copy, Copy, Copy},
+    {106, 3, u"Paste", ToolbarFace::Paste, Paste, Paste},
+    {107, 3, u"Delete", ToolbarFace::Delete, Delete, Delete},
+    {108, 4, u"Properties", ToolbarFace::Properties, Properties, Properties},
+    {109, 4, u"Rename", ToolbarFace::Rename, Rename, Rename},
 };
 
 } // namespace
@@ -36,9 +38,16 @@ QList<ToolbarButton> libraryToolbarButtons()
 {
     QList<ToolbarButton> table;
     for (const ToolbarEntry &b : buttons)
-        table.append(ToolbarButton{b.picture, b.group, 0, QString::fromUtf16(b.tip),
-                                   QString::fromUtf16(b.icon)});
+        table.append(ToolbarButton{b.picture, b.group, 0, QString::fromUtf16(b.tip), QString()});
     return table;
+}
+
+QHash<qint16, QIcon> libraryToolbarPictures()
+{
+    QHash<qint16, QIcon> pictures;
+    for (const ToolbarEntry &b : buttons)
+        pictures.insert(b.picture, toolbarFace(b.face));
+    return pictures;
 }
 
 int libraryToolbarCommand(int index, bool listActive)
