@@ -87,7 +87,9 @@ void tst_EditorRun::init()
     QVERIFY(m_runs->isValid());
     connect(m_runs.get(), &PropertyWatch::changed, this,
             [this](const QString &path, const QVariantMap &changed) {
-                if (changed.value(u"Processing"_s).toBool() && !m_started.contains(path))
+                // Each run's start is announced once. A run may well have the path of one
+                // before it: an engine program that ended with its last object starts anew.
+                if (changed.value(u"Processing"_s).toBool())
                     m_started.append(path);
             });
 }
