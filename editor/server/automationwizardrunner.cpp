@@ -99,8 +99,15 @@ public:
         QTimer busCheck;
         QObject::connect(&busCheck, &QTimer::timeout, &loop, &QEventLoop::quit);
         busCheck.start(BusCheckMs);
-        while (!m_endSeen && !m_gone && m_bus.isConnected())
+        while (!m_endSeen && !m_gone && m_bus.isConnected()) {
             loop.exec();
+            // An announcement can be lost (the engine started anew under its name, say): each
+            // wake reads Processing as well.
+            bool processing = true;
+            if (!m_endSeen && !m_gone && m_object.get(Processing, processing, errorText)
+                && !processing)
+                m_endSeen = true;
+        }
         if (m_endSeen)
             return true;
         errorText = m_bus.isConnected() ? engineGone() : u"The session bus is not available."_s;

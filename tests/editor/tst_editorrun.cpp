@@ -68,6 +68,10 @@ private:
     std::unique_ptr<EditorWindow> m_w;
     std::unique_ptr<PropertyWatch> m_runs; // every object of the engine program
     QStringList m_started;                 // paths of the runs announced, in order
+    // An object of the engine held through each test, so that one engine program serves all
+    // its runs: a program that ended between two runs would start anew, and the announcements
+    // of a newly started owner of the name may be missed by a watch begun before it.
+    AutomationObject m_keeper;
 };
 
 void tst_EditorRun::initTestCase()
@@ -83,6 +87,10 @@ void tst_EditorRun::init()
     m_w->window->setWizardRunner(
         std::make_shared<AutomationWizardRunner>(QDBusConnection::sessionBus()));
     m_started.clear();
+    QString error;
+    QVERIFY2(
+        AutomationObject::create(ClassName::Engine, m_keeper, error, QDBusConnection::sessionBus()),
+        qPrintable(error));
     m_runs = std::make_unique<PropertyWatch>(ClassName::Engine, QString(), ClassName::Engine);
     QVERIFY(m_runs->isValid());
     connect(m_runs.get(), &PropertyWatch::changed, this,
@@ -96,6 +104,7 @@ void tst_EditorRun::init()
 
 void tst_EditorRun::cleanup()
 {
+    m_keeper.release();
     m_runs.reset();
     m_w.reset();
 }
