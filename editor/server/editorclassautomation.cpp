@@ -3,9 +3,8 @@
 #include "editorclass.h"
 
 #include "automation/automationclass.h"
-#include "automation/automationserver.h"
 #include "automation/classnames.h"
-#include "automation/devenvironmentproxy.h"
+#include "automation/environmentmembers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,15 +15,8 @@ AutomationClass makeClass()
     AutomationClass cls(ClassName::Editor, u"Quorvane Tesselo Editor"_s);
     using E = EditorClass;
     using Call = AutomationCall;
-    AutomationClassBuilder<E>(cls)
-        .writeOnly<ObjectRef>(u"VBInstance"_s, u"The development environment's object."_s,
-                              [](E &e, const ObjectRef &v, Call &call) {
-                                  e.setVBInstance(
-                                      DevEnvironmentProxy::fromRef(v, call.server.connection()));
-                              })
-        .writeOnly<qint16>(u"VBVersion"_s,
-                           u"Bit size of the development environment: 32, 16 or 0."_s,
-                           [](E &e, const qint16 &v, Call &) { e.setVBVersion(v); })
+    AutomationClassBuilder<E> builder(cls);
+    addEnvironmentMembers(builder)
         .writeOnly<qint32>(u"ID"_s, u"Catalog identifier of the wizard to edit; 0 for a new one."_s,
                            [](E &e, const qint32 &v, Call &) { e.setID(v); })
         .method<void>(u"Execute"_s, u"Shows the development window."_s, {},

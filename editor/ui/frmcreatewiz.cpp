@@ -14,6 +14,7 @@
 #include "core/textutil.h"
 #include "core/ui/designform.h"
 #include "core/ui/menubarkeys.h"
+#include "core/ui/plainmessage.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
 #include "core/ui/twips.h"
@@ -31,7 +32,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStyle>
 
@@ -339,10 +339,7 @@ bool frmCreateWiz::loadSteps(QString &message)
         if (WizardResolve(commandLine, key, ignored)) {
             process.wizardKeyToOpen = key;
         } else {
-            QMessageBox box(QMessageBox::NoIcon, defaultMessageTitle(),
-                            u"Wizard '"_s + process.commandLine + u"' is not found."_s,
-                            QMessageBox::Ok, this);
-            box.exec();
+            showPlainMessage(this, u"Wizard '"_s + process.commandLine + u"' is not found."_s);
         }
     }
 
