@@ -95,6 +95,11 @@ bool resolveWizardName(const QString &typed, qint32 shownFolderId, WizardChoice 
     choice = WizardChoice();
     choice.folderId = shownFolderId <= 0 ? RootFolderID : shownFolderId;
     choice.name = trimBlanks(typed);
+    // An empty name needs no catalog to be refused.
+    if (choice.name.isEmpty()) {
+        errorText = u"You must enter a wizard name."_s;
+        return false;
+    }
     DBLoginScope login;
     if (!login.ok()) {
         errorText = login.error();

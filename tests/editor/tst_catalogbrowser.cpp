@@ -273,6 +273,9 @@ void tst_CatalogBrowser::aMissingCatalogIsReported()
     error.clear();
     QVERIFY(!resolveWizardName(u"Readme"_s, -1, choice, error));
     QVERIFY(!error.isEmpty());
+    // An empty name is refused for what it is, catalog or none.
+    QVERIFY(!resolveWizardName(u"  "_s, -1, choice, error));
+    QCOMPARE(error, u"You must enter a wizard name."_s);
     dbSetDatabaseName(kept);
     QVERIFY(!QFile::exists(missing));
 }
