@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs (those that are missing), then configures and
 # builds everything into build/, with the programs and their data files in build/bin/.
+# KVRN_JOBS limits the number of parallel compile jobs (default: the build tool's own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,4 +12,4 @@ scripts/install-missing.sh --no-install-recommends \
 build_dir=${KVRN_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKVRN_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
-cmake --build "$build_dir" --parallel
+cmake --build "$build_dir" --parallel ${KVRN_JOBS:-}
