@@ -65,6 +65,7 @@ frmLibrary::frmLibrary(WizardHandOverRef handOver, QWidget *parent)
     m_panes = std::make_unique<Panes>(*this);
     buildControls();
     setUpPanes();
+    setUpDragging();
     m_menus = std::make_unique<LibraryMenus>(this, [this](int id) { MenuClick(id); });
     for (int m = LibraryMenus::File; m <= LibraryMenus::Help; ++m) {
         QMenu *menu = m_menus->menu(LibraryMenus::Menu(m));
@@ -425,7 +426,7 @@ bool frmLibrary::eventFilter(QObject *watched, QEvent *event)
         m_toolbar->timer()->stop();
         m_toolbar->balloon()->hide();
     }
-    if (paneEvent(watched, event))
+    if (dragEvent(watched, event) || paneEvent(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
@@ -473,11 +474,6 @@ void frmLibrary::headingPressed(int column)
 void frmLibrary::headingReleased()
 {
     MenuClick(m_settings.SortMethod);
-}
-
-void frmLibrary::SetDragIcon(int)
-{
-    // Dragging is not offered yet: there is no drag icon to change.
 }
 
 void frmLibrary::StatusCountText()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/librarydrag.h"
 #include "library/librarysettings.h"
 #include "library/wizardhandover.h"
 
@@ -18,9 +19,12 @@ class PartitionBar;
 class QAbstractItemView;
 class QFrame;
 class QLabel;
+class QDrag;
 class QMenu;
+class QMimeData;
 class QModelIndex;
 class QMouseEvent;
+class QPixmap;
 class QTimer;
 class QTreeView;
 class Toolbar;
@@ -53,6 +57,16 @@ public:
     void ListBoxHasFocus();
     void MenuClick(int MenuID);
     void SetDragIcon(int NewDragIcon);
+
+    // Dragging onto the outline (frmlibrarydrag.cpp). The icon SetDragIcon shows now, 0 before
+    // the first; the picture of an icon (101, 102, 201, 202).
+    int dragIcon() const { return m_dragIcon; }
+    static QPixmap dragPixmap(int icon);
+    // The data of a drag that starts in this window.
+    QMimeData *dragMimeData(DragOrigin origin) const;
+    // A drop of the window's own drag onto outline row `row` (none when out of range): the
+    // wizards of the list, or the outline's selected folder, are moved there, or copied.
+    void dropOnOutlineRow(int row, bool copy, DragOrigin origin);
 
     // Loads the window once, as its first showing does; false when loading failed (its message
     // was shown and programEnding emitted).
@@ -146,6 +160,8 @@ private:
     CommandResult showAbout();
     CommandResult cutOrCopy(qint16 operation);
     CommandResult paste();
+    CommandResult drop();
+    CommandResult deleteSelection();
     CommandResult sortList(int method);
     static QString commandStatus(int id);
 
@@ -165,6 +181,18 @@ private:
     void applyMenuRules();
     void measureNames();
     void loadPictures();
+
+    // Dragging (frmlibrarydrag.cpp).
+    void setUpDragging();
+    QString dragToken() const; // tells the window's own drags from others
+    bool dragEvent(QObject *watched, QEvent *event);
+    bool startDragFrom(QTreeView *pane, const QPoint &position);
+    void runDrag(DragOrigin origin);
+    bool outlineDragEvent(QEvent *event);
+    int outlineRowUnder(const QPoint &position) const;
+    void showMarkerAt(int row);
+    void endDragOver();
+    void hoverExpand();
 
     std::unique_ptr<Panes> m_panes;
     WizardHandOverRef m_handOver;
@@ -198,6 +226,17 @@ private:
     int m_shiftAnchor = -1;        // the list row Shift+clicks select from
     bool m_dragPending = false;    // a press in a pane that may become a drag
     QPoint m_pressPosition;
+    int m_dragIcon = 0;             // SetDragIcon's current icon
+    QPointer<QDrag> m_drag;         // the drag running, if any
+    QTimer *m_dragTimer = nullptr;  // refreshes the drag icon for the Ctrl key
+    QTimer *m_hoverTimer = nullptr; // expands the folder a drag rests on
+    qint32 m_hoverFolder = 0;
+    struct PendingDrop
+    {
+        int row = -1;
+        bool copy = false;
+        DragOrigin origin = DragOrigin::None;
+    } m_pendingDrop; // a drop of the window's own drag, carried out once the drag has ended
     bool m_selectingOutline = false; // the window itself changes the outline's selection
     QSize m_maximisedSize;           // the size the window had when last maximised
 };

@@ -2,14 +2,15 @@
 
 #include "frmlibrary.h"
 
+#include "library/librarywindow.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
-#include "library/outlinewindow.h"
 
 #include <QIcon>
 
-// The models behind the two panes, and what the outline's routines ask of the window.
-struct frmLibrary::Panes : public OutlineWindow
+// The models behind the two panes, and what the outline's and the catalog's routines ask of the
+// window.
+struct frmLibrary::Panes : public LibraryWindow
 {
     explicit Panes(frmLibrary &window)
         : window(window)
@@ -23,6 +24,12 @@ struct frmLibrary::Panes : public OutlineWindow
     void setTopOutlineRow(int row) override;
     void showStatus(const QString &text) override;
     void updateTreeList() override { window.DBUpdateTreeList(); }
+    MyOutline &outlineModel() override { return outline; }
+    MyList &listModel() override { return list; }
+    int newListIndex() const override { return window.NewListIndex; }
+    QList<int> selectedListRows() const override { return window.listSelectedRows(); }
+    int currentListRow() const override { return window.listCurrentRow(); }
+    void updateTreeListKeeping(int keepRow) override { window.DBUpdateTreeList(keepRow); }
 
     frmLibrary &window;
     MyOutline outline;

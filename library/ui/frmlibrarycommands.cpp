@@ -175,13 +175,7 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         return {}; // the create dialog comes with the folder dialogs
     case Delete:
     case PopupDelete:
-        if (!listActive) {
-            if (!outline.DBUpdateTree(*m_panes, MyOutline::DeleteFolderNode, error,
-                                      selectedOutlineRow()))
-                return {error};
-            PublishFavorites();
-        }
-        return {}; // deleting wizards comes with the moves and copies
+        return deleteSelection();
     case Rename:
     case PopupRename:
         if (listActive) {
@@ -212,7 +206,7 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
     case PopupPaste:
         return paste();
     case Drop:
-        return {}; // dropping comes with dragging
+        return drop();
     case SelectAll:
         m_busy = false;
         ListBoxHasFocus();
@@ -360,17 +354,6 @@ frmLibrary::CommandResult frmLibrary::cutOrCopy(qint16 operation)
     clipboard.Kind = LibraryClipboard::Folder;
     if (const int row = selectedOutlineRow(); row >= 0)
         clipboard.FolderKey = m_panes->outline.folderKey(row);
-    return {};
-}
-
-frmLibrary::CommandResult frmLibrary::paste()
-{
-    const LibraryClipboard &clipboard = libraryProcess().clipboard;
-    if (clipboard.Operation == LibraryClipboard::NoOperation)
-        return {};
-    if (clipboard.Kind == LibraryClipboard::Wizards)
-        NewListIndex = qint16(selectedOutlineRow());
-    // Moving and copying come with the drops.
     return {};
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/catalogdelete.h"
+
+#include <QString>
+
+// Copying a folder with everything below it.
+
+// Called before each wizard is copied, with "Copying " and its name.
+using CopyProgress = DeleteProgress;
+
+// Copies the folder `sourceKey` with its subfolders and their wizards into `newParentKey`,
+// under new keys. Each folder is made by DBCreateFolder, which checks its name and depth
+// again; each wizard is saved whole or not at all. There is no transaction over the copy: a
+// failure ends it with false and its message, and what was copied before it stays. A target
+// within the source's own subtree is refused before anything is copied.
+bool DBCopyNode(qint32 sourceKey, qint32 newParentKey, QString &errorText,
+                const CopyProgress &progress = {});
+
+// Whether `folderKey` is `ancestorKey` or lies below it, read from the catalog. False with
+// the catalog's message when it could not be told.
+bool folderWithin(qint32 folderKey, qint32 ancestorKey, bool &within, QString &errorText);
