@@ -1,0 +1,403 @@
+// The library window's Delete of wizards and folders, Paste, and drops onto the outline, on the
+// offscreen platform over a catalog of its own.
+
+#include "core/appinit.h"
+#include "core/catalogdb.h"
+#include "core/settings.h"
+#include "library/libraryprocess.h"
+#include "library/mylist.h"
+#include "library/myoutline.h"
+#include "library/ui/frmlibrary.h"
+#include "library/ui/librarycommands.h"
+#include "support/testcatalog.h"
+
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace LibraryCommand;
+
+namespace {
+
+// Tools: Alpha, Beta, Gamma. One: a wizard. Two: two wizards. Target: none.
+struct Catalog
+{
+    TestCatalog catalog;
+    qint32 tools = storeFolder(-1, u"Tools"_s);
+    qint32 one = storeFolder(-1, u"One"_s);
+    qint32 two = storeFolder(-1, u"Two"_s);
+    qint32 target = storeFolder(-1, u"Target"_s);
+    qint32 alpha = storeWizardRow(tools, 21, u"Alpha"_s);
+    qint32 beta = storeWizardRow(tools, 22, u"Beta"_s);
+    qint32 gamma = storeWizardRow(tools, 23, u"Gamma"_s);
+    qint32 single = storeWizardRow(one, 31, u"Single"_s);
+    qint32 first = storeWizardRow(two, 41, u"First"_s);
+    qint32 second = storeWizardRow(two, 42, u"Second"_s);
+};
+
+} // namespace
+
+class tst_LibraryMoves : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void deleteWizards_data();
+    void deleteWizards();
+    void deleteFolder_data();
+    void deleteFolder();
+    void pasteOfCutWizards();
+    void dropOnARow_data();
+    void dropOnARow();
+    void dropEventsOnTheOutline_data();
+    void dropEventsOnTheOutline();
+    void dragFromAnotherWindowIsRefused();
+    void dragPixmapsDiffer();
+
+private:
+    frmLibrary *openWindow(qint32 folder);
+    int outlineRow(const QString &name) const;
+    void clickList(int row, Qt::KeyboardModifiers modifiers = {});
+    QStringList asked() const;
+
+    std::unique_ptr<Catalog> m_catalog;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    QPointer<frmLibrary> m_window;
+};
+
+void tst_LibraryMoves::init()
+{
+    m_catalog = std::make_unique<Catalog>();
+    QVERIFY(m_catalog->catalog.isValid());
+    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, m_catalog->catalog.path());
+    m_messages = std::make_unique<ScriptedMessages>();
+    libraryProcess() = LibraryProcess();
+}
+
+void tst_LibraryMoves::cleanup()
+{
+    delete m_window.data();
+    m_messages.reset();
+    m_catalog.reset();
+}
+
+frmLibrary *tst_LibraryMoves::openWindow(qint32 folder)
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(folder));
+    m_window = new frmLibrary;
+    if (!m_window->load())
+        return nullptr;
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window))
+        qWarning("the window was not shown");
+    return m_window;
+}
+
+int tst_LibraryMoves::outlineRow(const QString &name) const
+{
+    MyOutline &outline = m_window->outlineModel();
+    for (int row = 0; row < outline.outlineRowCount(); ++row) {
+        if (outline.rowText(row) == name)
+            return row;
+    }
+    return -1;
+}
+
+void tst_LibraryMoves::clickList(int row, Qt::KeyboardModifiers modifiers)
+{
+    QTreeView *view = m_window->list();
+    const QRect r = view->visualRect(m_window->listModel().index(row, 0));
+    QVERIFY(r.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, r.center());
+}
+
+QStringList tst_LibraryMoves::asked() const
+{
+    QStringList texts;
+    for (const ScriptedMessages::Asked &message : m_messages->asked)
+        texts.append(message.text);
+    return texts;
+}
+
+void tst_LibraryMoves::deleteWizards_data()
+{
+    QTest::addColumn<QList<int>>("rows"); // selected in Tools, the first clicked last
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QString>("selected"); // the list's selected wizard afterwards
+    const int yes = MessageResponse::Yes;
+    const QStringList all{u"Alpha"_s, u"Beta"_s, u"Gamma"_s};
+    const QString one = u"Are you sure you want to delete wizard '%1' ."_s;
+    const QString two = u"Are you sure you want to delete the 2 selected wizards."_s;
+    QTest::newRow("the first row: the one below stays selected")
+        << QList<int>{0} << yes << QStringList{one.arg(u"Alpha"_s)}
+        << QStringList{u"Beta"_s, u"Gamma"_s} << u"Beta"_s;
+    QTest::newRow("a later row: the one above stays selected")
+        << QList<int>{2} << yes << QStringList{one.arg(u"Gamma"_s)}
+        << QStringList{u"Alpha"_s, u"Beta"_s} << u"Beta"_s;
+    QTest::newRow("two rows: the first row is selected")
+        << QList<int>{0, 2} << yes << QStringList{two} << QStringList{u"Beta"_s} << u"Beta"_s;
+    QTest::newRow("one row, No") << QList<int>{1} << int(MessageResponse::No)
+                                 << QStringList{one.arg(u"Beta"_s)} << all << u"Beta"_s;
+    QTest::newRow("two rows, Cancel") << QList<int>{0, 1} << int(MessageResponse::Cancel)
+                                      << QStringList{two} << all << u"Alpha,Beta"_s;
+}
+
+void tst_LibraryMoves::deleteWizards()
+{
+    QFETCH(QList<int>, rows);
+    QFETCH(int, answer);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, left);
+    QFETCH(QString, selected);
+    QVERIFY(openWindow(m_catalog->tools));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        clickList(rows.at(i), i == 0 ? Qt::KeyboardModifiers() : Qt::ControlModifier);
+    QCOMPARE(m_window->listSelectedRows(), rows);
+    m_messages->answers = {answer};
+    m_window->MenuClick(Delete);
+    QCOMPARE(asked(), messages);
+    QCOMPARE(m_messages->asked.first().title, u"Confirm Delete"_s);
+    QCOMPARE(m_messages->asked.first().buttons,
+             MessageButtons::YesNoCancel | MessageButtons::DefaultButton3);
+    QCOMPARE(m_catalog->catalog.rows(u"Select wzd_name from Wizard where tree_id = %1 order by "
+                                     "wzd_name"_s.arg(m_catalog->tools)),
+             left);
+    QCOMPARE(m_window->listModel().names(), left);
+    QStringList names;
+    for (int row : m_window->listSelectedRows())
+        names.append(m_window->listModel().name(row));
+    QCOMPARE(names.join(u','), selected);
+}
+
+void tst_LibraryMoves::deleteFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("deleted");
+    const int yes = MessageResponse::Yes;
+    const QString first
+        = u"Are you sure you want to delete folder \r\n' Catalog \\ %1' and all of its contents?"_s;
+    const QString second = u"1 folder and 2 wizards will be deleted by this action. Continue?"_s;
+    QTest::newRow("one wizard: one question")
+        << u"One"_s << QList<int>{yes} << QStringList{first.arg(u"One"_s)} << true;
+    QTest::newRow("two wizards: a second question")
+        << u"Two"_s << QList<int>{yes, yes} << QStringList{first.arg(u"Two"_s), second} << true;
+    QTest::newRow("two wizards, No to the second: all stays")
+        << u"Two"_s << QList<int>{yes, int(MessageResponse::No)}
+        << QStringList{first.arg(u"Two"_s), second} << false;
+}
+
+void tst_LibraryMoves::deleteFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QList<int>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, deleted);
+    QVERIFY(openWindow(m_catalog->tools));
+    m_window->selectOutlineRow(outlineRow(folder));
+    m_window->OutLineHasFocus();
+    const QStringList before = m_catalog->catalog.dump();
+    m_messages->answers = answers;
+    m_window->MenuClick(Delete);
+    QCOMPARE(asked(), messages);
+    const QString count = m_catalog->catalog.value(
+        u"Select count(*) from Tree where tree_name = '%1'"_s.arg(folder));
+    QCOMPARE(count, deleted ? u"0"_s : u"1"_s);
+    if (!deleted)
+        QCOMPARE(m_catalog->catalog.dump(), before);
+    QCOMPARE(outlineRow(folder) >= 0, !deleted);
+}
+
+void tst_LibraryMoves::pasteOfCutWizards()
+{
+    QVERIFY(openWindow(m_catalog->tools));
+    clickList(0);
+    clickList(1, Qt::ControlModifier);
+    m_window->MenuClick(Cut);
+    // Another folder, then Paste: the wizards move there and the clipboard is empty.
+    m_window->OutLineHasFocus();
+    m_window->selectOutlineRow(outlineRow(u"Target"_s));
+    m_messages->answers = {MessageResponse::Yes};
+    m_window->MenuClick(Paste);
+    QCOMPARE(asked(), QStringList{u"Are you sure you want to move the selected wizards to "
+                                  "\r\n' Catalog \\ Target'?"_s});
+    QCOMPARE(m_catalog->catalog.rows(u"Select wzd_name from Wizard where tree_id = %1 order by "
+                                     "wzd_name"_s.arg(m_catalog->target)),
+             (QStringList{u"Alpha"_s, u"Beta"_s}));
+    QVERIFY(libraryProcess().clipboard.isEmpty());
+    QCOMPARE(m_window->listModel().names(), (QStringList{u"Alpha"_s, u"Beta"_s}));
+}
+
+void tst_LibraryMoves::dropOnARow_data()
+{
+    QTest::addColumn<bool>("fromList");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<QString>("row"); // the folder dropped on
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("targetHolds"); // wizards of Target afterwards
+    QTest::addColumn<bool>("clipboardEmpty");
+    QTest::newRow("wizards moved")
+        << true << false << u"Target"_s << QString() << QStringList{u"Alpha"_s, u"Gamma"_s} << true;
+    QTest::newRow("wizards copied")
+        << true << true << u"Target"_s << QString() << QStringList{u"Alpha"_s, u"Gamma"_s} << false;
+    QTest::newRow("wizards onto their own folder")
+        << true << false << u"Tools"_s
+        << u"Cannot move. The source and destination folders are the same."_s << QStringList()
+        << false;
+    QTest::newRow("folder moved") << false << false << u"Target"_s << QString() << QStringList()
+                                  << true;
+    QTest::newRow("folder copied")
+        << false << true << u"Target"_s << QString() << QStringList() << false;
+    QTest::newRow("folder onto itself")
+        << false << true << u"Tools"_s
+        << u"Cannot copy. The destination folder is the source folder."_s << QStringList() << false;
+}
+
+void tst_LibraryMoves::dropOnARow()
+{
+    QFETCH(bool, fromList);
+    QFETCH(bool, copy);
+    QFETCH(QString, row);
+    QFETCH(QString, message);
+    QFETCH(QStringList, targetHolds);
+    QFETCH(bool, clipboardEmpty);
+    QVERIFY(openWindow(m_catalog->tools));
+    if (fromList) {
+        clickList(0);
+        clickList(2, Qt::ControlModifier);
+    }
+    m_messages->answers = {MessageResponse::Yes};
+    m_window->dropOnOutlineRow(outlineRow(row), copy,
+                               fromList ? DragOrigin::List : DragOrigin::Outline);
+    if (!message.isEmpty()) {
+        QCOMPARE(asked().value(0), message);
+        QCOMPARE(m_catalog->catalog.value(u"Select count(*) from Wizard"_s), u"6"_s);
+    } else if (fromList) {
+        QCOMPARE(m_catalog->catalog.rows(u"Select wzd_name from Wizard where tree_id = %1 order "
+                                         "by wzd_name"_s.arg(m_catalog->target)),
+                 targetHolds);
+        QCOMPARE(m_catalog->catalog.value(
+                     u"Select count(*) from Wizard where tree_id = %1"_s.arg(m_catalog->tools)),
+                 copy ? u"3"_s : u"1"_s);
+    } else {
+        QCOMPARE(m_catalog->catalog.value(u"Select count(*) from Tree t join Tree p on p.tree_id "
+                                          "= t.tree_parent_id where t.tree_name = 'Tools' and "
+                                          "p.tree_name = 'Target'"_s),
+                 u"1"_s);
+        QCOMPARE(m_catalog->catalog.value(u"Select count(*) from Tree where tree_name = 'Tools'"_s),
+                 copy ? u"2"_s : u"1"_s);
+        QCOMPARE(m_catalog->catalog.value(u"Select count(*) from Wizard"_s),
+                 copy ? u"9"_s : u"6"_s);
+    }
+    QCOMPARE(libraryProcess().clipboard.isEmpty(), clipboardEmpty);
+    QCOMPARE(m_catalog->catalog.value(u"PRAGMA integrity_check"_s), u"ok"_s);
+    QVERIFY(!m_window->findChild<QLabel *>(u"Marker"_s)->isVisible());
+    QVERIFY(!libraryProcess().CommandRunning);
+}
+
+void tst_LibraryMoves::dropEventsOnTheOutline_data()
+{
+    QTest::addColumn<bool>("onARow");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("moved"); // the wizards of Tools afterwards
+    QTest::newRow("dropped on Target") << true << Qt::KeyboardModifiers() << u"Gamma"_s;
+    QTest::newRow("dropped on Target with Ctrl")
+        << true << Qt::KeyboardModifiers(Qt::ControlModifier) << u"Alpha,Beta,Gamma"_s;
+    QTest::newRow("dropped below the last row")
+        << false << Qt::KeyboardModifiers() << u"Alpha,Beta,Gamma"_s;
+}
+
+void tst_LibraryMoves::dropEventsOnTheOutline()
+{
+    QFETCH(bool, onARow);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, moved);
+    QVERIFY(openWindow(m_catalog->tools));
+    clickList(0);
+    clickList(1, Qt::ControlModifier);
+    QTreeView *outline = m_window->outline();
+    QWidget *viewport = outline->viewport();
+    const QRect target
+        = outline->visualRect(m_window->outlineModel().indexOfRow(outlineRow(u"Target"_s)));
+    const int lastBottom = outline
+                               ->visualRect(m_window->outlineModel().indexOfRow(
+                                   m_window->outlineModel().outlineRowCount() - 1))
+                               .bottom();
+    QVERIFY(lastBottom + 10 < viewport->height());
+    const QPoint at = onARow ? target.center() : QPoint(target.center().x(), lastBottom + 8);
+    std::unique_ptr<QMimeData> data(m_window->dragMimeData(DragOrigin::List));
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+
+    // The keyboard as the drag icon reads it.
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    if (ctrl)
+        QTest::keyPress(viewport, Qt::Key_Control, Qt::ControlModifier);
+    else
+        QTest::keyRelease(viewport, Qt::Key_Control);
+    const auto releaseCtrl
+        = qScopeGuard([viewport] { QTest::keyRelease(viewport, Qt::Key_Control); });
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(enter.isAccepted());
+    auto *marker = m_window->findChild<QLabel *>(u"Marker"_s);
+    QVERIFY(marker->isVisible());
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+    QCOMPARE(move.isAccepted(), onARow);
+    QCOMPARE(marker->isVisible(), onARow);
+    QCOMPARE(m_window->dragIcon(), (onARow ? 102 : 101) + (ctrl ? 100 : 0));
+    if (onARow) {
+        // The marker stands at the left of the row the drop goes to.
+        const QPoint rowTop = viewport->mapTo(marker->parentWidget(), target.topLeft());
+        QCOMPARE(marker->y(), rowTop.y());
+    }
+    m_messages->answers = {MessageResponse::Yes};
+    QDropEvent drop(at, actions, data.get(), Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &drop);
+    QStringList names = m_catalog->catalog.rows(
+        u"Select wzd_name from Wizard where tree_id = %1 order by wzd_name"_s.arg(
+            m_catalog->tools));
+    QCOMPARE(names.join(u','), moved);
+    QCOMPARE(m_messages->asked.size(), onARow ? 1 : 0);
+    QVERIFY(!marker->isVisible());
+}
+
+void tst_LibraryMoves::dragFromAnotherWindowIsRefused()
+{
+    QVERIFY(openWindow(m_catalog->tools));
+    frmLibrary other;
+    std::unique_ptr<QMimeData> data(other.dragMimeData(DragOrigin::List));
+    QWidget *viewport = m_window->outline()->viewport();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QVERIFY(!enter.isAccepted());
+    QVERIFY(!m_window->findChild<QLabel *>(u"Marker"_s)->isVisible());
+}
+
+void tst_LibraryMoves::dragPixmapsDiffer()
+{
+    const QList<int> icons{101, 102, 201, 202};
+    for (qsizetype i = 0; i < icons.size(); ++i) {
+        const QImage a = frmLibrary::dragPixmap(icons.at(i)).toImage();
+        QVERIFY(!a.isNull());
+        for (qsizetype j = i + 1; j < icons.size(); ++j)
+            QVERIFY2(a != frmLibrary::dragPixmap(icons.at(j)).toImage(),
+                     qPrintable(u"%1 and %2"_s.arg(icons.at(i)).arg(icons.at(j))));
+    }
+}
+
+QTEST_MAIN(tst_LibraryMoves)
+#include "tst_librarymoves.moc"
