@@ -890,7 +890,12 @@ void tst_FrmLibrary::pasteKeyFollowsThePane()
     QTest::keySequence(m_window->outline(), QKeySequence(Qt::CTRL | Qt::Key_V));
     QCOMPARE(m_window->NewListIndex, qint16(m_window->selectedOutlineRow()));
     QCOMPARE(selectedOutlineText(), u"Forms"_s);
-    QVERIFY(m_messages->asked.isEmpty());
+    // The paste asks before it moves; the default answer keeps the wizard where it was.
+    QCOMPARE(shownMessages(), QStringList{u"Are you sure you want to move the selected wizards "
+                                          "to \r\n' Catalog \\ Forms'?"_s});
+    QCOMPARE(m_catalog->catalog.value(
+                 u"Select tree_id from Wizard where wzd_id = %1"_s.arg(m_catalog->alpha)),
+             QString::number(m_catalog->tools));
 }
 
 void tst_FrmLibrary::shortcutsReachTheirCommands_data()
