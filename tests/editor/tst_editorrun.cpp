@@ -4,6 +4,7 @@
 // commands refused while a run is open, and an engine that dies or cannot be started.
 
 #include "editorwindow.h"
+#include "faultywizards.h"
 
 #include "support/busengine.h"
 #include "support/privatebus.h"
@@ -15,6 +16,7 @@
 #include "automation/classnames.h"
 #include "editor/developmentmenus.h"
 #include "editor/server/automationwizardrunner.h"
+#include "editor/ui/livecheckmark.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
@@ -63,6 +65,8 @@ private:
     qsizetype selectionStart() const;
     QString selectedText() const;
     void verifyEditing(const QString &text) const;
+    // Opens a new window over the wizard with the key `key`, its runs in the real engine.
+    void openWizard(qint32 key);
 
     std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<EditorWindow> m_w;
@@ -78,14 +82,21 @@ void tst_EditorRun::initTestCase()
 {
     m_engine = std::make_unique<RegisteredEngine>();
     QVERIFY2(m_engine->isValid(), qPrintable(m_engine->errorText()));
+    // The engine's catalog, which its compiles read.
+    QVERIFY(storeFaultyWizardCodeBlocks());
+}
+
+void tst_EditorRun::openWizard(qint32 key)
+{
+    m_w->open(key);
+    m_w->window->setWizardRunner(
+        std::make_shared<AutomationWizardRunner>(QDBusConnection::sessionBus()));
 }
 
 void tst_EditorRun::init()
 {
     m_w = std::make_unique<EditorWindow>();
-    m_w->open();
-    m_w->window->setWizardRunner(
-        std::make_shared<AutomationWizardRunner>(QDBusConnection::sessionBus()));
+    openWizard(0);
     m_started.clear();
     QString error;
     QVERIFY2(
@@ -154,44 +165,45 @@ void tst_EditorRun::verifyEditing(const QString &text) const
 
 void tst_EditorRun::compileSelectsTheReportedSpan_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("selected");
-    QTest::addColumn<qsizetype>("start"); // stored, from 0
-    QTest::addColumn<QString>("message");
-    QTest::newRow("an unmatched delimiter on the second line")
-        << u"one\r\ntwo <oops\r\nthree\r\n"_s << u"<oops"_s << qsizetype(9)
-        << u"Unmatched Delimiter"_s;
-    QTest::newRow("a keyword after a multi-byte character")
-        << u"caf\u00e9 <ENDIF>\r\n"_s << u"<ENDIF>"_s << qsizetype(5)
-        << u"Keyword must appear at beginning of line."_s;
-    QTest::newRow("a keyword after a character of two code units")
-        << u"\U0001F600 line\r\nx <ELSE>\r\n"_s << u"<ELSE>"_s << qsizetype(11)
-        << u"Keyword must appear at beginning of line."_s;
-    QTest::newRow("the last line without a line break")
-        << u"a\r\nb\r\n<ELSE>"_s << u"<ELSE>"_s << qsizetype(6)
-        << u"There is no matching 'If' for this 'Else."_s;
-    // The end of the text, where the check for open blocks stands, also past the last line.
-    const QString open = YesNo + u"<IF> A THEN\r\nx\r\n"_s;
-    QTest::newRow("an If left open: the caret at the end, nothing selected")
-        << open << QString() << open.size() << u"'If' without 'Endif'."_s;
-    const QString openLast = YesNo + u"x\r\n<IF> A THEN"_s;
-    QTest::newRow("an If left open on a last line without a line break")
-        << openLast << QString() << openLast.size() << u"'If' without 'Endif'."_s;
+    addFaultyWizardRows();
 }
 
 void tst_EditorRun::compileSelectsTheReportedSpan()
 {
     QFETCH(QString, text);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
     QFETCH(QString, selected);
     QFETCH(qsizetype, start);
     QFETCH(QString, message);
+    QVERIFY(storeFaultyWizardCodeBlocks());
+    openWizard(::storeWizard(u"Faulty"_s, u"x\n"_s, left, right));
+    LiveCheckMark *mark = m_w->window->findChild<LiveCheckMark *>(u"LiveCheck"_s);
+    QVERIFY(mark);
+    mark->check().setPause(0);
+    QSignalSpy shown(mark, &LiveCheckMark::shown);
     m_w->setText(text);
+    QVERIFY(shown.wait());
+    const LiveCheckResult checked = mark->lastResult();
+
     QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
     QCOMPARE(m_w->messagesAsked(), QStringList{message});
     QCOMPARE(selectedText(), selected);
     QCOMPARE(selectionStart(), start);
-    verifyEditing(text);
+    QCOMPARE(m_w->text(), text);
+    QVERIFY(!m_w->window->executing());
+    QVERIFY(!m_w->box()->isReadOnly());
     QCOMPARE(m_started.size(), 1);
+
+    // The live check of the same text gave the same message and the same span.
+    QVERIFY(!checked.ok);
+    QCOMPARE(checked.message, message);
+    QVERIFY(checked.hasSpan);
+    const QTextCursor selection = m_w->box()->textCursor();
+    const QTextDocument *document = m_w->box()->document();
+    QCOMPARE(checked.start, textPosition(document, selection.selectionStart()));
+    QCOMPARE(checked.start + checked.length, textPosition(document, selection.selectionEnd()));
+    QCOMPARE(mark->mark().selectedText(), markedText(text, selected, start));
 }
 
 void tst_EditorRun::compileOfACorrectWizard()
