@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -48,19 +47,6 @@ QString savedText(const QString &name)
     if (!WizardLoad(wizard, error))
         return u"<none>"_s;
     return wizard.Text;
-}
-
-// Takes the catalog file at `path` away: deleted, or replaced by a file that is no catalog.
-bool spoilCatalog(const QString &path, const QString &how)
-{
-    for (const QString &suffix : {u"-wal"_s, u"-shm"_s})
-        QFile::remove(path + suffix);
-    if (!QFile::remove(path))
-        return false;
-    if (how == u"deleted")
-        return true;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("Quarterly figures, not a catalog\n") > 0;
 }
 
 } // namespace
@@ -145,7 +131,7 @@ void tst_EditorBadInput::catalogGone()
     frmCreateWiz &w = e.open(e.c.header);
     e.setText(u"edited\r\n' <Name>\r\n"_s);
     const QString text = e.text();
-    QVERIFY(spoilCatalog(e.c.catalog.path(), how));
+    QVERIFY(spoilCatalogFile(e.c.catalog.path(), how));
     e.messages.answers = answers;
     // A dialog is left to close itself, as one that could not read the catalog does.
     DialogAnswers dialogs([](QDialog &) {});

@@ -20,6 +20,9 @@
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
@@ -49,6 +52,9 @@ private Q_SLOTS:
     void compileSelectsTheReportedSpan_data();
     void compileSelectsTheReportedSpan();
     void compileOfACorrectWizard();
+    void compileWithTheCatalogGone_data();
+    void compileWithTheCatalogGone();
+    void liveCheckAfterARun();
     void fullCompileOfAFaultyWizardDoesNotRunIt();
     void startRunsToTheResultsWindow_data();
     void startRunsToTheResultsWindow();
@@ -213,6 +219,85 @@ void tst_EditorRun::compileOfACorrectWizard()
     QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
     QCOMPARE(m_w->messagesAsked(), QStringList{u"Compile completed with no errors."_s});
     verifyEditing(text);
+}
+
+void tst_EditorRun::compileWithTheCatalogGone_data()
+{
+    QTest::addColumn<QString>("how"); // the catalog deleted, or replaced by another kind of file
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected"); // empty: the text compiles
+
+    for (const QString &how : {u"deleted"_s, u"replaced"_s}) {
+        QTest::addRow("the catalog %s: a wizard that reads nothing from it", qPrintable(how))
+            << how << u"Plain words\r\nand more\r\n"_s << QString();
+        QTest::addRow("the catalog %s: a code block to look up", qPrintable(how))
+            << how << u"Say <Greeting>\r\n"_s << u"Greeting"_s;
+    }
+}
+
+void tst_EditorRun::compileWithTheCatalogGone()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    // The file that the engine reads, and the editor's own, are both taken away; the engine's
+    // comes back for the tests after this one.
+    const QString engineCatalog = m_engine->catalog().path();
+    QTemporaryDir saved;
+    const QString backup = saved.filePath(u"KVRN97.MDB"_s);
+    QVERIFY(QFile::copy(engineCatalog, backup));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(engineCatalog);
+        QFile::copy(backup, engineCatalog);
+    });
+    QVERIFY(spoilCatalogFile(engineCatalog, how));
+    QVERIFY(spoilCatalogFile(m_w->c.catalog.path(), how));
+    m_w->setText(text);
+
+    QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
+    const QStringList messages = m_w->messagesAsked();
+    QCOMPARE(messages.size(), 1);
+    if (selected.isEmpty()) {
+        QCOMPARE(messages.first(), u"Compile completed with no errors."_s);
+    } else {
+        const QString reason = how == u"deleted" ? u"does not exist"_s : u"is not a catalog"_s;
+        QVERIFY2(messages.first().startsWith(u"Error occurred in DBLogin: "_s)
+                     && messages.first().contains(reason)
+                     && messages.first().contains(engineCatalog),
+                 qPrintable(messages.first()));
+        QCOMPARE(selectedText(), selected);
+    }
+    verifyEditing(text);
+}
+
+void tst_EditorRun::liveCheckAfterARun()
+{
+    // A check that falls due while a run holds the window is made once the run has ended.
+    LiveCheckMark *mark = m_w->window->findChild<LiveCheckMark *>(u"LiveCheck"_s);
+    QVERIFY(mark);
+    QSignalSpy shown(mark, &LiveCheckMark::shown);
+    mark->check().setPause(0);
+    m_w->setText(u"first <ELSE>\r\n"_s);
+    QVERIFY(shown.wait());
+    QVERIFY(!mark->lastResult().ok);
+    // The fault mended, and the wizard started before the pause has ended.
+    mark->check().setPause(60000);
+    m_w->setText(u"Dim Count As Integer\r\n"_s);
+    qsizetype shownDuringRun = -1;
+    QVERIFY(runWhileExecuting(DevCommand::Start, 1, [&](AutomationObject &engine) {
+        mark->check().checkNow(); // a wizard being run is not checked
+        QVERIFY(!mark->check().busy());
+        shownDuringRun = shown.size();
+        mark->check().setPause(0);
+        QString error;
+        QVERIFY2(
+            BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::ActOnUserAction, error),
+            qPrintable(error));
+    }));
+    QCOMPARE(shownDuringRun, 1);
+    QTRY_COMPARE(shown.size(), 2);
+    QVERIFY(mark->lastResult().ok);
+    QVERIFY(m_w->box()->extraSelections().isEmpty());
 }
 
 void tst_EditorRun::fullCompileOfAFaultyWizardDoesNotRunIt()
