@@ -90,6 +90,17 @@ void frmCommonDialog::showEvent(QShowEvent *event)
         m_wizard->setFocus();
         QString error;
         m_loaded = showFolder(error);
+        if (!m_loaded && TreeID > 0) {
+            // The folder to start in may not be in this catalog (a wizard of another catalog,
+            // or a folder deleted since): the root is then shown, so that the user can still
+            // choose a place.
+            const qint32 first = TreeID;
+            TreeID = -1;
+            QString ignored;
+            m_loaded = showFolder(ignored);
+            if (!m_loaded)
+                TreeID = first;
+        }
         setMousePointer(MousePointer::Default);
         if (!m_loaded) {
             ShowMessage(error);

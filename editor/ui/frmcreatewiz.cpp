@@ -110,7 +110,7 @@ frmCreateWiz::frmCreateWiz(QWidget *parent)
     // The text area's own keys first go through the typing routines; the window sees every
     // key before them (the filter installed last runs first).
     m_highlighter = new WizardHighlighter(m_text->document());
-    new LiveCheckMark(this);
+    m_liveCheck = new LiveCheckMark(this);
     attachEditKeys(m_text, m_insOvr);
     m_text->installEventFilter(this);
 
@@ -224,6 +224,9 @@ void frmCreateWiz::setExecuting(bool executing)
     m_executing = executing;
     m_text->setReadOnly(executing);
     setCaption();
+    // A check that fell due during the run was skipped: the text is checked again.
+    if (!executing && m_liveCheck)
+        m_liveCheck->check().changed();
 }
 
 void frmCreateWiz::setCaption()
@@ -235,8 +238,12 @@ void frmCreateWiz::delimitersChanged()
 {
     // New text is coloured as it comes; only other delimiters colour it all again.
     if (m_highlighter->leftDelimiter() != m_wizard.LeftDelimiter
-        || m_highlighter->rightDelimiter() != m_wizard.RightDelimiter)
+        || m_highlighter->rightDelimiter() != m_wizard.RightDelimiter) {
         m_highlighter->setDelimiters(m_wizard.LeftDelimiter, m_wizard.RightDelimiter);
+        // The same text may hold other faults, or none, with other delimiters.
+        if (m_liveCheck)
+            m_liveCheck->check().changed();
+    }
 }
 
 void frmCreateWiz::showWizard()

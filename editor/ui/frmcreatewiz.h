@@ -15,6 +15,7 @@ class QKeyEvent;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class LiveCheckMark;
 class WizardHighlighter;
 class Toolbar;
 
@@ -37,6 +38,9 @@ public:
     void setFindOpen(bool open);
 
     void PageCapture();
+    // The text that PageCapture would take into the wizard: the text area's, or the wizard's
+    // own when the two differ only by blanks at the end. `changed` says whether they differ.
+    QString capturedText(bool *changed = nullptr) const;
     void WizardNew(QString &Msg);
     bool MenuClick(qint16 MenuID);
     bool OKToClear();
@@ -128,6 +132,7 @@ private:
     Toolbar *m_toolbar;
     QPlainTextEdit *m_text;
     WizardHighlighter *m_highlighter;
+    LiveCheckMark *m_liveCheck = nullptr;
     QLabel *m_status;
     QLabel *m_insOvr;
     QHash<qint16, QAction *> m_items;

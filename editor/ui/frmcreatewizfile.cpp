@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QPlainTextEdit>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,15 +59,25 @@ bool frmCreateWiz::addToRecent(QString &errorText)
     return true;
 }
 
-void frmCreateWiz::PageCapture()
+QString frmCreateWiz::capturedText(bool *changed) const
 {
     // Blanks at the very end are no change; tabs and line breaks are. The stored text is
     // compared as the text area gives it back, so that a lone CR or LF of a text that another
     // tool wrote is no change either.
     const QString text = rightTrimBlanks(toStoredText(boxText(m_text->document())));
     const QString shown = toWidgetText(m_wizard.Text).replace(u'\r', u'\n');
-    if (text != rightTrimBlanks(toStoredText(shown))) {
-        m_wizard.Text = text;
+    const bool differs = text != rightTrimBlanks(toStoredText(shown));
+    if (changed)
+        *changed = differs;
+    return differs ? text : m_wizard.Text;
+}
+
+void frmCreateWiz::PageCapture()
+{
+    bool changed = false;
+    QString text = capturedText(&changed);
+    if (changed) {
+        m_wizard.Text = std::move(text);
         m_wizard.Changed = true;
     }
 }

@@ -22,6 +22,7 @@
 #include <QFontDialog>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -61,10 +62,12 @@ frmCreateWiz::Outcome frmCreateWiz::runWizard(qint16 menuId)
     m_executing = true;
     m_text->setReadOnly(true);
     const QPointer<frmCreateWiz> self(this);
-    const Outcome outcome = runInEngine(*engine, menuId);
-    if (self)
-        endRun();
-    return outcome;
+    // However the run ends, also by an exception, the window is unlocked and lets go of it.
+    const auto ended = qScopeGuard([&] {
+        if (self)
+            endRun();
+    });
+    return runInEngine(*engine, menuId);
 }
 
 frmCreateWiz::Outcome frmCreateWiz::runInEngine(WizardRun &engine, qint16 menuId)

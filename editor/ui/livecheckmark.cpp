@@ -29,8 +29,9 @@ std::optional<LiveCheckInput> LiveCheckMark::input() const
     if (!m_window || !m_text || m_window->executing())
         return std::nullopt;
     const WizardRecord &wizard = m_window->wizard();
-    return LiveCheckInput{toStoredText(boxText(m_text->document())), wizard.LeftDelimiter,
-                          wizard.RightDelimiter, wizard.Name, wizard.Help};
+    // The text a run would be handed.
+    return LiveCheckInput{m_window->capturedText(), wizard.LeftDelimiter, wizard.RightDelimiter,
+                          wizard.Name, wizard.Help};
 }
 
 void LiveCheckMark::show(const LiveCheckResult &result)

@@ -4,6 +4,7 @@
 // commands refused while a run is open, and an engine that dies or cannot be started.
 
 #include "editorwindow.h"
+#include "faultywizards.h"
 
 #include "support/busengine.h"
 #include "support/privatebus.h"
@@ -15,9 +16,13 @@
 #include "automation/classnames.h"
 #include "editor/developmentmenus.h"
 #include "editor/server/automationwizardrunner.h"
+#include "editor/ui/livecheckmark.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <csignal>
@@ -47,6 +52,9 @@ private Q_SLOTS:
     void compileSelectsTheReportedSpan_data();
     void compileSelectsTheReportedSpan();
     void compileOfACorrectWizard();
+    void compileWithTheCatalogGone_data();
+    void compileWithTheCatalogGone();
+    void liveCheckAfterARun();
     void fullCompileOfAFaultyWizardDoesNotRunIt();
     void startRunsToTheResultsWindow_data();
     void startRunsToTheResultsWindow();
@@ -63,6 +71,8 @@ private:
     qsizetype selectionStart() const;
     QString selectedText() const;
     void verifyEditing(const QString &text) const;
+    // Opens a new window over the wizard with the key `key`, its runs in the real engine.
+    void openWizard(qint32 key);
 
     std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<EditorWindow> m_w;
@@ -78,14 +88,21 @@ void tst_EditorRun::initTestCase()
 {
     m_engine = std::make_unique<RegisteredEngine>();
     QVERIFY2(m_engine->isValid(), qPrintable(m_engine->errorText()));
+    // The engine's catalog, which its compiles read.
+    QVERIFY(storeFaultyWizardCodeBlocks());
+}
+
+void tst_EditorRun::openWizard(qint32 key)
+{
+    m_w->open(key);
+    m_w->window->setWizardRunner(
+        std::make_shared<AutomationWizardRunner>(QDBusConnection::sessionBus()));
 }
 
 void tst_EditorRun::init()
 {
     m_w = std::make_unique<EditorWindow>();
-    m_w->open();
-    m_w->window->setWizardRunner(
-        std::make_shared<AutomationWizardRunner>(QDBusConnection::sessionBus()));
+    openWizard(0);
     m_started.clear();
     QString error;
     QVERIFY2(
@@ -154,44 +171,45 @@ void tst_EditorRun::verifyEditing(const QString &text) const
 
 void tst_EditorRun::compileSelectsTheReportedSpan_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("selected");
-    QTest::addColumn<qsizetype>("start"); // stored, from 0
-    QTest::addColumn<QString>("message");
-    QTest::newRow("an unmatched delimiter on the second line")
-        << u"one\r\ntwo <oops\r\nthree\r\n"_s << u"<oops"_s << qsizetype(9)
-        << u"Unmatched Delimiter"_s;
-    QTest::newRow("a keyword after a multi-byte character")
-        << u"caf\u00e9 <ENDIF>\r\n"_s << u"<ENDIF>"_s << qsizetype(5)
-        << u"Keyword must appear at beginning of line."_s;
-    QTest::newRow("a keyword after a character of two code units")
-        << u"\U0001F600 line\r\nx <ELSE>\r\n"_s << u"<ELSE>"_s << qsizetype(11)
-        << u"Keyword must appear at beginning of line."_s;
-    QTest::newRow("the last line without a line break")
-        << u"a\r\nb\r\n<ELSE>"_s << u"<ELSE>"_s << qsizetype(6)
-        << u"There is no matching 'If' for this 'Else."_s;
-    // The end of the text, where the check for open blocks stands, also past the last line.
-    const QString open = YesNo + u"<IF> A THEN\r\nx\r\n"_s;
-    QTest::newRow("an If left open: the caret at the end, nothing selected")
-        << open << QString() << open.size() << u"'If' without 'Endif'."_s;
-    const QString openLast = YesNo + u"x\r\n<IF> A THEN"_s;
-    QTest::newRow("an If left open on a last line without a line break")
-        << openLast << QString() << openLast.size() << u"'If' without 'Endif'."_s;
+    addFaultyWizardRows();
 }
 
 void tst_EditorRun::compileSelectsTheReportedSpan()
 {
     QFETCH(QString, text);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
     QFETCH(QString, selected);
     QFETCH(qsizetype, start);
     QFETCH(QString, message);
+    QVERIFY(storeFaultyWizardCodeBlocks());
+    openWizard(::storeWizard(u"Faulty"_s, u"x\n"_s, left, right));
+    LiveCheckMark *mark = m_w->window->findChild<LiveCheckMark *>(u"LiveCheck"_s);
+    QVERIFY(mark);
+    mark->check().setPause(0);
+    QSignalSpy shown(mark, &LiveCheckMark::shown);
     m_w->setText(text);
+    QVERIFY(shown.wait());
+    const LiveCheckResult checked = mark->lastResult();
+
     QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
     QCOMPARE(m_w->messagesAsked(), QStringList{message});
     QCOMPARE(selectedText(), selected);
     QCOMPARE(selectionStart(), start);
-    verifyEditing(text);
+    QCOMPARE(m_w->text(), text);
+    QVERIFY(!m_w->window->executing());
+    QVERIFY(!m_w->box()->isReadOnly());
     QCOMPARE(m_started.size(), 1);
+
+    // The live check of the same text gave the same message and the same span.
+    QVERIFY(!checked.ok);
+    QCOMPARE(checked.message, message);
+    QVERIFY(checked.hasSpan);
+    const QTextCursor selection = m_w->box()->textCursor();
+    const QTextDocument *document = m_w->box()->document();
+    QCOMPARE(checked.start, textPosition(document, selection.selectionStart()));
+    QCOMPARE(checked.start + checked.length, textPosition(document, selection.selectionEnd()));
+    QCOMPARE(mark->mark().selectedText(), markedText(text, selected, start));
 }
 
 void tst_EditorRun::compileOfACorrectWizard()
@@ -201,6 +219,85 @@ void tst_EditorRun::compileOfACorrectWizard()
     QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
     QCOMPARE(m_w->messagesAsked(), QStringList{u"Compile completed with no errors."_s});
     verifyEditing(text);
+}
+
+void tst_EditorRun::compileWithTheCatalogGone_data()
+{
+    QTest::addColumn<QString>("how"); // the catalog deleted, or replaced by another kind of file
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("selected"); // empty: the text compiles
+
+    for (const QString &how : {u"deleted"_s, u"replaced"_s}) {
+        QTest::addRow("the catalog %s: a wizard that reads nothing from it", qPrintable(how))
+            << how << u"Plain words\r\nand more\r\n"_s << QString();
+        QTest::addRow("the catalog %s: a code block to look up", qPrintable(how))
+            << how << u"Say <Greeting>\r\n"_s << u"Greeting"_s;
+    }
+}
+
+void tst_EditorRun::compileWithTheCatalogGone()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, selected);
+    // The file that the engine reads, and the editor's own, are both taken away; the engine's
+    // comes back for the tests after this one.
+    const QString engineCatalog = m_engine->catalog().path();
+    QTemporaryDir saved;
+    const QString backup = saved.filePath(u"KVRN97.MDB"_s);
+    QVERIFY(QFile::copy(engineCatalog, backup));
+    const auto restore = qScopeGuard([&] {
+        QFile::remove(engineCatalog);
+        QFile::copy(backup, engineCatalog);
+    });
+    QVERIFY(spoilCatalogFile(engineCatalog, how));
+    QVERIFY(spoilCatalogFile(m_w->c.catalog.path(), how));
+    m_w->setText(text);
+
+    QVERIFY(m_w->window->MenuClick(DevCommand::CompileOnly));
+    const QStringList messages = m_w->messagesAsked();
+    QCOMPARE(messages.size(), 1);
+    if (selected.isEmpty()) {
+        QCOMPARE(messages.first(), u"Compile completed with no errors."_s);
+    } else {
+        const QString reason = how == u"deleted" ? u"does not exist"_s : u"is not a catalog"_s;
+        QVERIFY2(messages.first().startsWith(u"Error occurred in DBLogin: "_s)
+                     && messages.first().contains(reason)
+                     && messages.first().contains(engineCatalog),
+                 qPrintable(messages.first()));
+        QCOMPARE(selectedText(), selected);
+    }
+    verifyEditing(text);
+}
+
+void tst_EditorRun::liveCheckAfterARun()
+{
+    // A check that falls due while a run holds the window is made once the run has ended.
+    LiveCheckMark *mark = m_w->window->findChild<LiveCheckMark *>(u"LiveCheck"_s);
+    QVERIFY(mark);
+    QSignalSpy shown(mark, &LiveCheckMark::shown);
+    mark->check().setPause(0);
+    m_w->setText(u"first <ELSE>\r\n"_s);
+    QVERIFY(shown.wait());
+    QVERIFY(!mark->lastResult().ok);
+    // The fault mended, and the wizard started before the pause has ended.
+    mark->check().setPause(60000);
+    m_w->setText(u"Dim Count As Integer\r\n"_s);
+    qsizetype shownDuringRun = -1;
+    QVERIFY(runWhileExecuting(DevCommand::Start, 1, [&](AutomationObject &engine) {
+        mark->check().checkNow(); // a wizard being run is not checked
+        QVERIFY(!mark->check().busy());
+        shownDuringRun = shown.size();
+        mark->check().setPause(0);
+        QString error;
+        QVERIFY2(
+            BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::ActOnUserAction, error),
+            qPrintable(error));
+    }));
+    QCOMPARE(shownDuringRun, 1);
+    QTRY_COMPARE(shown.size(), 2);
+    QVERIFY(mark->lastResult().ok);
+    QVERIFY(m_w->box()->extraSelections().isEmpty());
 }
 
 void tst_EditorRun::fullCompileOfAFaultyWizardDoesNotRunIt()

@@ -2,7 +2,9 @@
 // of the engine reports, it follows typing, and it never holds typing up.
 
 #include "editorwindow.h"
+#include "faultywizards.h"
 
+#include "support/dialoganswers.h"
 #include "support/enginerun.h"
 
 #include "core/catalogdb.h"
@@ -11,23 +13,17 @@
 #include "editor/ui/livecheckmark.h"
 
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextDocument>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString ynPrompt = u"<PROMPT> YN,A,\"a\",Yes\n"_s;
-
 LiveCheckMark *markOf(const EditorWindow &w)
 {
     return w.window->findChild<LiveCheckMark *>(u"LiveCheck"_s);
-}
-
-// The widget text of a span of stored text, as a selection of the text area gives it.
-QString selectionText(const QString &stored)
-{
-    return toWidgetText(stored).replace(u'\n', QChar::ParagraphSeparator);
 }
 
 bool hasWavyMark(const QPlainTextEdit *box)
@@ -64,6 +60,8 @@ private Q_SLOTS:
     void sameFaultAsCompileOnly_data();
     void sameFaultAsCompileOnly();
     void markFollowsTyping();
+    void markFollowsTheDelimiters_data();
+    void markFollowsTheDelimiters();
     void staleResult_data();
     void staleResult();
     void notChecked_data();
@@ -73,56 +71,48 @@ private Q_SLOTS:
 
 void tst_LiveCheck::sameFaultAsCompileOnly_data()
 {
-    QTest::addColumn<QString>("text"); // line feeds read as CR LF
-
-    QTest::newRow("unmatched delimiter") << u"x <Name\n"_s;
-    QTest::newRow("IF without ENDIF") << ynPrompt + u"<IF> A THEN\nx\n"_s;
-    QTest::newRow("IF without ENDIF, no break at the end") << ynPrompt + u"<IF> A THEN\nx"_s;
-    QTest::newRow("keyword not at the start of a line") << u"x <'> c\n"_s;
-    QTest::newRow("fault after multi-byte characters")
-        << u"h\u00e9llo \U0001F600 w\u00f6rld\n<ELSE> x <Name\n"_s;
-    QTest::newRow("fault on the last line without a line break") << u"a\nb\n<ENDIF>"_s;
-    QTest::newRow("faulty condition") << ynPrompt + u"<IF> (A THEN\nx\n<ENDIF>\n"_s;
-    QTest::newRow("unknown name") << u"Hi <Who>\n"_s;
-    QTest::newRow("code block of the catalog, then a fault") << u"<Greeting>\n<ENDIF>\n"_s;
+    addFaultyWizardRows();
 }
 
 void tst_LiveCheck::sameFaultAsCompileOnly()
 {
     QFETCH(QString, text);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, selected);
+    QFETCH(qsizetype, start);
+    QFETCH(QString, message);
     EditorWindow w;
-    QVERIFY(storeCodeBlock(u"Greeting"_s, u"Hello"_s));
-    w.open();
+    QVERIFY(storeFaultyWizardCodeBlocks());
+    w.open(::storeWizard(u"Faulty"_s, u"x\n"_s, left, right));
     LiveCheckMark *mark = markOf(w);
     QVERIFY(mark);
     mark->check().setPause(0);
     QSignalSpy shown(mark, &LiveCheckMark::shown);
-    w.setText(toStoredText(text));
+    w.setText(text);
     QVERIFY(shown.wait());
 
-    EngineRun run;
-    run.text = text;
-    run.compile = true;
-    const QJsonObject engine = run.run();
-    QVERIFY(!engine.value(u"returnCode"_s).toBool());
     const LiveCheckResult &result = mark->lastResult();
     QVERIFY(!result.ok);
-    QCOMPARE(result.message, engine.value(u"msg"_s).toString());
-    QCOMPARE(result.errorOffset, engine.value(u"errorOffset"_s).toInt());
-    QCOMPARE(result.errorLength, engine.value(u"errorLength"_s).toInt());
-    QCOMPARE(w.status()->text(), result.message);
-
-    // The mark covers the engine's span of the stored text (a span of no length: the
-    // character before it).
-    const QString stored = toStoredText(text);
-    qsizetype first = qMin<qsizetype>(result.errorOffset - 1, stored.size());
-    qsizetype length = qMin<qsizetype>(result.errorLength, stored.size() - first);
-    if (length == 0) {
-        first = toStoredPosition(toWidgetText(stored), toWidgetPosition(stored, first) - 1);
-        length = stored.mid(first, 2) == u"\r\n" ? 2 : 1;
-    }
+    QCOMPARE(result.message, message);
+    QCOMPARE(w.status()->text(), message);
+    QVERIFY(result.hasSpan);
+    const QString widget = toWidgetText(text);
+    QCOMPARE(toStoredPosition(widget, result.start), start);
+    QCOMPARE(toStoredText(widget.mid(result.start, result.length)), selected);
     QVERIFY(hasWavyMark(w.box()));
-    QCOMPARE(mark->mark().selectedText(), selectionText(stored.mid(first, length)));
+    QCOMPARE(mark->mark().selectedText(), markedText(text, selected, start));
+
+    // The engine's own compile of the text agrees.
+    EngineRun run;
+    run.text = toWidgetText(w.window->capturedText());
+    run.compile = true;
+    run.left = left;
+    run.right = right;
+    const QJsonObject engine = run.run();
+    QCOMPARE(engine.value(u"msg"_s).toString(), result.message);
+    QCOMPARE(engine.value(u"errorOffset"_s).toInt(), result.errorOffset);
+    QCOMPARE(engine.value(u"errorLength"_s).toInt(), result.errorLength);
 }
 
 void tst_LiveCheck::markFollowsTyping()
@@ -153,6 +143,61 @@ void tst_LiveCheck::markFollowsTyping()
     QVERIFY(mark->lastResult().ok);
     QVERIFY(w.box()->extraSelections().isEmpty());
     QCOMPARE(w.status()->text(), idleStatusText());
+}
+
+void tst_LiveCheck::markFollowsTheDelimiters_data()
+{
+    QTest::addColumn<QString>("text"); // stored, unchanged throughout
+    QTest::addColumn<QString>("left"); // the delimiters Properties sets
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<QString>("message"); // empty: the text compiles, no mark
+    QTest::addColumn<QString>("marked");
+
+    const QString text = u"x <Name>\r\ny {{Other\r\n"_s;
+    QTest::newRow("a fault that only the new delimiters make")
+        << text << u"{{"_s << u"}}"_s << u"Unmatched Delimiter"_s << u"{{Other"_s;
+    QTest::newRow("a fault that the new delimiters take away")
+        << u"x <Name\r\n"_s << u"["_s << u"]"_s << QString() << QString();
+    QTest::newRow("the right delimiter alone changed")
+        << u"x <Name>\r\n"_s << u"<"_s << u"]"_s << u"Unmatched Delimiter"_s << u"<Name>"_s;
+    QTest::newRow("plain text: nothing is interpreted")
+        << u"x <Name\r\n"_s << QString() << QString() << QString() << QString();
+}
+
+void tst_LiveCheck::markFollowsTheDelimiters()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, left);
+    QFETCH(QString, right);
+    QFETCH(QString, message);
+    QFETCH(QString, marked);
+    EditorWindow w;
+    QVERIFY(storeCodeBlock(u"Name"_s, u"Ann"_s));
+    w.open(::storeWizard(u"Delimited"_s, toWidgetText(text)));
+    LiveCheckMark *mark = markOf(w);
+    mark->check().setPause(0);
+    QSignalSpy shown(mark, &LiveCheckMark::shown);
+    QVERIFY(shown.wait());
+    const LiveCheckResult before = mark->lastResult();
+
+    DialogAnswers answers([&](QDialog &d) {
+        d.findChild<QLineEdit *>(u"txtDelimiter(0)"_s)->setText(left);
+        d.findChild<QLineEdit *>(u"txtDelimiter(1)"_s)->setText(right);
+        QTest::mouseClick(d.findChild<QPushButton *>(u"cmdAction(0)"_s), Qt::LeftButton);
+    });
+    shown.clear();
+    QVERIFY(w.window->MenuClick(DevCommand::Properties));
+    QCOMPARE(w.window->wizard().LeftDelimiter, left);
+    QCOMPARE(w.text(), text);
+    // A plain-text wizard is known to compile without a compile: that result may already be in.
+    QTRY_VERIFY(!shown.isEmpty());
+    const LiveCheckResult &after = mark->lastResult();
+    QVERIFY(after.generation != before.generation);
+    QCOMPARE(after.ok, message.isEmpty());
+    QCOMPARE(after.message, message);
+    QCOMPARE(hasWavyMark(w.box()), !message.isEmpty());
+    QCOMPARE(mark->mark().selectedText(), marked);
+    QCOMPARE(w.status()->text(), message.isEmpty() ? idleStatusText() : message);
 }
 
 void tst_LiveCheck::staleResult_data()

@@ -53,13 +53,14 @@ void setTextWizard(WizardClass &engine, const QString &text)
     engine.setText(toStoredText(text));
 }
 
-qint32 storeWizard(const QString &name, const QString &text, const QString &left)
+qint32 storeWizard(const QString &name, const QString &text, const QString &left,
+                   const QString &right)
 {
     WizardRecord w;
     w.Name = name;
     w.Text = toStoredText(text);
     w.LeftDelimiter = left;
-    w.RightDelimiter = left.isEmpty() ? QString() : u">"_s;
+    w.RightDelimiter = left.isEmpty() ? QString() : right;
     w.Help = u"Notes of "_s + name;
     bool cancelled = false;
     QString error;

@@ -22,9 +22,11 @@ bool storeCodeBlock(const QString &name, const QString &text, bool allowOverride
                     const QString &prompt = QString());
 
 // Saves a wizard in the catalog's root folder (line feeds read as CR LF; usage notes "Notes of"
-// and the name) and returns its key; an empty left delimiter makes it plain text.
+// and the name) and returns its key; an empty left delimiter makes it plain text (without a
+// right delimiter).
 qint32 storeWizard(const QString &name, const QString &text,
-                   const QString &left = QStringLiteral("<"));
+                   const QString &left = QStringLiteral("<"),
+                   const QString &right = QStringLiteral(">"));
 
 class WizardClass;
 // Gives the engine a text-mode wizard with the delimiters < and > (line feeds read as CR LF).

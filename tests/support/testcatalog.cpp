@@ -6,6 +6,7 @@
 #include "core/sqldatabase.h"
 #include "core/wizardrecord.h"
 
+#include <QFile>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +26,21 @@ TestCatalog::TestCatalog()
 TestCatalog::~TestCatalog()
 {
     dbReset();
+}
+
+bool spoilCatalogFile(const QString &path, const QString &how)
+{
+    for (const QString &suffix : {u"-wal"_s, u"-shm"_s})
+        QFile::remove(path + suffix);
+    bool ok = QFile::remove(path);
+    if (ok && how != u"deleted") {
+        QFile file(path);
+        ok = file.open(QIODevice::WriteOnly)
+             && file.write("Quarterly figures, not a catalog\n") > 0;
+    }
+    if (!ok)
+        qWarning("spoilCatalogFile: %s could not be %s", qPrintable(path), qPrintable(how));
+    return ok;
 }
 
 QStringList TestCatalog::rows(const QString &sql) const

@@ -51,6 +51,10 @@ private:
     bool m_valid = false;
 };
 
+// Takes the catalog file at `path` away while no connection holds it: "deleted", or
+// "replaced" by a file that is no catalog. False, with a warning, when it cannot.
+bool spoilCatalogFile(const QString &path, const QString &how);
+
 // Creates the folder `name` below `parent` in the catalog the layer works on and returns its
 // key; 0, with a warning, when it cannot be created.
 qint32 storeFolder(qint32 parent, const QString &name);
