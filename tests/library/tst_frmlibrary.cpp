@@ -1180,8 +1180,11 @@ void tst_FrmLibrary::commandsNeedingASelection()
         m_window->selectOutlineRow(-1);
     else if (state == u"empty list"_s)
         m_window->ListBoxHasFocus();
+    // A command that has what it needs opens its dialog, which is cancelled.
+    DialogAnswers answers([](QDialog &) {});
     m_window->MenuClick(command);
     QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(answers.shown, message.isEmpty() ? QStringList{u"frmGeneric"_s} : QStringList());
     QCOMPARE(m_catalog->catalog.dump(), before);
     QVERIFY(!m_window->isBusy());
     QVERIFY(!libraryProcess().CommandRunning);
