@@ -153,6 +153,7 @@ private Q_SLOTS:
     void renamingTheRootIsRefused();
     void goneWhileTheDialogIsOpen_data();
     void goneWhileTheDialogIsOpen();
+    void renameKeepsWhatAnotherProgramSaved();
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void okPressedTwiceRunsOnce();
@@ -586,8 +587,9 @@ void tst_FrmGeneric::renameWizard()
     if (message.isEmpty()) {
         QVERIFY(m_messages->asked.isEmpty());
         QVERIFY(!stayedOpen);
-        // The list and the favourites show the new name.
+        // The list and the favourites show the new name, the list with the wizard current.
         QVERIFY(m_window->listModel().names().contains(expected));
+        QCOMPARE(m_window->listModel().wizardId(m_window->listCurrentRow()), m_catalog->alpha);
         QCOMPARE(
             sectionLines(settingsFile(appKey()), u"AddIn32"_s),
             (QStringList{u"Wizard1="_s + expected, u"Folder1= Catalog\\Tools"_s, u"Count=1"_s}));
@@ -636,6 +638,31 @@ void tst_FrmGeneric::goneWhileTheDialogIsOpen()
     QCOMPARE(shownMessages(), QStringList{message});
     QVERIFY(stayedOpen);
     QCOMPARE(m_catalog->catalog.dump(), afterDeletion);
+}
+
+void tst_FrmGeneric::renameKeepsWhatAnotherProgramSaved()
+{
+    QVERIFY(openWindow(m_catalog->tools));
+    runCommand(Rename, u"Alpha"_s, [&](QDialog &dialog) {
+        // The editor saves the wizard while the dialog is open.
+        WizardRecord edited;
+        edited.ID = m_catalog->alpha;
+        QString error;
+        QVERIFY2(WizardLoad(edited, error), qPrintable(error));
+        edited.Text = u"Edited text"_s;
+        edited.Description = u"Edited description"_s;
+        bool cancelled = false;
+        QVERIFY2(WizardSave(edited, edited.ID, cancelled, error), qPrintable(error));
+        typeAndEnter(dialog, u"Renamed"_s);
+    });
+    QVERIFY(m_messages->asked.isEmpty());
+    WizardRecord stored;
+    stored.ID = m_catalog->alpha;
+    QString error;
+    QVERIFY2(WizardLoad(stored, error), qPrintable(error));
+    QCOMPARE(stored.Name, u"Renamed"_s);
+    QCOMPARE(stored.Text, u"Edited text"_s);
+    QCOMPARE(stored.Description, u"Edited description"_s);
 }
 
 void tst_FrmGeneric::cancelChangesNothing_data()

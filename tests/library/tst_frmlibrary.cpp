@@ -1602,6 +1602,8 @@ void tst_FrmLibrary::wizardDeletedByAnotherProgram_data()
     QTest::newRow("Open from the pop-up menu") << int(PopupOpenWizard);
     QTest::newRow("Execute") << int(ExecuteWizard);
     QTest::newRow("Properties") << int(Properties);
+    QTest::newRow("Rename") << int(Rename);
+    QTest::newRow("Rename from the pop-up menu") << int(PopupRename);
 }
 
 void tst_FrmLibrary::wizardDeletedByAnotherProgram()
