@@ -64,9 +64,10 @@ QString pageLabelColumnText(int page)
     return page == GenericPage::CreateFolder ? u"Description: "_s : u"From: "_s;
 }
 
-PageLayout genericPageLayout(int page, int charWidth, int labelColumn, const QString &oldName)
+GenericPageLayout genericPageLayout(int page, int charWidth, int labelColumn,
+                                    const QString &oldName)
 {
-    PageLayout layout;
+    GenericPageLayout layout;
     if (page < GenericPage::CreateFolder || page > GenericPage::RenameWizard)
         return layout;
     const bool create = page == GenericPage::CreateFolder;

@@ -49,7 +49,7 @@ struct PageControl
     int alignment = 0; // bordered labels: 0 left, 1 right, 2 centred
 };
 
-struct PageLayout
+struct GenericPageLayout
 {
     int width = 0;
     int height = 0;
@@ -67,7 +67,8 @@ QString pageLabelColumnText(int page);
 // The layout of a page, for a dialog font whose "X" is `charWidth` wide and whose label column
 // text is `labelColumn` wide; `oldName` is what the rename pages show. A page that does not
 // exist gives an empty layout.
-PageLayout genericPageLayout(int page, int charWidth, int labelColumn, const QString &oldName);
+GenericPageLayout genericPageLayout(int page, int charWidth, int labelColumn,
+                                    const QString &oldName);
 
 // Where a control of the table stands: its own place and size where it gives them, those of
 // `previous` (the control created before) moved by the offsets where it does not.

@@ -122,7 +122,7 @@ bool frmGeneric::PageNew(int PageID, const GenericPageArgument &Arg1, const QVar
         return false;
     }
 
-    const PageLayout layout = genericPageLayout(
+    const GenericPageLayout layout = genericPageLayout(
         PageID, m_charWidth, textWidthTwips(font(), pageLabelColumnText(PageID)), oldName);
     for (const PageControl &control : layout.controls)
         AddPageControl(control);
