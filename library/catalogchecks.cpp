@@ -46,6 +46,11 @@ QString wizardGoneMessage(const QString &name)
     return goneMessage(u"wizard"_s, name);
 }
 
+QString rootRenameMessage()
+{
+    return u"The catalog itself can not be renamed."_s;
+}
+
 bool folderInCatalog(qint32 folderKey, bool &exists, QString &errorText)
 {
     if (folderKey == RootFolderID) {

@@ -11,6 +11,8 @@
 // window shows; an empty one is left out.
 QString folderGoneMessage(const QString &spacedPath = QString());
 QString wizardGoneMessage(const QString &name = QString());
+// What renaming the root folder says.
+QString rootRenameMessage();
 
 bool folderInCatalog(qint32 folderKey, bool &exists, QString &errorText); // the root always is
 bool wizardInCatalog(qint32 wizardKey, bool &exists, QString &errorText);

@@ -400,7 +400,7 @@ bool OutlineCall::createFolderNode(TreeClass &folder)
 bool OutlineCall::renameFolderNode(TreeClass &folder)
 {
     if (folder.ID == RootFolderID) {
-        error = u"The catalog itself can not be renamed."_s;
+        error = rootRenameMessage();
         return false;
     }
     if (!checkCatalogName(CatalogName::Folder, folder.Name, error))

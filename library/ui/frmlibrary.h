@@ -154,6 +154,10 @@ private:
     // filled again then.
     bool wizardStillListed(qint32 wizardId, QString &errorText);
     CommandResult showProperties();
+    // The create and rename dialogs (frmlibrarygeneric.cpp).
+    CommandResult createFolder();
+    CommandResult renameFolder();
+    CommandResult renameWizard();
     CommandResult chooseDatabase();
     CommandResult chooseFont();
     CommandResult showReadMe();

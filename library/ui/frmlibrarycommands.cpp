@@ -172,7 +172,7 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
     case PopupCreateFolder:
         if (selectedOutlineRow() < 0)
             return {MustSelectFolder};
-        return {}; // the create dialog comes with the folder dialogs
+        return createFolder();
     case Delete:
     case PopupDelete:
         return deleteSelection();
@@ -185,7 +185,7 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         } else if (selectedOutlineRow() < 0) {
             return {MustSelectFolder};
         }
-        return {}; // the rename dialogs come with the folder dialogs
+        return listActive ? renameWizard() : renameFolder();
     case Properties:
     case PopupProperties:
         return showProperties();

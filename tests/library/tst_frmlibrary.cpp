@@ -1185,8 +1185,11 @@ void tst_FrmLibrary::commandsNeedingASelection()
         m_window->selectOutlineRow(-1);
     else if (state == u"empty list"_s)
         m_window->ListBoxHasFocus();
+    // A command that has what it needs opens its dialog, which is cancelled.
+    DialogAnswers answers([](QDialog &) {});
     m_window->MenuClick(command);
     QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(answers.shown, message.isEmpty() ? QStringList{u"frmGeneric"_s} : QStringList());
     QCOMPARE(m_catalog->catalog.dump(), before);
     QVERIFY(!m_window->isBusy());
     QVERIFY(!libraryProcess().CommandRunning);
@@ -1604,6 +1607,8 @@ void tst_FrmLibrary::wizardDeletedByAnotherProgram_data()
     QTest::newRow("Open from the pop-up menu") << int(PopupOpenWizard);
     QTest::newRow("Execute") << int(ExecuteWizard);
     QTest::newRow("Properties") << int(Properties);
+    QTest::newRow("Rename") << int(Rename);
+    QTest::newRow("Rename from the pop-up menu") << int(PopupRename);
 }
 
 void tst_FrmLibrary::wizardDeletedByAnotherProgram()

@@ -31,7 +31,10 @@
 #include "engine/ui/frmexecute.h"
 #include "engine/ui/frmresults.h"
 #include "engine/wizardclass.h"
+#include "library/mylist.h"
 #include "library/myoutline.h"
+#include "library/outlinewindow.h"
+#include "library/ui/frmgeneric.h"
 #include "library/ui/frmlibrary.h"
 #include "library/ui/librarycommands.h"
 #include "library/ui/librarymenus.h"
@@ -398,6 +401,62 @@ void libraryWindow()
     save(*popup, u"frmLibrary-popup-wizard"_s);
 }
 
+// The outline of the create and rename dialogs without the library window: its first folder
+// selected.
+class ShotOutlineWindow : public OutlineWindow
+{
+public:
+    int whoOwnsFocus() const override { return 1; }
+    qint32 focusOutLineIndex() const override { return -1; }
+    int selectedOutlineRow() const override { return m_selected; }
+    void selectOutlineRow(int row) override { m_selected = row; }
+    int topOutlineRow() const override { return 0; }
+    void setTopOutlineRow(int) override {}
+    void showStatus(const QString &) override {}
+    void updateTreeList() override {}
+
+private:
+    int m_selected = -1;
+};
+
+// The three pages of frmGeneric over the starter catalog: Create Folder and Rename Folder on its
+// first folder, Rename Wizard on that folder's first wizard.
+void genericDialogs()
+{
+    MyOutline outline;
+    ShotOutlineWindow window;
+    QString error;
+    if (!outline.DBUpdateTree(window, MyOutline::RebuildRoot, error)
+        || !outline.DBUpdateTree(window, MyOutline::ExpandNode, error, 0)) {
+        std::fprintf(stderr, "kvrnshots: %s\n", qPrintable(error));
+        return;
+    }
+    window.selectOutlineRow(1);
+    MyList list;
+    list.fill(outline.folderKey(1), SortByName, error);
+    GenericPageArgument folders;
+    folders.outline = &outline;
+    folders.window = &window;
+    GenericPageArgument wizards;
+    wizards.list = &list;
+    wizards.listRow = 0;
+    const struct
+    {
+        int page;
+        const GenericPageArgument &target;
+        const char *name;
+    } pages[] = {
+        {GenericPage::CreateFolder, folders, "frmGeneric-create-folder"},
+        {GenericPage::RenameFolder, folders, "frmGeneric-rename-folder"},
+        {GenericPage::RenameWizard, wizards, "frmGeneric-rename-wizard"},
+    };
+    for (const auto &p : pages) {
+        frmGeneric dialog;
+        if (dialog.PageNew(p.page, p.target))
+            save(dialog, QString::fromLatin1(p.name));
+    }
+}
+
 // The output folder the command line names, or the exit status when the program ends here.
 // It is read before the window system is reached, so that --help works without a screen.
 std::variant<QString, int> outputFolder(int argc, char **argv)
@@ -457,5 +516,6 @@ int main(int argc, char **argv)
     editorDialogs();
     developmentWindow();
     libraryWindow();
+    genericDialogs();
     return 0;
 }

@@ -1,0 +1,41 @@
+// The library window's commands that open frmGeneric: Create Folder and Rename.
+
+#include "frmgeneric.h"
+#include "frmlibrary.h"
+#include "frmlibrary_p.h"
+
+#include "core/favorites.h"
+
+frmLibrary::CommandResult frmLibrary::createFolder()
+{
+    GenericPageArgument target;
+    target.outline = &m_panes->outline;
+    target.window = m_panes.get();
+    ShowGenericPage(this, GenericPage::CreateFolder, target);
+    return {};
+}
+
+frmLibrary::CommandResult frmLibrary::renameFolder()
+{
+    GenericPageArgument target;
+    target.outline = &m_panes->outline;
+    target.window = m_panes.get();
+    ShowGenericPage(this, GenericPage::RenameFolder, target);
+    return {};
+}
+
+frmLibrary::CommandResult frmLibrary::renameWizard()
+{
+    const int row = listCurrentRow();
+    QString error;
+    if (!wizardStillListed(m_panes->list.wizardId(row), error))
+        return {error};
+    GenericPageArgument target;
+    target.list = &m_panes->list;
+    target.listRow = row;
+    ShowGenericPage(this, GenericPage::RenameWizard, target);
+    // The new name may move the wizard in the list, and a favourite shows under it.
+    DBUpdateTreeList(row);
+    PublishFavorites();
+    return {};
+}
