@@ -140,6 +140,7 @@ private:
     // filled again then.
     bool wizardStillListed(qint32 wizardId, QString &errorText);
     CommandResult showProperties();
+    CommandResult showSearch(); // frmlibrarysearch.cpp
     CommandResult chooseDatabase();
     CommandResult chooseFont();
     CommandResult showReadMe();
