@@ -32,6 +32,26 @@ QString searchError(const QString &description)
     return u"Error occurred in DBSearchTree: "_s + description;
 }
 
+// The text upper-cased as QString::toUpper does it; text of ASCII characters alone (most
+// wizard text) is mapped directly, which is many times faster.
+QString upperCased(const QString &text)
+{
+    const qsizetype length = text.size();
+    const auto *from = reinterpret_cast<const char16_t *>(text.constData());
+    char16_t any = 0;
+    for (qsizetype i = 0; i < length; ++i)
+        any |= from[i];
+    if (any >= 0x80)
+        return text.toUpper();
+    QString upper(length, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(upper.data());
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = from[i];
+        to[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+    }
+    return upper;
+}
+
 struct ListedWizard
 {
     qint32 id;
@@ -60,7 +80,7 @@ bool searchMatches(const QString &held, const QString &text, bool caseSensitive)
 {
     if (caseSensitive)
         return text.contains(held, Qt::CaseSensitive);
-    return text.toUpper().contains(held, Qt::CaseSensitive);
+    return upperCased(text).contains(held, Qt::CaseSensitive);
 }
 
 QString searchCountText(int hits, int searched)

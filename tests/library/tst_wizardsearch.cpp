@@ -129,6 +129,8 @@ private Q_SLOTS:
     void textAcrossStoredPieces();
     void heldText_data();
     void heldText();
+    void caseRule_data();
+    void caseRule();
     void cancelKeepsTheHits();
     void oneLoginForTheWholeSearch();
     void failures_data();
@@ -336,6 +338,36 @@ void tst_WizardSearch::heldText()
     QFETCH(bool, matchCase);
     QFETCH(QString, held);
     QCOMPARE(heldSearchText(text, matchCase), held);
+}
+
+void tst_WizardSearch::caseRule_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("ASCII, any case") << u"form"_s << u"a FoRm here"_s << false << true;
+    QTest::newRow("ASCII, match case") << u"form"_s << u"a FoRm here"_s << true << false;
+    QTest::newRow("ASCII, match case, same case") << u"FoRm"_s << u"a FoRm here"_s << true << true;
+    QTest::newRow("signs stay as they are") << u"[a]"_s << u"{A}"_s << false << false;
+    QTest::newRow("accented letters") << u"café"_s << u"CAFÉ au lait"_s << false << true;
+    QTest::newRow("sharp s upper-cases to SS") << u"STRASSE"_s << u"die Straße"_s << false << true;
+    QTest::newRow("a ligature upper-cases to its letters")
+        << u"file"_s << u"the \uFB01le"_s << false << true;
+    QTest::newRow("dotless i upper-cases to I") << u"in"_s << u"\u0131n"_s << false << true;
+    QTest::newRow("binary comparison with match case")
+        << u"e\u0301"_s << u"\u00e9"_s << true << false;
+    QTest::newRow("an empty text holds nothing") << u"a"_s << QString() << false << false;
+}
+
+void tst_WizardSearch::caseRule()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, text);
+    QFETCH(bool, matchCase);
+    QFETCH(bool, found);
+    QCOMPARE(searchMatches(heldSearchText(search, matchCase), text, matchCase), found);
 }
 
 void tst_WizardSearch::cancelKeepsTheHits()
