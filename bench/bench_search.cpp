@@ -2,10 +2,12 @@
 // the same texts written as one file each, measured in the same run. With Match Case the
 // search compares character for character (grep -rlF); without it, both ignore letter case
 // (grep -rliF). Every text is read: the word looked for stands in a few wizards only. The
-// search's counter x_grep is its time over grep's.
+// search's counter x_grep is its time over grep's. searchWindow is the same search from the
+// search window (offscreen), which shows its counts and lets events run after every wizard.
 //
 //   build/bench/bench_search
 
+#include "library/ui/frmsearch.h"
 #include "library/wizardsearch.h"
 
 #include "core/catalogdb.h"
@@ -14,10 +16,14 @@
 #include "core/wizardrecord.h"
 #include "support/testcatalog.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -168,14 +174,38 @@ void searchCatalog(benchmark::State &state)
         state.counters["x_grep"] = total / double(state.iterations()) / grep;
 }
 
+void searchWindow(benchmark::State &state)
+{
+    if (!g_corpus->ok) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    frmSearch window;
+    window.TreeID = RootFolderID;
+    window.show();
+    window.findChild<QLineEdit *>(u"txtSearch"_s)->setText(Needle);
+    window.findChild<QCheckBox *>(u"chkMatchCase"_s)->setChecked(true);
+    window.findChild<QRadioButton *>(u"optScope(2)"_s)->setChecked(true);
+    window.findChild<QRadioButton *>(u"optLookIn(0)"_s)->setChecked(true);
+    auto *hits = window.findChild<QListWidget *>(u"lResults"_s);
+    for (auto _ : state) {
+        window.press(frmSearch::Search);
+        if (hits->count() != g_corpus->holding)
+            state.SkipWithError("the window found another number of wizards");
+    }
+}
+
 } // namespace
 
 BENCHMARK(grepFiles)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(searchCatalog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(searchWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     g_corpus = std::make_unique<Corpus>();
     g_corpus->ok = buildCorpus(*g_corpus);
