@@ -14,11 +14,9 @@
 #include "core/mousepointer.h"
 #include "core/settings.h"
 #include "core/ui/filedialogs.h"
-#include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
-#include "core/wizardrecord.h"
 #include "library/catalogchecks.h"
 #include "library/libraryprocess.h"
 
