@@ -98,7 +98,6 @@ bool WizardSearch::DBSearchTree(qint32 folderId, const QString &path, QString &e
 {
     errorText.clear();
     m_searched = 0;
-    m_hits = 0;
     try {
         const DBLoginScope login; // one open file for the whole search
         if (!login.ok()) {
@@ -179,8 +178,8 @@ bool WizardSearch::searchWizards(qint32 folderId, const QString &path, QString &
         } else {
             text = std::move(wizard.text);
         }
-        if (searchMatches(m_options.text, text, m_options.caseSensitive))
-            found(path, wizard.name, wizard.id);
+        if (m_hitFound && searchMatches(m_options.text, text, m_options.caseSensitive))
+            m_hitFound({path + u'\\' + wizard.name, wizard.name, wizard.id});
         text.clear();
         ++m_searched;
         if (m_progress)
@@ -203,11 +202,4 @@ bool WizardSearch::readWizardText(qint32 wizardId, QString &text, QString &error
     if (!ok)
         errorText = u"Error occurred in WizardLoad: "_s + error.description;
     return ok;
-}
-
-void WizardSearch::found(const QString &path, const QString &name, qint32 wizardId)
-{
-    ++m_hits;
-    if (m_hitFound)
-        m_hitFound({path + u'\\' + name, name, wizardId});
 }

@@ -61,18 +61,15 @@ public:
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
     int searchedCount() const { return m_searched; }
-    int hitCount() const { return m_hits; }
 
 private:
     bool searchFolder(qint32 folderId, const QString &path, int depth, QString &errorText);
     bool searchWizards(qint32 folderId, const QString &path, QString &errorText);
     bool readWizardText(qint32 wizardId, QString &text, QString &errorText);
-    void found(const QString &path, const QString &name, qint32 wizardId);
 
     Options m_options;
     HitFound m_hitFound;
     Progress m_progress;
     bool m_cancelled = false;
     int m_searched = 0;
-    int m_hits = 0;
 };
