@@ -20,6 +20,7 @@ const QList<HelpContextTopic> ContextTopics = {
     {52, u"52.html"_s},                  // library: Delete, a folder
     {53, u"53.html"_s},                  // library: Copy and Paste, a folder
     {55, u"55.html"_s},                  // library: Cut and Paste, a folder
+    {60, u"60.html"_s},                  // library: Find Wizard
     {62, u"62.html"_s},                  // library: Rename Wizard
     {64, u"64.html"_s},                  // library: Delete, wizards
     {65, u"65.html"_s},                  // library: Copy and Paste, wizards

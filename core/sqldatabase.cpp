@@ -222,27 +222,61 @@ bool SqlDatabase::run(const QString &sql, Recordset *result, DbError &error)
     error.clear();
     if (result)
         *result = Recordset();
+    const SqlShape statement = SqlShape::of(sql);
+    QList<QByteArray> texts;
+    sqlite3_stmt *stmt = bound(statement.shape, statement.values, texts, error);
+    if (!stmt)
+        return error.number == 0;
+    if (result) {
+        const int columns = sqlite3_column_count(stmt);
+        for (int c = 0; c < columns; ++c)
+            result->m_columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    }
+    RowVisitor keep;
+    if (result) {
+        keep = [result](const QVariantList &row) {
+            result->m_rows.push_back(row);
+            return true;
+        };
+    }
+    const bool ok = step(stmt, keep, error);
+    if (!ok && result)
+        *result = Recordset();
+    return ok;
+}
+
+bool SqlDatabase::forEachRow(const QString &sql, const QVariantList &values,
+                             const RowVisitor &visit, DbError &error)
+{
+    error.clear();
+    QList<QByteArray> texts;
+    sqlite3_stmt *stmt = bound(sql, values, texts, error);
+    if (!stmt)
+        return error.number == 0;
+    return step(stmt, visit, error);
+}
+
+sqlite3_stmt *SqlDatabase::bound(const QString &shape, const QVariantList &values,
+                                 QList<QByteArray> &texts, DbError &error)
+{
     if (!m_db) {
         error.number = SQLITE_MISUSE;
         error.description = u"The database is not open."_s;
-        return false;
+        return nullptr;
     }
     if (injectedFault()) {
         error.number = SQLITE_IOERR;
         error.description = u"disk I/O error (injected)"_s;
-        return false;
+        return nullptr;
     }
-    const SqlShape statement = SqlShape::of(sql);
-    sqlite3_stmt *stmt = prepared(statement.shape, error);
+    sqlite3_stmt *stmt = prepared(shape, error);
     if (!stmt)
-        return error.number == 0;
-
-    // Bound texts must stay alive until the statement has run.
-    QList<QByteArray> texts;
-    texts.reserve(statement.values.size());
-    for (int i = 0; i < statement.values.size(); ++i) {
-        const QVariant &value = statement.values.at(i);
-        if (value.typeId() == QMetaType::LongLong) {
+        return nullptr;
+    texts.reserve(values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        const int type = value.typeId();
+        if (type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Short) {
             sqlite3_bind_int64(stmt, i + 1, value.toLongLong());
         } else {
             texts.append(value.toString().toUtf8());
@@ -250,27 +284,28 @@ bool SqlDatabase::run(const QString &sql, Recordset *result, DbError &error)
                               SQLITE_STATIC);
         }
     }
-    if (result) {
-        const int columns = sqlite3_column_count(stmt);
-        for (int c = 0; c < columns; ++c)
-            result->m_columns.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-    }
+    return stmt;
+}
+
+bool SqlDatabase::step(sqlite3_stmt *stmt, const RowVisitor &visit, DbError &error)
+{
+    const int columns = sqlite3_column_count(stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        if (!result)
+        if (!visit)
             continue;
         QVariantList row;
-        row.reserve(result->m_columns.size());
-        for (int c = 0; c < result->m_columns.size(); ++c)
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
             row.append(columnValue(stmt, c));
-        result->m_rows.push_back(std::move(row));
+        if (!visit(row)) {
+            rc = SQLITE_DONE;
+            break;
+        }
     }
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) {
+    if (!ok)
         error = errorFrom(m_db, rc);
-        if (result)
-            *result = Recordset();
-    }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     return ok;

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,15 @@ public:
     // Runs one query and reads all of its rows at once (a static snapshot).
     bool openRecordset(const QString &sql, Recordset &result, DbError &error);
 
+    // Gives false to stop reading.
+    using RowVisitor = std::function<bool(const QVariantList &row)>;
+    // Runs one query whose parameters ?1, ?2, ... take `values` (texts or integers) and hands
+    // each row to `visit` as it is read, without keeping it, so that long texts can be read one
+    // at a time. The text is prepared once per connection. `visit` must not run queries on this
+    // connection: the statement is still being stepped.
+    bool forEachRow(const QString &sql, const QVariantList &values, const RowVisitor &visit,
+                    DbError &error);
+
     bool beginTransaction(DbError &error); // BEGIN IMMEDIATE: waits for the write lock
     bool commit(DbError &error);
     bool rollback(DbError &error);
@@ -60,6 +70,12 @@ public:
 private:
     explicit SqlDatabase(sqlite3 *db, QString path);
     bool run(const QString &sql, Recordset *result, DbError &error);
+    // Prepares `shape` and binds `values` to it; nullptr with no error for an empty text.
+    // `texts` keeps the bound texts alive until the statement has run.
+    sqlite3_stmt *bound(const QString &shape, const QVariantList &values, QList<QByteArray> &texts,
+                        DbError &error);
+    // Steps a bound statement to its end, handing each row to `visit`, then resets it.
+    bool step(sqlite3_stmt *stmt, const RowVisitor &visit, DbError &error);
     // The prepared statement of a shape, from the cache or prepared now; nullptr with no
     // error for an empty text.
     sqlite3_stmt *prepared(const QString &shape, DbError &error);

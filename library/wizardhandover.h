@@ -26,3 +26,9 @@ public:
 };
 
 using WizardHandOverRef = std::shared_ptr<WizardHandOver>;
+
+// Opens the wizard in the editor (`editor`) or runs it in the engine through `handOver`, with
+// the development environment and bit size of the library process. When the program refused
+// the environment, or the hand-over failed, the process drops the environment. False with the
+// reason; without a hand-over, says that no editor or engine is installed.
+bool handOverWizard(WizardHandOver *handOver, bool editor, qint32 wizardId, QString &errorText);

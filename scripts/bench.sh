@@ -14,6 +14,7 @@ build/bench/bench_wizardrecord
 build/bench/bench_enginestart
 build/bench/bench_bigtext
 build/bench/bench_library
+build/bench/bench_search
 build/bench/bench_editoropen
 build/bench/bench_colouring
 build/bench/bench_librarywindow

@@ -158,6 +158,7 @@ private:
     CommandResult createFolder();
     CommandResult renameFolder();
     CommandResult renameWizard();
+    CommandResult showSearch(); // frmlibrarysearch.cpp
     CommandResult chooseDatabase();
     CommandResult chooseFont();
     CommandResult showReadMe();

@@ -4,6 +4,7 @@
 #include "frmlibrary_p.h"
 
 #include "librarycommands.h"
+#include "usagenotes.h"
 
 #include "core/aboutprogram.h"
 #include "core/appinit.h"
@@ -13,11 +14,9 @@
 #include "core/mousepointer.h"
 #include "core/settings.h"
 #include "core/ui/filedialogs.h"
-#include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
-#include "core/wizardrecord.h"
 #include "library/catalogchecks.h"
 #include "library/libraryprocess.h"
 
@@ -228,7 +227,7 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
         FormReDraw(1);
         return {};
     case FindWizard:
-        return {}; // the search window comes with the search
+        return showSearch();
     case Font:
         return chooseFont();
     case Database:
@@ -282,18 +281,10 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
 
 frmLibrary::CommandResult frmLibrary::handOverWizard(bool editor, qint32 wizardId)
 {
-    LibraryProcess &process = libraryProcess();
-    QString error
-        = editor ? u"No wizard editor is installed."_s : u"No wizard engine is installed."_s;
-    bool refused = false;
-    const bool ok = m_handOver
-                    && (editor ? m_handOver->openInEditor(wizardId, process.VBInstance,
-                                                          process.VBVersion, refused, error)
-                               : m_handOver->runInEngine(wizardId, process.VBInstance,
-                                                         process.VBVersion, refused, error));
-    if (refused || !ok)
-        process.VBInstance = nullptr;
-    return ok ? CommandResult{} : CommandResult{error};
+    QString error;
+    if (!::handOverWizard(m_handOver.get(), editor, wizardId, error))
+        return {error};
+    return {};
 }
 
 bool frmLibrary::wizardStillListed(qint32 wizardId, QString &errorText)
@@ -323,21 +314,12 @@ frmLibrary::CommandResult frmLibrary::showProperties()
     const int row = listCurrentRow();
     if (row < 0 || row >= m_panes->list.rowCount())
         return {MustSelectWizard};
-    WizardRecord wizard;
-    wizard.ID = m_panes->list.wizardId(row);
+    const qint32 wizardId = m_panes->list.wizardId(row);
     QString error;
-    if (!wizardStillListed(wizard.ID, error))
+    if (!wizardStillListed(wizardId, error))
         return {error};
-    if (!WizardLoad(wizard, error))
+    if (!showUsageNotes(this, wizardId, error))
         return {error};
-    {
-        frmProperties properties(this);
-        properties.ReadOnly = true;
-        properties.Help = wizard.Help;
-        properties.setWindowTitle(u"Properties"_s);
-        CenterForm(this, &properties);
-        properties.exec();
-    }
     DBUpdateTreeList(row);
     PublishFavorites();
     return {};

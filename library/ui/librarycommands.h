@@ -56,6 +56,7 @@ namespace LibraryHelp {
 constexpr int Contents = 1;
 constexpr int Support = 26;
 constexpr int CreateFolder = 50;
+constexpr int FindWizard = 60;
 constexpr int RenameFolder = 51;
 constexpr int DeleteFolder = 52;
 constexpr int CopyFolder = 53;

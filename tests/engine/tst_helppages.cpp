@@ -186,6 +186,7 @@ void tst_HelpPages::contextsOfTheCodeAreListed_data()
     QTest::newRow("library: Delete, wizards") << LibraryHelp::DeleteWizards;
     QTest::newRow("library: Copy, wizards") << LibraryHelp::CopyWizards;
     QTest::newRow("library: Cut, wizards") << LibraryHelp::MoveWizards;
+    QTest::newRow("library: Find Wizard") << LibraryHelp::FindWizard;
 }
 
 void tst_HelpPages::contextsOfTheCodeAreListed()

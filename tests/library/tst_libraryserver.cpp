@@ -26,7 +26,9 @@
 #include "library/server/libraryinstance.h"
 #include "library/server/libraryprogram.h"
 #include "library/ui/frmlibrary.h"
+#include "library/ui/frmsearch.h"
 #include "library/ui/librarycommands.h"
+#include "support/dialoganswers.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
@@ -34,7 +36,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTreeView>
 #include <QtTest>
@@ -136,6 +141,7 @@ private Q_SLOTS:
     void secondLibrary_data();
     void secondLibrary();
     void wizardRunsInTheEngine();
+    void hitOfTheSearchRunsInTheEngine();
     void editorMissing();
     void programByActivation_data();
     void programByActivation();
@@ -144,6 +150,9 @@ private:
     void serveInProcess();
     frmLibrary *shownWindow() const;
     QProcess *startClient(const QJsonObject &job);
+    // The engine program started by activation runs the wizard and waits at its question; the
+    // run is cancelled and the program ends.
+    void engineRunsAndIsCancelled(const QString &wizardName);
 
     std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -396,7 +405,12 @@ void tst_LibraryServer::wizardRunsInTheEngine()
     QCOMPARE(window->settings().WizardID, id);
     window->MenuClick(LibraryCommand::ExecuteWizard);
     QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+    engineRunsAndIsCancelled(u"Asks a caption"_s);
+    window->close();
+}
 
+void tst_LibraryServer::engineRunsAndIsCancelled(const QString &wizardName)
+{
     // The engine started by activation runs the wizard: it waits at its question.
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
     QVERIFY(bus->isServiceRegistered(ClassName::Engine));
@@ -411,7 +425,7 @@ void tst_LibraryServer::wizardRunsInTheEngine()
     QVERIFY(processing);
     QString name;
     QVERIFY2(engine.get(u"Name"_s, name, error), qPrintable(error));
-    QCOMPARE(name, u"Asks a caption"_s);
+    QCOMPARE(name, wizardName);
     qint16 version = -1;
     QVERIFY2(engine.get(u"VBVersion"_s, version, error), qPrintable(error));
     QCOMPARE(version, qint16(0));
@@ -420,6 +434,37 @@ void tst_LibraryServer::wizardRunsInTheEngine()
     QVERIFY2(BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::Continue, error),
              qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+}
+
+void tst_LibraryServer::hitOfTheSearchRunsInTheEngine()
+{
+    const qint32 id = storeAskingWizard(u"Found by its name"_s);
+    QVERIFY(id > 0);
+    serveInProcess();
+    QVERIFY(m_host->showWindow());
+    frmLibrary *window = m_host->window();
+    QVERIFY(window);
+    QStringList hits;
+    DialogAnswers answers([&hits](QDialog &dialog) {
+        auto *search = qobject_cast<frmSearch *>(&dialog);
+        if (!search)
+            return;
+        search->findChild<QLineEdit *>(u"txtSearch"_s)->setText(u"BY ITS name"_s);
+        search->findChild<QRadioButton *>(u"optScope(2)"_s)->setChecked(true);
+        search->findChild<QRadioButton *>(u"optLookIn(2)"_s)->setChecked(true);
+        search->press(frmSearch::Search);
+        auto *list = search->findChild<QListWidget *>(u"lResults"_s);
+        for (int i = 0; i < list->count(); ++i)
+            hits.append(list->item(i)->text());
+        list->setCurrentRow(0);
+        search->press(frmSearch::Execute);
+        search->press(frmSearch::Close);
+    });
+    window->MenuClick(LibraryCommand::FindWizard);
+    QCOMPARE(answers.shown, QStringList{u"frmSearch"_s});
+    QCOMPARE(hits, QStringList{u" Catalog\\Found by its name"_s});
+    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+    engineRunsAndIsCancelled(u"Found by its name"_s);
     window->close();
 }
 
