@@ -83,7 +83,13 @@ QString selectedText(Box *box)
 
 } // namespace
 
-frmPrinterDialog::frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent)
+PrinterList PrinterList::installed()
+{
+    return {QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()};
+}
+
+frmPrinterDialog::frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent,
+                                   const PrinterList &printers)
     : QDialog(parent)
     , m_printer(new QComboBox(this))
     , m_copies(new QSpinBox(this))
@@ -95,12 +101,11 @@ frmPrinterDialog::frmPrinterDialog(bool hasSelection, bool toFile, QWidget *pare
     setObjectName(u"frmPrinterDialog"_s);
     setWindowTitle(u"Print"_s);
     m_printer->setObjectName(u"cboPrinter"_s);
-    m_printer->addItems(QPrinterInfo::availablePrinterNames());
+    m_printer->addItems(printers.names);
     m_printer->addItem(PdfFileChoice, true);
-    const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
-    if (!defaultPrinter.isEmpty())
-        m_printer->setCurrentText(defaultPrinter);
-    else if (QPrinterInfo::availablePrinterNames().isEmpty())
+    if (!printers.defaultName.isEmpty())
+        m_printer->setCurrentText(printers.defaultName);
+    else if (printers.names.isEmpty())
         m_printer->setCurrentText(PdfFileChoice);
     m_copies->setObjectName(u"txtCopies"_s);
     m_copies->setRange(1, 99);
@@ -178,6 +183,18 @@ void frmPrinterDialog::accept()
     QDialog::accept();
 }
 
+QString frmPrinterDialog::printerEntry() const
+{
+    return m_printer->currentText();
+}
+
+void frmPrinterDialog::setPrinterEntry(const QString &entry)
+{
+    const int index = m_printer->findText(entry, Qt::MatchExactly);
+    if (!entry.isEmpty() && index >= 0)
+        m_printer->setCurrentIndex(index);
+}
+
 void frmPrinterDialog::setPageLayout(const QPageLayout &page)
 {
     if (page.isValid())
@@ -248,12 +265,14 @@ bool frmPrint::askPrinter(bool hasSelection, PrinterChoice &choice)
 {
     bool toFile = false;
     settingToBool(setting(u"PrintToFile"_s, u"False"_s), toFile);
-    frmPrinterDialog dialog(hasSelection, toFile, owner);
+    frmPrinterDialog dialog(hasSelection, toFile, owner, printers());
+    dialog.setPrinterEntry(printerEntry);
     dialog.setPageLayout(pageLayout);
     if (!runDialog(dialog))
         return false;
     choice = dialog.choice();
     pageLayout = choice.page;
+    printerEntry = dialog.printerEntry();
     saveSetting(appKey(), u"Wizard"_s, u"PrintToFile"_s, choice.toFile);
     return true;
 }
@@ -300,24 +319,16 @@ bool writePrintFile(const QString &path, const QString &title, const QString &re
     return writeTextFile(path, lines, append, errorText);
 }
 
-PrintFileMode askPrintFileMode(const QString &path, const QString &question, int defaultButton,
-                               const QString &title)
+PrintFileState probePrintFile(const QString &path, QString &errorText)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return PrintFileMode::Write;
-    if (!info.isFile() || !QFile(path).open(QIODevice::ReadOnly)) {
-        ShowMessage(u"Unable to read the file '%1'."_s.arg(path));
-        return PrintFileMode::Cancel;
+    if (!QFileInfo::exists(path))
+        return PrintFileState::Missing;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        errorText = file.errorString();
+        return PrintFileState::Failed;
     }
-    switch (ShowMessage(question, MessageButtons::ReplaceAppendCancel | defaultButton, title)) {
-    case MessageResponse::Replace:
-        return PrintFileMode::Write;
-    case MessageResponse::Append:
-        return PrintFileMode::Append;
-    default:
-        return PrintFileMode::Cancel;
-    }
+    return PrintFileState::Exists;
 }
 
 void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
@@ -329,15 +340,29 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
                                                          {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
         return;
-    const PrintFileMode mode
-        = askPrintFileMode(path,
-                           u"File already exists. Would you like to overwrite this "
-                           "file or append to it."_s,
-                           MessageButtons::DefaultButton3);
-    if (mode == PrintFileMode::Cancel)
-        return;
     QString error;
-    if (!writePrintFile(path, title, results, mode == PrintFileMode::Append, error))
+    bool append = false;
+    switch (probePrintFile(path, error)) {
+    case PrintFileState::Failed:
+        ShowMessage(error);
+        return;
+    case PrintFileState::Missing:
+        break;
+    case PrintFileState::Exists:
+        switch (ShowMessage(u"File already exists. Would you like to overwrite this file or "
+                            "append to it."_s,
+                            MessageButtons::ReplaceAppendCancel | MessageButtons::DefaultButton3)) {
+        case MessageResponse::Replace:
+            break;
+        case MessageResponse::Append:
+            append = true;
+            break;
+        default:
+            return;
+        }
+        break;
+    }
+    if (!writePrintFile(path, title, results, append, error))
         ShowMessage(error);
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,14 @@ struct PrinterChoice
     QString pdfFile;  // the PDF file that stands for the printer
 };
 
+// The printers the dialog offers, and the one it preselects when nothing was chosen before.
+struct PrinterList
+{
+    QStringList names;
+    QString defaultName;
+    static PrinterList installed(); // the system's
+};
+
 // The printer dialog: the printer (or a PDF file), copies, All or Selection, "Print to file",
 // and Setup for the paper and orientation.
 class frmPrinterDialog : public QDialog
@@ -35,11 +44,16 @@ class frmPrinterDialog : public QDialog
     Q_OBJECT
 
 public:
-    frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent = nullptr);
+    frmPrinterDialog(bool hasSelection, bool toFile, QWidget *parent = nullptr,
+                     const PrinterList &printers = PrinterList::installed());
     ~frmPrinterDialog() override;
     PrinterChoice choice() const;
     // The paper and orientation that Setup starts from (an invalid layout: the printer's own).
     void setPageLayout(const QPageLayout &page);
+    // The entry of the printer list chosen (a printer's name or the PDF file), and the one to
+    // preselect; an entry the list does not offer (a printer gone since) changes nothing.
+    QString printerEntry() const;
+    void setPrinterEntry(const QString &entry);
 
     // OK into a PDF file first asks for the file.
     void accept() override;
@@ -100,6 +114,9 @@ public:
 
     // The paper and orientation the next printer dialog starts from; invalid: the printer's.
     QPageLayout pageLayout;
+    // The printer (or the PDF file) chosen last, which the next printer dialog preselects;
+    // empty: the default printer.
+    QString printerEntry;
 
     // The window the dialogs belong to and are centred over: the text box's window.
     QWidget *owner = nullptr;
@@ -107,19 +124,19 @@ public:
     // Seams for tests (and for a program that prints elsewhere).
     DialogRunner runDialog;
     JobFactory startJob;
+    std::function<PrinterList()> printers = PrinterList::installed;
 };
 
 // A job on the printer, or into the PDF file, of a choice, with its paper and orientation.
 std::unique_ptr<PrintJob> startPrinterJob(const PrinterChoice &choice);
 
-// How a print to file treats the file chosen.
-enum class PrintFileMode { Cancel, Write, Append };
-
-// A file that does not exist yet is written. For one that exists the user answers `question`
-// with Replace, Append or Cancel (`defaultButton`: MessageButtons::DefaultButton2 and so on,
-// or 0 for Replace). A file that cannot be read is reported and cancels.
-PrintFileMode askPrintFileMode(const QString &path, const QString &question, int defaultButton,
-                               const QString &title = QString());
+// What a print to file finds at the path chosen, by opening it for reading.
+enum class PrintFileState {
+    Missing, // no such file: it is created
+    Exists,  // the user is asked whether to replace it or to append to it
+    Failed,  // it cannot be read: errorText holds the error's description
+};
+PrintFileState probePrintFile(const QString &path, QString &errorText);
 
 // Writes the three lines of a print to file. `append` adds them at the end of the file.
 bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,

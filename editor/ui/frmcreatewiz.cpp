@@ -17,6 +17,7 @@
 #include "core/ui/plainmessage.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
+#include "core/ui/toolbarlayout.h"
 #include "core/ui/twips.h"
 #include "core/ui/windowplace.h"
 #include "editor/developmentlayout.h"
@@ -158,6 +159,17 @@ void frmCreateWiz::buildMenus()
     connect(contents, &QAction::triggered, this, [this] { MenuClick(DevCommand::HelpContents); });
     addAction(contents);
     attachMenuBarKeys(bar);
+
+    // The text area's own menu holds the Edit menu's items: they run through MenuClick, with
+    // its guards and status texts, and are enabled as the Edit menu enables them.
+    QMenu *edit = bar->findChild<QMenu *>(u"mnuEdit"_s);
+    m_textMenu = new QMenu(this);
+    m_textMenu->setObjectName(u"mnuTextArea"_s);
+    m_textMenu->addActions(edit->actions());
+    connect(m_textMenu, &QMenu::aboutToShow, this, [this, edit] { menuOpening(edit); });
+    m_text->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_text, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_textMenu->popup(m_text->viewport()->mapToGlobal(at)); });
 }
 
 QAction *frmCreateWiz::menuItem(qint16 menuId) const
@@ -257,9 +269,9 @@ void frmCreateWiz::showWizard()
 
 void frmCreateWiz::applyTabStops()
 {
-    // Tab stops every tab width of the text's average character.
-    m_text->setTabStopDistance(editorSettings().tabWidth
-                               * QFontMetricsF(m_text->font()).averageCharWidth());
+    // Tab stops every tab width of the window's average character (ScreenMetrics, from the
+    // window's own font): a larger text font keeps the stops where they were.
+    m_text->setTabStopDistance(editorSettings().tabWidth * screenMetrics().CharWidth);
 }
 
 void frmCreateWiz::showEvent(QShowEvent *event)

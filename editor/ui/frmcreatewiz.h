@@ -57,6 +57,10 @@ public:
     // While a wizard started from this window compiles or runs: the caption says
     // " [executing] ", the text area is locked and every command is refused.
     void setExecuting(bool executing);
+    // While a wizard of this window runs: beeps, tells the user to close it first and brings the
+    // engine's window forward, and answers true; the caller then does nothing. Every command
+    // and the Find/Replace dialog's buttons ask first.
+    bool refusedWhileExecuting();
     // The Find/Replace dialog open over this window, which Escape and closing close; it sets
     // FindOpen itself.
     void setFindWindow(QWidget *window);
@@ -136,6 +140,7 @@ private:
     QLabel *m_status;
     QLabel *m_insOvr;
     QHash<qint16, QAction *> m_items;
+    QMenu *m_textMenu = nullptr; // the text area's context menu
     QPointer<QWidget> m_findWindow;
 
     WizardRecord m_wizard;

@@ -38,16 +38,22 @@ constexpr int TutorialContext = 271;
 
 } // namespace
 
+bool frmCreateWiz::refusedWhileExecuting()
+{
+    if (!m_executing)
+        return false;
+    QCoreApplication::processEvents();
+    QApplication::beep();
+    ShowMessage(u"This function can't be performed until you close the associated "
+                "executing wizard."_s);
+    bringEngineForward();
+    return true;
+}
+
 bool frmCreateWiz::MenuClick(qint16 MenuID)
 {
-    if (m_executing) {
-        QCoreApplication::processEvents();
-        QApplication::beep();
-        ShowMessage(u"This function can't be performed until you close the associated "
-                    "executing wizard."_s);
-        bringEngineForward();
+    if (refusedWhileExecuting())
         return false;
-    }
     if (m_busy)
         return false;
     const QPointer<frmCreateWiz> self(this);

@@ -206,10 +206,11 @@ frmCreateWiz::Outcome frmCreateWiz::fileOpen()
 
 frmCreateWiz::Outcome frmCreateWiz::openRecent(qint16 menuId)
 {
+    // The entry behind the item's caption ("&1. " + the entry, its "&" doubled), taken before
+    // the question: saving the changes first puts this wizard at the top of the list.
+    const QString entry = m_windowSettings.lastFour.at(size_t(menuId - DevCommand::Recent1));
     if (!OKToClear())
         return {};
-    // The entry behind the item's caption ("&1. " + the entry, its "&" doubled).
-    const QString entry = m_windowSettings.lastFour.at(size_t(menuId - DevCommand::Recent1));
     if (entry.isEmpty())
         return failed(u"Wizard not found."_s);
     qint32 key = 0;

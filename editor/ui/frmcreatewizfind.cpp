@@ -50,8 +50,7 @@ frmCreateWiz::Outcome frmCreateWiz::findNext()
         search = remembered.findString;
         matchCase = remembered.caseSensitive;
     }
-    if (search.isEmpty())
-        return {};
+    // An empty search text finds nothing: the search still wraps and reports as any other.
     const StoredText text(m_text->document());
     const TextRange from = fromStartWhenAtEnd(text.stored, text.range(m_text->textCursor()));
     const FindStep step = findAfter(text.stored, from, search, matchCase);

@@ -12,10 +12,10 @@
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/ui/filedialogs.h"
+#include "core/ui/inputbox.h"
 #include "core/ui/textboxes.h"
 #include "editor/wizardprintout.h"
 
-#include <QFileInfo>
 #include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -108,23 +108,37 @@ void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
                                                         {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
         return;
-    const bool exists = QFileInfo::exists(path);
-    const bool appendLast = wizardSetting(u"AppendToFile"_s, ReplaceAnswer) == AppendAnswer;
-    const PrintFileMode mode
-        = askPrintFileMode(path,
-                           u"File already exists. Select option: \r\n\r\n 1. Replace File\r\n"
-                           " 2. Append to File"_s,
-                           appendLast ? MessageButtons::DefaultButton2 : 0, u"Print To File"_s);
-    if (mode == PrintFileMode::Cancel)
-        return;
-    if (exists) {
-        saveSetting(appKey(), u"Wizard"_s, u"AppendToFile"_s,
-                    mode == PrintFileMode::Append ? AppendAnswer : ReplaceAnswer);
-    }
     QString error;
+    bool append = false;
+    switch (probePrintFile(path, error)) {
+    case PrintFileState::Failed:
+        ShowMessage(error);
+        return;
+    case PrintFileState::Missing:
+        break;
+    case PrintFileState::Exists: {
+        QString answer;
+        setMousePointer(MousePointer::Default); // the question is the user's to answer
+        if (!InputBox(this,
+                      u"File already exists. Select option: \r\n\r\n 1. Replace File\r\n"
+                      " 2. Append to File"_s,
+                      u"Print To File"_s, wizardSetting(u"AppendToFile"_s, ReplaceAnswer), answer))
+            return;
+        const double chosen = numericValue(answer);
+        if (chosen == 1) {
+            saveSetting(appKey(), u"Wizard"_s, u"AppendToFile"_s, ReplaceAnswer);
+        } else if (chosen == 2) {
+            saveSetting(appKey(), u"Wizard"_s, u"AppendToFile"_s, AppendAnswer);
+            append = true;
+        } else {
+            return; // any other answer leaves the file as it is
+        }
+        break;
+    }
+    }
     if (!writeTextFile(path,
                        wizardPrintFileText(m_wizard, printedFolderPath(), text, SelectionOnly),
-                       mode == PrintFileMode::Append, error)) {
+                       append, error)) {
         ShowMessage(error);
     }
 }

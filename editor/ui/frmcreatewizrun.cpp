@@ -7,7 +7,6 @@
 
 #include "core/appinit.h"
 #include "core/crlf.h"
-#include "core/helptopics.h"
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/textutil.h"
@@ -159,17 +158,19 @@ void frmCreateWiz::CodeBlockView()
     const qsizetype caret
         = toStoredPosition(widget, textPosition(document, m_text->textCursor().selectionStart()));
     QString name;
+    // Only an empty name is refused; blanks are part of the name the code block is asked for.
     if (!delimitedNameAt(toStoredText(widget), caret, m_wizard.LeftDelimiter,
                          m_wizard.RightDelimiter, name)
-        || trimBlanks(name).isEmpty()) {
+        || name.isEmpty()) {
         ShowMessage(u"Cursor not under delimited name."_s);
         return;
     }
     KeywordInfo keyword;
     if (keywordLookup(name, keyword)) {
+        // The keyword's own topic; a number, which has none, opens the contents.
         QDir::setCurrent(appFolder()); // failure ignored: the help is found by its folder
-        showHelpPage(helpTopicForKeyword(name), this);
+        showHelp(keyword.helpContext, this);
         return;
     }
-    showCodeBlock(this, trimBlanks(name));
+    showCodeBlock(this, name);
 }

@@ -155,6 +155,13 @@ void frmFindReplace::press(Action action)
         return;
     m_busy = true;
     const QPointer<frmFindReplace> self(this);
+    // The text area is locked while a wizard of the window runs: a search would move its
+    // selection and a replacement change the text the engine was given.
+    if (Parent->refusedWhileExecuting()) {
+        if (self)
+            m_busy = false;
+        return;
+    }
     QPlainTextEdit *box = Parent->txtWizard();
     {
         const StoredText text(box->document());

@@ -75,6 +75,10 @@ private Q_SLOTS:
     void setupChoicesReachTheJob();
     void verifyFileName();
     void printerErrorIsShown();
+    void chosenPrinterIsKept_data();
+    void chosenPrinterIsKept();
+    void probePrintFile_data();
+    void probePrintFile();
 };
 
 void tst_FrmPrint::printToFile_data()
@@ -317,6 +321,98 @@ void tst_FrmPrint::printerErrorIsShown()
     QCOMPARE(messages.asked.size(), 1);
     QCOMPARE(messages.asked[0].text,
              u"Error occured while printing:\r\nThe printer could not be opened."_s);
+}
+
+void tst_FrmPrint::chosenPrinterIsKept_data()
+{
+    QTest::addColumn<QStringList>("later"); // the printers offered at the second print
+    QTest::addColumn<QString>("chosen");    // in the first printer dialog
+    QTest::addColumn<bool>("landscape");    // chosen in its Setup
+    QTest::addColumn<QString>("preselected");
+
+    const QStringList both{u"Office"_s, u"Lab"_s};
+    QTest::newRow("a printer other than the default") << both << u"Lab"_s << false << u"Lab"_s;
+    QTest::newRow("the PDF file, in landscape") << both << u"PDF file"_s << true << u"PDF file"_s;
+    QTest::newRow("a printer gone since: the default")
+        << QStringList{u"Office"_s} << u"Lab"_s << false << u"Office"_s;
+}
+
+// The printer chosen for one job, with its paper and orientation, is where the next printer
+// dialog starts.
+void tst_FrmPrint::chosenPrinterIsKept()
+{
+    QFETCH(QStringList, later);
+    QFETCH(QString, chosen);
+    QFETCH(bool, landscape);
+    QFETCH(QString, preselected);
+    PrivateConfigHome home;
+    frmPrint print;
+    PrinterList offered{{u"Office"_s, u"Lab"_s}, u"Office"_s};
+    print.printers = [&] {
+        return offered;
+    };
+    DialogAnswers setup([](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>(u"landscape"_s)->click();
+        dialog.accept();
+    });
+    QString shown;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    print.runDialog = [&](frmPrinterDialog &dialog) {
+        shown = dialog.findChild<QComboBox *>(u"cboPrinter"_s)->currentText();
+        orientation = dialog.choice().page.orientation();
+        dialog.findChild<QComboBox *>(u"cboPrinter"_s)->setCurrentText(chosen);
+        if (landscape)
+            dialog.findChild<QPushButton *>(u"cmdSetup"_s)->click();
+        return true;
+    };
+    QStringList lines;
+    print.startJob = [&](const PrinterChoice &) -> std::unique_ptr<PrintJob> {
+        return std::make_unique<RecordedJob>(lines);
+    };
+    print.printText(u"first"_s, QString(), QFont(), u"T"_s);
+    QCOMPARE(shown, u"Office"_s); // the default at first
+    offered.names = later;
+    print.runDialog = [&](frmPrinterDialog &dialog) {
+        shown = dialog.findChild<QComboBox *>(u"cboPrinter"_s)->currentText();
+        orientation = dialog.choice().page.orientation();
+        return false;
+    };
+    print.printText(u"second"_s, QString(), QFont(), u"T"_s);
+    QCOMPARE(shown, preselected);
+    QCOMPARE(orientation, landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void tst_FrmPrint::probePrintFile_data()
+{
+    QTest::addColumn<QString>("kind"); // what stands at the path
+    QTest::addColumn<int>("state");
+    QTest::newRow("nothing: it is made") << u"none"_s << int(PrintFileState::Missing);
+    QTest::newRow("a file: the question") << u"file"_s << int(PrintFileState::Exists);
+    QTest::newRow("a folder: the error's description")
+        << u"folder"_s << int(PrintFileState::Failed);
+}
+
+void tst_FrmPrint::probePrintFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, state);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"out.txt"_s);
+    if (kind == u"file")
+        fileIn(dir, u"out.txt"_s, true, "old");
+    else if (kind == u"folder")
+        QVERIFY(QDir(dir.path()).mkdir(u"out.txt"_s));
+    QString error;
+    QCOMPARE(int(::probePrintFile(path, error)), state);
+    if (state == int(PrintFileState::Failed)) {
+        // What the system says of the file, not a sentence of our own.
+        QFile same(path);
+        QVERIFY(!same.open(QIODevice::ReadOnly));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(error, same.errorString());
+    } else {
+        QVERIFY(error.isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_FrmPrint)

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -36,6 +37,28 @@ void chooseInCatalogDialog(QDialog &d, const QString &name)
     QVERIFY(dialog);
     dialog->findChild<QLineEdit *>(u"txtWizard"_s)->setText(name);
     QTest::mouseClick(dialog->findChild<QPushButton *>(u"cmdAction(0)"_s), Qt::LeftButton);
+}
+
+// Opens the text area's context menu, as a right click does; the menu shown, or null.
+QMenu *openTextMenu(const EditorWindow &e)
+{
+    QWidget *viewport = e.box()->viewport();
+    const QPoint at(5, 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &click);
+    auto *menu = e.window->findChild<QMenu *>(u"mnuTextArea"_s);
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+
+// The item of a menu that runs `menuId`.
+QAction *menuAction(const QMenu *menu, qint16 menuId)
+{
+    for (QAction *action : menu->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == menuId)
+            return action;
+    }
+    qWarning("no item %d", menuId);
+    return nullptr;
 }
 
 // The favourites list of the 32-bit add-in: its Count, or "<missing>".
@@ -81,6 +104,8 @@ private Q_SLOTS:
     void newWizard();
     void open_data();
     void open();
+    void unsavedChangesAskFirst_data();
+    void unsavedChangesAskFirst();
 
     void save_data();
     void save();
@@ -93,6 +118,7 @@ private Q_SLOTS:
 
     void editCommands_data();
     void editCommands();
+    void textMenuIsTheEditMenu();
     void clearInALongLine();
 
     void insertPrompt_data();
@@ -160,6 +186,70 @@ void tst_EditorCommands::open()
             = name == u"Readme" ? u"Catalog\\Readme"_s : u"Catalog\\Tools\\"_s + name;
         QCOMPARE(e.shownRecent().value(0), u"&1. "_s + path);
         QCOMPARE(e.shownRecent().value(1), u"&2. Catalog\\Tools\\Header"_s);
+    }
+}
+
+void tst_EditorCommands::unsavedChangesAskFirst_data()
+{
+    QTest::addColumn<int>("command"); // Open, a recent entry or Exit
+    QTest::addColumn<int>("answer");  // to "... do you want to save changes."
+    const int yes = MessageResponse::Yes;
+    const int no = MessageResponse::No;
+    const int cancel = MessageResponse::Cancel;
+    const struct
+    {
+        const char *name;
+        int command;
+    } commands[] = {{"Open", DevCommand::Open},
+                    {"a recent entry", DevCommand::Recent1},
+                    {"Exit", DevCommand::Exit}};
+    for (const auto &c : commands) {
+        QTest::addRow("%s, Cancel: nothing lost", c.name) << c.command << cancel;
+        QTest::addRow("%s, No: the changes go", c.name) << c.command << no;
+        QTest::addRow("%s, Yes: saved first", c.name) << c.command << yes;
+    }
+}
+
+void tst_EditorCommands::unsavedChangesAskFirst()
+{
+    QFETCH(int, command);
+    QFETCH(int, answer);
+    EditorWindow e;
+    frmCreateWiz &w = e.open(e.c.header);
+    QString readme = u" Catalog\\Readme"_s;
+    w.UpdateMenu(readme); // the first recent entry
+    const QString stored = u"' Header\r\n' <Name>\r\n"_s;
+    const QString edited = u"edited "_s + stored;
+    e.select(0);
+    QTest::keyClicks(e.box(), u"edited "_s);
+    QCOMPARE(e.text(), edited);
+    e.messages.answers = {answer};
+    DialogAnswers answers([](QDialog &d) { chooseInCatalogDialog(d, u"\\Readme"_s); });
+    QVERIFY(w.MenuClick(qint16(command)));
+
+    QCOMPARE(e.messagesAsked(),
+             QStringList{u"This wizard has been modified, do you want to save changes."_s});
+    QCOMPARE(e.messages.asked.first().buttons, 515);
+    const bool goesOn = answer != MessageResponse::Cancel;
+    // Nothing is asked for, opened or closed before the answer.
+    QCOMPARE(answers.shown, command == DevCommand::Open && goesOn
+                                ? QStringList{u"frmCommonDialog"_s}
+                                : QStringList());
+    QCOMPARE(e.c.catalog.value(
+                 u"select wzd_dtl_macro from WizardDetail where wzd_id = %1"_s.arg(e.c.header)),
+             answer == MessageResponse::Yes ? edited : stored);
+    if (command == DevCommand::Exit) {
+        QCOMPARE(w.isVisible(), !goesOn);
+        QCOMPARE(e.unloads->size(), goesOn ? 1 : 0);
+    } else {
+        QCOMPARE(w.wizard().Name, goesOn ? u"Readme"_s : u"Header"_s);
+    }
+    if (!goesOn) {
+        QVERIFY(w.isVisible());
+        QCOMPARE(e.text(), edited);
+        QCOMPARE(w.wizard().ID, e.c.header);
+    } else if (command != DevCommand::Exit) {
+        QCOMPARE(e.text(), u"Read me"_s);
     }
 }
 
@@ -363,6 +453,7 @@ void tst_EditorCommands::properties()
 
 void tst_EditorCommands::editCommands_data()
 {
+    QTest::addColumn<bool>("fromTextMenu"); // chosen in the text area's menu, else by MenuClick
     QTest::addColumn<int>("command");
     QTest::addColumn<int>("start"); // the selection, in the stored text
     QTest::addColumn<int>("length");
@@ -372,26 +463,31 @@ void tst_EditorCommands::editCommands_data()
     // The text is "ab\r\ncd\r\nef"; the clipboard holds "X\r\nY".
     const QString text = u"ab\r\ncd\r\nef"_s;
     const QString clip = u"X\r\nY"_s;
-    QTest::newRow("Clear a letter") << 207 << 0 << 0 << u"b\r\ncd\r\nef"_s << clip;
-    QTest::newRow("Clear at a line break takes the pair")
-        << 207 << 2 << 0 << u"abcd\r\nef"_s << clip;
-    QTest::newRow("Clear at the start of a line takes its letter")
-        << 207 << 4 << 0 << u"ab\r\nd\r\nef"_s << clip;
-    QTest::newRow("Clear at the end takes nothing") << 207 << 10 << 0 << text << clip;
-    QTest::newRow("Clear a selection over a line break") << 207 << 1 << 4 << u"ad\r\nef"_s << clip;
-    QTest::newRow("Cut over a line break") << 203 << 1 << 4 << u"ad\r\nef"_s << u"b\nc"_s;
-    QTest::newRow("Copy leaves the text") << 204 << 4 << 5 << text << u"cd\ne"_s;
-    QTest::newRow("Append adds the selection to the clipboard")
-        << 205 << 4 << 2 << text << clip + u"cd"_s;
-    QTest::newRow("Paste with its line break")
-        << 206 << 2 << 0 << u"abX\r\nY\r\ncd\r\nef"_s << clip;
-    QTest::newRow("Paste over a selection") << 206 << 0 << 4 << u"X\r\nYcd\r\nef"_s << clip;
-    QTest::newRow("Select All, then Clear") << 208 << 3 << 0 << QString() << clip;
-    QTest::newRow("Undo after Clear at a line break") << 201 << 2 << 0 << text << clip;
+    for (const bool fromTextMenu : {false, true}) {
+        const QString how = fromTextMenu ? u"text area's menu: "_s : u"MenuClick: "_s;
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(how + QLatin1StringView(name))) << fromTextMenu;
+        };
+        row("Clear a letter") << 207 << 0 << 0 << u"b\r\ncd\r\nef"_s << clip;
+        row("Clear at a line break takes the pair") << 207 << 2 << 0 << u"abcd\r\nef"_s << clip;
+        row("Clear at the start of a line takes its letter")
+            << 207 << 4 << 0 << u"ab\r\nd\r\nef"_s << clip;
+        row("Clear at the end takes nothing") << 207 << 10 << 0 << text << clip;
+        row("Clear a selection over a line break") << 207 << 1 << 4 << u"ad\r\nef"_s << clip;
+        row("Cut over a line break") << 203 << 1 << 4 << u"ad\r\nef"_s << u"b\nc"_s;
+        row("Copy leaves the text") << 204 << 4 << 5 << text << u"cd\ne"_s;
+        row("Append adds the selection to the clipboard")
+            << 205 << 4 << 2 << text << clip + u"cd"_s;
+        row("Paste with its line break") << 206 << 2 << 0 << u"abX\r\nY\r\ncd\r\nef"_s << clip;
+        row("Paste over a selection") << 206 << 0 << 4 << u"X\r\nYcd\r\nef"_s << clip;
+        row("Select All, then Clear") << 208 << 3 << 0 << QString() << clip;
+        row("Undo after Clear at a line break") << 201 << 2 << 0 << text << clip;
+    }
 }
 
 void tst_EditorCommands::editCommands()
 {
+    QFETCH(bool, fromTextMenu);
     QFETCH(int, command);
     QFETCH(int, start);
     QFETCH(int, length);
@@ -404,12 +500,48 @@ void tst_EditorCommands::editCommands()
     QApplication::clipboard()->setText(u"X\r\nY"_s);
     if (command == DevCommand::Undo)
         QVERIFY(w.MenuClick(DevCommand::Clear));
-    QVERIFY(w.MenuClick(qint16(command)));
+    if (fromTextMenu) {
+        QMenu *menu = openTextMenu(e);
+        QVERIFY(menu);
+        QAction *item = menuAction(menu, qint16(command));
+        QVERIFY(item && item->isEnabled());
+        item->trigger();
+        menu->hide();
+    } else {
+        QVERIFY(w.MenuClick(qint16(command)));
+    }
     if (command == DevCommand::SelectAll)
         QVERIFY(w.MenuClick(DevCommand::Clear));
     QCOMPARE(e.text(), text);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     QVERIFY(e.messages.asked.isEmpty());
+    QCOMPARE(e.status()->text(), u"Press F1 for help"_s);
+}
+
+void tst_EditorCommands::textMenuIsTheEditMenu()
+{
+    EditorWindow e;
+    frmCreateWiz &w = e.open(0);
+    e.setText(u"ab\r\ncd"_s);
+    QMenu *menu = openTextMenu(e);
+    QVERIFY(menu);
+    // The Edit menu's own items, in its order.
+    QCOMPARE(menu->actions(), w.menuBar()->findChild<QMenu *>(u"mnuEdit"_s)->actions());
+    // Enabled as the Edit menu is: nothing to undo yet.
+    QVERIFY(!menuAction(menu, DevCommand::Undo)->isEnabled());
+    menu->hide();
+
+    // While a wizard of the window runs the items are refused as every command is.
+    w.setExecuting(true);
+    e.select(0, 4);
+    menu = openTextMenu(e);
+    menuAction(menu, DevCommand::Cut)->trigger();
+    menu->hide();
+    w.setExecuting(false);
+    QCOMPARE(e.text(), u"ab\r\ncd"_s);
+    QCOMPARE(e.messagesAsked(),
+             QStringList{u"This function can't be performed until you close the associated "
+                         "executing wizard."_s});
 }
 
 void tst_EditorCommands::clearInALongLine()

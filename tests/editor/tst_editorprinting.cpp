@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -305,7 +306,7 @@ void tst_EditorPrinting::printToFile_data()
 {
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QString>("lastAnswer"); // AppendToFile before the print
-    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("answer");     // typed into the input box; null: Cancel
     QTest::addColumn<bool>("selection");
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("answerKept");
@@ -315,15 +316,24 @@ void tst_EditorPrinting::printToFile_data()
           "Description: \r\nMakes a header\r\nUsage Notes: \r\nPut it first\r\n"
           "Wizard Text: \r\n' Header\r\n' <Name>\r\n\r\n"_s; // the text ends in a line break
     const QString old = u"old\r\n"_s;
-    const int replace = MessageResponse::Replace;
-    const int append = MessageResponse::Append;
-    const int cancel = MessageResponse::Cancel;
-    QTest::newRow("a new file") << false << u"2"_s << 0 << false << all << u"2"_s;
-    QTest::newRow("replaced") << true << u"2"_s << replace << false << all << u"1"_s;
-    QTest::newRow("appended") << true << u"1"_s << append << false << old + all << u"2"_s;
-    QTest::newRow("cancelled") << true << u"2"_s << cancel << false << old << u"2"_s;
+    QTest::newRow("a new file: no question")
+        << false << u"2"_s << QString() << false << all << u"2"_s;
+    QTest::newRow("1 replaces") << true << u"2"_s << u"1"_s << false << all << u"1"_s;
+    QTest::newRow("2 appends") << true << u"1"_s << u"2"_s << false << old + all << u"2"_s;
+    QTest::newRow("2 with blanks around it appends")
+        << true << u"1"_s << u" 2 "_s << false << old + all << u"2"_s;
+    QTest::newRow("the answer given last, as offered, appends")
+        << true << u"2"_s << u"<offered>"_s << false << old + all << u"2"_s;
+    QTest::newRow("an empty answer leaves the file")
+        << true << u"2"_s << u""_s << false << old << u"2"_s;
+    QTest::newRow("another number leaves the file")
+        << true << u"1"_s << u"3"_s << false << old << u"1"_s;
+    QTest::newRow("a word leaves the file")
+        << true << u"1"_s << u"Append"_s << false << old << u"1"_s;
+    QTest::newRow("Cancel leaves the file")
+        << true << u"1"_s << QString() << false << old << u"1"_s;
     QTest::newRow("the selection alone")
-        << false << u"1"_s << 0 << true << u"Name: Header\r\nWizard Text: \r\n<Name>\r\n"_s
+        << false << u"1"_s << QString() << true << u"Name: Header\r\nWizard Text: \r\n<Name>\r\n"_s
         << u"1"_s;
 }
 
@@ -331,7 +341,7 @@ void tst_EditorPrinting::printToFile()
 {
     QFETCH(bool, exists);
     QFETCH(QString, lastAnswer);
-    QFETCH(int, answer);
+    QFETCH(QString, answer);
     QFETCH(bool, selection);
     QFETCH(QString, content);
     QFETCH(QString, answerKept);
@@ -345,33 +355,47 @@ void tst_EditorPrinting::printToFile()
     const QString path = dir.filePath(u"wizard.txt"_s);
     if (exists)
         writeFile(path, "old\r\n");
-    w.messages.answers = {answer};
     bool selectionOffered = false;
     QString fileCaption;
+    struct
+    {
+        QString title;
+        QString prompt;
+        QString offered;
+    } box;
     DialogAnswers answers([&](QDialog &dialog) {
         if (isPrinterDialog(dialog)) {
             selectionOffered = dialog.findChild<QRadioButton *>(u"optSelection"_s)->isChecked();
             dialog.findChild<QCheckBox *>(u"chkPrintToFile"_s)->setChecked(true);
             pressOK(dialog);
+        } else if (auto *input = qobject_cast<QInputDialog *>(&dialog)) {
+            box = {input->windowTitle(), input->labelText(), input->textValue()};
+            if (answer.isNull()) {
+                input->reject();
+                return;
+            }
+            if (answer != u"<offered>"_s)
+                input->setTextValue(answer);
+            input->accept();
         } else {
             fileCaption = dialog.windowTitle();
             chooseFile(dialog, path);
         }
     });
     QVERIFY(window.MenuClick(DevCommand::Print));
-    QCOMPARE(answers.shown, (QStringList{u"frmPrinterDialog"_s, u"QFileDialog"_s}));
+    QStringList dialogs{u"frmPrinterDialog"_s, u"QFileDialog"_s};
+    if (exists)
+        dialogs.append(u"QInputDialog"_s);
+    QCOMPARE(answers.shown, dialogs);
     QCOMPARE(selectionOffered, selection);
     QCOMPARE(fileCaption, u"Print To File"_s);
     QCOMPARE(readAll(path), content);
-    QCOMPARE(w.messages.asked.size(), exists ? 1 : 0);
+    QVERIFY(w.messages.asked.isEmpty());
     if (exists) {
-        const ScriptedMessages::Asked &asked = w.messages.asked[0];
-        QCOMPARE(asked.text, u"File already exists. Select option: \r\n\r\n 1. Replace File\r\n"
+        QCOMPARE(box.title, u"Print To File"_s);
+        QCOMPARE(box.prompt, u"File already exists. Select option: \n\n 1. Replace File\n"
                              " 2. Append to File"_s);
-        QCOMPARE(asked.title, u"Print To File"_s);
-        // The answer given last is the default.
-        QCOMPARE(asked.buttons, MessageButtons::ReplaceAppendCancel
-                                    | (lastAnswer == u"2"_s ? MessageButtons::DefaultButton2 : 0));
+        QCOMPARE(box.offered, lastAnswer); // the answer given last
     }
     QCOMPARE(storedSetting(u"Wizard"_s, u"AppendToFile"_s), answerKept);
     QCOMPARE(storedSetting(u"Wizard"_s, u"PrintFile"_s), path);

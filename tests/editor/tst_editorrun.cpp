@@ -16,11 +16,14 @@
 #include "automation/classnames.h"
 #include "editor/developmentmenus.h"
 #include "editor/server/automationwizardrunner.h"
+#include "editor/ui/frmfindreplace.h"
 #include "editor/ui/livecheckmark.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,6 +64,8 @@ private Q_SLOTS:
     void environmentHandedToTheEngine();
     void engineKilledDuringARun();
     void engineNotInstalled();
+    void findReplaceRefusedWhileExecuting_data();
+    void findReplaceRefusedWhileExecuting();
 
 private:
     // Runs `menuId`; once the editor waits for its `run`th engine object (from 1), `duringRun`
@@ -416,6 +421,49 @@ void tst_EditorRun::engineNotInstalled()
         m_w->window->setWizardRunner(nullptr);
     }
     QDBusConnection::disconnectFromBus(name);
+}
+
+void tst_EditorRun::findReplaceRefusedWhileExecuting_data()
+{
+    QTest::addColumn<int>("button"); // of the Replace dialog: cmdAction(button)
+    QTest::newRow("Find Next") << 0;
+    QTest::newRow("Replace") << 1;
+    QTest::newRow("Replace All") << 2;
+}
+
+// The Replace dialog stays open over the window while a wizard runs; its buttons are refused
+// as the window's commands are, and leave the text and the selection as they were.
+void tst_EditorRun::findReplaceRefusedWhileExecuting()
+{
+    QFETCH(int, button);
+    const QString text = u"one two one\r\n"_s;
+    m_w->setText(text);
+    QVERIFY(m_w->window->MenuClick(DevCommand::Replace));
+    auto *dialog = m_w->window->findChild<frmFindReplace *>();
+    QVERIFY(dialog && dialog->isVisible());
+    dialog->findChild<QLineEdit *>(u"txtFind"_s)->setText(u"one"_s);
+    dialog->findChild<QLineEdit *>(u"txtReplace"_s)->setText(u"1"_s);
+    m_w->select(0, 3);
+    QString during;
+    QString selectedDuring;
+    const bool ok = runWhileExecuting(DevCommand::Start, 1, [&](AutomationObject &engine) {
+        dialog->findChild<QPushButton *>(u"cmdAction(%1)"_s.arg(button))->click();
+        during = m_w->text();
+        selectedDuring = selectedText();
+        QString error;
+        QVERIFY2(
+            BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::ActOnUserAction, error),
+            qPrintable(error));
+    });
+    QVERIFY(ok);
+    QCOMPARE(during, text);
+    QCOMPARE(selectedDuring, u"one"_s);
+    QCOMPARE(selectionStart(), qsizetype(0));
+    QCOMPARE(m_w->messagesAsked(), QStringList{Refused});
+    verifyEditing(text);
+    // After the run the dialog works again.
+    dialog->findChild<QPushButton *>(u"cmdAction(2)"_s)->click();
+    QCOMPARE(m_w->text(), u"1 two 1\r\n"_s);
 }
 
 int main(int argc, char **argv)

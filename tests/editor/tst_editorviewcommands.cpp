@@ -155,22 +155,31 @@ void tst_EditorViewCommands::codeBlockView_data()
     QTest::addColumn<QString>("page"); // the help page shown; empty: none
     QTest::addColumn<QString>("message");
     const QString notUnder = u"Cursor not under delimited name."_s;
+    const QString offered = u"Code block does not exist, would you like to create a new code "
+                            "block with this name?"_s;
+    // A keyword opens the topic of its help context: IF, ELSEIF and ENDIF share one.
     QTest::newRow("a keyword: its help topic")
-        << u"x\r\n<I|F> A THEN\r\n"_s << u"<"_s << u">"_s << u"if.html"_s << QString();
+        << u"x\r\n<I|F> A THEN\r\n"_s << u"<"_s << u">"_s << u"blocks.html"_s << QString();
     QTest::newRow("a keyword after a multi-byte character, in another spelling")
-        << u"\u00e9\r\n\u00e9 |<tbm> 4\r\n"_s << u"<"_s << u">"_s << u"tabmove.html"_s << QString();
+        << u"\u00e9\r\n\u00e9 |<tbm> 4\r\n"_s << u"<"_s << u">"_s << u"indentation.html"_s
+        << QString();
     QTest::newRow("a keyword with the wizard's own delimiters")
-        << u"[[ENDIF]]|"_s << u"[["_s << u"]]"_s << u"endif.html"_s << QString();
+        << u"[[ENDIF]]|"_s << u"[["_s << u"]]"_s << u"blocks.html"_s << QString();
+    QTest::newRow("a keyword in small letters with blanks around it")
+        << u"< prompt |> YN,A"_s << u"<"_s << u">"_s << u"prompt.html"_s << QString();
+    QTest::newRow("a number: the contents")
+        << u"<IF> A = <1|2> THEN"_s << u"<"_s << u">"_s << u"contents.html"_s << QString();
     QTest::newRow("an empty name") << u"Dim <|> As"_s << u"<"_s << u">"_s << QString() << notUnder;
+    // Blanks are a name: the code block dialog asks to create it.
+    QTest::newRow("a name of one blank: its code block")
+        << u"Dim <| > As"_s << u"<"_s << u">"_s << QString() << offered;
     QTest::newRow("no name on the caret's line")
         << u"<IF> A THEN\r\nplain| text\r\n<ENDIF>"_s << u"<"_s << u">"_s << QString() << notUnder;
     QTest::newRow("a plain-text wizard")
         << u"<I|F>"_s << QString() << QString() << QString() << notUnder;
     // The code block of that name is opened; the catalog has none, so it offers to make one.
     QTest::newRow("a name that is no keyword: its code block")
-        << u"Dim <Form|Name> As Form"_s << u"<"_s << u">"_s << QString()
-        << u"Code block does not exist, would you like to create a new code block with this "
-           "name?"_s;
+        << u"Dim <Form|Name> As Form"_s << u"<"_s << u">"_s << QString() << offered;
 }
 
 void tst_EditorViewCommands::codeBlockView()

@@ -486,8 +486,16 @@ void tst_FrmFindReplace::findNextCommand_data()
     QTest::newRow("regular expression characters")
         << u"Form.ame"_s << 0 << qsizetype(0) << qsizetype(0) << qsizetype(0) << qsizetype(0)
         << u"'Form.ame' not found."_s;
-    QTest::newRow("nothing to search for") << QString() << 0 << qsizetype(5) << qsizetype(2)
-                                           << qsizetype(5) << qsizetype(2) << QString();
+    // An empty search text finds nothing, and says so as any other search does.
+    QTest::newRow("nothing to search for, after the start: to the end")
+        << QString() << 0 << qsizetype(5) << qsizetype(2) << qsizetype(26) << qsizetype(0)
+        << u"End of Wizard."_s;
+    QTest::newRow("nothing to search for, at the end: from the start, not found")
+        << QString() << 0 << qsizetype(26) << qsizetype(0) << qsizetype(0) << qsizetype(0)
+        << u"'' not found."_s;
+    QTest::newRow("nothing to search for, from the start: not found")
+        << QString() << 0 << qsizetype(0) << qsizetype(0) << qsizetype(0) << qsizetype(0)
+        << u"'' not found."_s;
 }
 
 void tst_FrmFindReplace::findNextCommand()

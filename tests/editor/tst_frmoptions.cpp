@@ -7,6 +7,7 @@
 
 #include "core/helptopics.h"
 #include "core/ui/helpcontext.h"
+#include "core/ui/toolbarlayout.h"
 #include "core/ui/twips.h"
 #include "editor/developmentmenus.h"
 #include "editor/ui/frmoptions.h"
@@ -218,9 +219,13 @@ void tst_FrmOptions::settingsCommand()
     QFETCH(bool, confirm);
     QFETCH(int, tabWidth);
     EditorWindow e;
+    // A text font larger than the window's: the stops are in the window's character widths.
+    saveSetting(appKey(), u"Wizard"_s, u"FontSize"_s, 20);
     frmCreateWiz &w = e.open(e.c.header);
+    QCOMPARE(e.box()->font().pointSize(), 20);
     QCOMPARE(storedSetting(u"Wizard"_s, u"TabWidth"_s), u"<missing>"_s);
-    const qreal average = QFontMetricsF(e.box()->font()).averageCharWidth();
+    const int average = screenMetrics().CharWidth;
+    QVERIFY(average < QFontMetricsF(e.box()->font()).averageCharWidth());
     QCOMPARE(e.box()->tabStopDistance(), 4 * average);
     e.select(3, 4);
     DialogAnswers answers([&](QDialog &d) {
