@@ -28,6 +28,32 @@ bool writeBytes(QIODevice &file, const QByteArray &bytes, QString &errorText)
     return false;
 }
 
+// While it lives, the queries of an export read one snapshot of the catalog in one read
+// transaction: the file shows the catalog at one moment, and the queries need not take and
+// drop the catalog's read lock one by one. Writers of other programs go on meanwhile.
+class ReadSnapshot
+{
+public:
+    ReadSnapshot()
+    {
+        SqlDatabase *db = dbConnection();
+        DbError error;
+        if (db && !db->inTransaction() && db->execute(u"BEGIN"_s, error))
+            m_db = db; // a transaction of the caller's is left to the caller
+    }
+    ~ReadSnapshot()
+    {
+        DbError ignored;
+        if (m_db)
+            m_db->rollback(ignored);
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+private:
+    SqlDatabase *m_db = nullptr;
+};
+
 // The folders of a subtree with their subfolders, read before anything is written.
 struct Subtree
 {
@@ -103,7 +129,7 @@ bool ExportWizard(QIODevice &file, qint32 wizardKey, const QString &path, QStrin
 {
     WizardRecord wizard;
     wizard.ID = wizardKey;
-    if (!WizardLoad(wizard, errorText))
+    if (!readWizard(wizard, errorText))
         return false;
     if (host.progress)
         host.progress(u"Exporting "_s + path + wizard.Name, 0, 0);
@@ -129,6 +155,7 @@ bool DBExportTree(QIODevice &file, qint32 folderKey, const QString &pathPrefix, 
         errorText = login.error();
         return false;
     }
+    const ReadSnapshot snapshot;
     try {
         TreeClass folder;
         folder.ID = folderKey;
@@ -161,6 +188,7 @@ bool exportWizardList(QIODevice &file, const QList<qint32> &keys, QString &error
                       const TransferHost &host)
 {
     const DBLoginScope login; // one open catalog for all of them
+    const ReadSnapshot snapshot;
     for (const qint32 key : keys) {
         if (!ExportWizard(file, key, QString(), errorText, host))
             return false;

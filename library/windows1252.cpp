@@ -41,7 +41,12 @@ bool encodeWindows1252(QStringView text, QByteArray &bytes, qsizetype &badIndex)
     bytes.resize(text.size());
     char *out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int b = byteOf(text[i].unicode());
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) { // most text: no table to look at
+            *out++ = char(c);
+            continue;
+        }
+        const int b = byteOf(c);
         if (b < 0) {
             badIndex = i;
             bytes.clear();

@@ -18,4 +18,5 @@ build/bench/bench_editoropen
 build/bench/bench_colouring
 build/bench/bench_librarywindow
 build/bench/bench_livecheck
+build/bench/bench_transfer
 /usr/bin/python3 bench/engine_throughput.py
