@@ -69,8 +69,9 @@ bool encodeTransferRecord(const TransferRecord &record, QByteArray &bytes, QStri
         }
         appendField(bytes, encoded);
     }
-    appendField(bytes, QByteArray::number(record.addIn16));
-    appendField(bytes, QByteArray::number(record.addIn32));
+    // A flag is "0" or "1", also where another program stored True as -1.
+    appendField(bytes, record.addIn16 != 0 ? "1" : "0");
+    appendField(bytes, record.addIn32 != 0 ? "1" : "0");
     return true;
 }
 

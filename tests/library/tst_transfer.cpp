@@ -144,6 +144,7 @@ private Q_SLOTS:
 
     void exportWritesTheseBytes();
     void exportedBarAndAccentsComeBack();
+    void favouriteStoredAsTrueExportsAsOne();
     void roundTrips_data();
     void roundTrips();
     void appendedTwiceAsksToReplace_data();
@@ -327,6 +328,26 @@ void tst_Transfer::exportedBarAndAccentsComeBack()
     m_messages->answers = {MessageResponse::Yes}; // create From
     QVERIFY2(RunTransferJob(importJob(file, to), error), qPrintable(error));
     QCOMPARE(contents(to), prefixed(u"From\\"_s, contents(from)));
+}
+
+void tst_Transfer::favouriteStoredAsTrueExportsAsOne()
+{
+    // Catalogs written by other programs may store True as -1.
+    const qint32 folder = storeFolder(RootFolderID, u"Old"_s);
+    const qint32 key = saveWizard(folder, {u"Fav"_s, QString(), QString(), QString()});
+    StatementList statements;
+    statements.add(
+        u"Update Wizard set wzd_addin16 = -1, wzd_addin32 = -1 where wzd_id = %1"_s.arg(key));
+    QString error;
+    QVERIFY2(DBExecute(statements, error), qPrintable(error));
+    const QString file = filePath(u"fav.kvw"_s);
+    QVERIFY2(RunTransferJob(exportFolderJob(file, folder), error), qPrintable(error));
+    TransferFields fav;
+    fav.path = "Old\\";
+    fav.name = "Fav";
+    fav.addIn16 = "1";
+    fav.addIn32 = "1";
+    QCOMPARE(readAll(file), transferFile({fav}));
 }
 
 void tst_Transfer::roundTrips_data()

@@ -197,6 +197,10 @@ void tst_KvrncatTransfer::commandLines_data()
         << u"{\"returnCode\":true,\"msg\":\"\",\"questions\":[],\"messages\":[\"Export "
            "complete. Number of wizards exported: 3\"]}"_s
         << QString() << u"written"_s << 0;
+    QTest::newRow("an empty folder path names the root")
+        << (ex + QStringList{u"-o"_s, u"OUT"_s, QString()}) << QString() << none << 0
+        << u"! Export complete. Number of wizards exported: 3\n"_s << QString() << u"written"_s
+        << 0;
     QTest::newRow("wizards in the order given")
         << (ex
             + QStringList{u"-o"_s, u"OUT"_s, u"--wizards"_s, u"Forms\\Dialogs\\Inner"_s,
