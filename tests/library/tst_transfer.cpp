@@ -13,6 +13,7 @@
 #include "support/testcatalog.h"
 #include "support/transferbytes.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -142,6 +143,8 @@ private Q_SLOTS:
     void charactersWithoutAByte_data();
     void charactersWithoutAByte();
 
+    void readingOneField_data();
+    void readingOneField();
     void exportWritesTheseBytes();
     void exportedBarAndAccentsComeBack();
     void favouriteStoredAsTrueExportsAsOne();
@@ -267,6 +270,52 @@ void tst_Transfer::charactersWithoutAByte()
     qsizetype bad = -1;
     QVERIFY(!encodeWindows1252(text, bytes, bad));
     QCOMPARE(bad, badIndex);
+}
+
+void tst_Transfer::readingOneField_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("askSkip");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("skipped");
+    QTest::addColumn<qint64>("position"); // after the call
+    const QByteArray four = transferField("abcd") + "next";
+    QTest::newRow("as long as accepted")
+        << four << false << true << u"abcd"_s << false << qint64(8);
+    QTest::newRow("empty") << transferField("") << false << true << QString() << false << qint64(4);
+    QTest::newRow("a Windows-1252 byte")
+        << transferField("\x80") << false << true << u"\u20AC"_s << false << qint64(5);
+    QTest::newRow("too long, passed over when asked")
+        << (transferField("abcde") + "next") << true << false << QString() << true << qint64(9);
+    QTest::newRow("too long, not passed over")
+        << (transferField("abcde") + "next") << false << false << QString() << false << qint64(4);
+    QTest::newRow("a negative length")
+        << transferLength(-2) << true << false << QString() << false << qint64(4);
+    QTest::newRow("cut short") << transferField("abcd").chopped(1) << false << false << QString()
+                               << false << qint64(7);
+}
+
+void tst_Transfer::readingOneField()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, askSkip);
+    QFETCH(bool, read);
+    QFETCH(QString, text);
+    QFETCH(bool, skipped);
+    QFETCH(qint64, position);
+    QBuffer file(&bytes);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString got = u"stale"_s;
+    QString error;
+    bool wasSkipped = false;
+    QCOMPARE(ReadTransferField(file, 4, got, error, askSkip ? &wasSkipped : nullptr), read);
+    QCOMPARE(got, text);
+    QCOMPARE(wasSkipped, skipped);
+    QCOMPARE(file.pos(), position);
+    QCOMPARE(error, read ? QString()
+                         : u"Either the selected file is not an import file, or it is corrupt. "
+                           "Import aborted."_s);
 }
 
 void tst_Transfer::exportWritesTheseBytes()
