@@ -32,18 +32,6 @@ using namespace LibraryCommand;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // The record of a wizard stored by storeWizard, as the export writes it.
 TransferFields exported(const QByteArray &path, const QByteArray &name, const QByteArray &text)
 {
@@ -201,8 +189,8 @@ void tst_FrmLibraryTransfer::exportOfTheSelectedFolder()
     QCOMPARE(seen.title, u"Export File"_s);
     QCOMPARE(seen.filters, (QStringList{u"Quorvane Tesselo 97 (*.kvw)"_s, u"All Files(*.*)"_s}));
     QVERIFY(seen.save);
-    QCOMPARE(readAll(file), transferFile({exported("Forms\\", "About box", "about"),
-                                          exported("Forms\\", "Dialog", "dialog")}));
+    QCOMPARE(fileBytes(file), transferFile({exported("Forms\\", "About box", "about"),
+                                            exported("Forms\\", "Dialog", "dialog")}));
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.at(0).text, u"Export complete. Number of wizards exported: 2"_s);
     QCOMPARE(getSetting(appKey(), u"ImportExport"_s, u"FileName"_s, QString()), file);
@@ -229,7 +217,7 @@ void tst_FrmLibraryTransfer::fileThatIsThere()
     QFETCH(QString, after);
     const QString file = filePath(u"there.kvw"_s);
     const QByteArray before = transferFile({exported(QByteArray(), "Old", "old")});
-    QVERIFY(writeAll(file, before));
+    QVERIFY(writeFileBytes(file, before));
     QVERIFY(openWindow());
     clickOutline(u"Forms"_s);
     FileDialogSeen seen;
@@ -244,11 +232,11 @@ void tst_FrmLibraryTransfer::fileThatIsThere()
     const QByteArray forms = transferFile(
         {exported("Forms\\", "About box", "about"), exported("Forms\\", "Dialog", "dialog")});
     if (after == u"replaced"_s)
-        QCOMPARE(readAll(file), forms);
+        QCOMPARE(fileBytes(file), forms);
     else if (after == u"appended"_s)
-        QCOMPARE(readAll(file), before + forms.mid(4));
+        QCOMPARE(fileBytes(file), before + forms.mid(4));
     else
-        QCOMPARE(readAll(file), before);
+        QCOMPARE(fileBytes(file), before);
 }
 
 void tst_FrmLibraryTransfer::exportOfListedWizards()
@@ -263,8 +251,8 @@ void tst_FrmLibraryTransfer::exportOfListedWizards()
     const auto answers = answerFileDialog(file, seen);
     chooseFromFileMenu(Export);
     // From top to bottom, without a path.
-    QCOMPARE(readAll(file), transferFile({exported(QByteArray(), "About box", "about"),
-                                          exported(QByteArray(), "Dialog", "dialog")}));
+    QCOMPARE(fileBytes(file), transferFile({exported(QByteArray(), "About box", "about"),
+                                            exported(QByteArray(), "Dialog", "dialog")}));
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.at(0).text, u"Export complete. Number of wizards exported: 2"_s);
 }
@@ -297,8 +285,8 @@ void tst_FrmLibraryTransfer::refusedWithoutASelection()
 void tst_FrmLibraryTransfer::importRebuildsTheOutline()
 {
     const QString file = filePath(u"import.kvw"_s);
-    QVERIFY(writeAll(file, transferFile({exported("New\\", "Fresh", "fresh"),
-                                         exported(QByteArray(), "Top", "top")})));
+    QVERIFY(writeFileBytes(file, transferFile({exported("New\\", "Fresh", "fresh"),
+                                               exported(QByteArray(), "Top", "top")})));
     QVERIFY(openWindow());
     clickOutline(u"Target"_s);
     FileDialogSeen seen;

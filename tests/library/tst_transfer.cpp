@@ -102,18 +102,6 @@ QStringList prefixed(const QString &prefix, QStringList lines)
     return lines;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 QString exportFolderJob(const QString &file, qint32 folder, bool append = false)
 {
     return u"01|%1|%2|01|%3"_s.arg(file, append ? u"02"_s : u"01"_s).arg(folder);
@@ -353,7 +341,7 @@ void tst_Transfer::exportWritesTheseBytes()
     expected += QByteArray("\x01\x00\x00\x00", 4) + "0"; // 16-bit favourite
     expected += QByteArray("\x01\x00\x00\x00", 4) + "0"; // 32-bit favourite
     QCOMPARE(expected, transferFile({inner}));           // the helper below builds the same bytes
-    QCOMPARE(readAll(file), transferFile({inner, about}));
+    QCOMPARE(fileBytes(file), transferFile({inner, about}));
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.at(0).text, u"Export complete. Number of wizards exported: 2"_s);
 }
@@ -369,7 +357,7 @@ void tst_Transfer::exportedBarAndAccentsComeBack()
     QString error;
     QVERIFY2(RunTransferJob(exportFolderJob(file, from), error), qPrintable(error));
     // The catalog stores "|" in a form of its own; the file has the byte 7C.
-    const QByteArray bytes = readAll(file);
+    const QByteArray bytes = fileBytes(file);
     QVERIFY(bytes.contains(transferField("Caf\xE9 | bar")));
     QVERIFY(bytes.contains(transferField("\x93quoted\x94 | \xBD")));
     QVERIFY(bytes.contains(transferField("a|b|c")));
@@ -396,7 +384,7 @@ void tst_Transfer::favouriteStoredAsTrueExportsAsOne()
     fav.name = "Fav";
     fav.addIn16 = "1";
     fav.addIn32 = "1";
-    QCOMPARE(readAll(file), transferFile({fav}));
+    QCOMPARE(fileBytes(file), transferFile({fav}));
 }
 
 void tst_Transfer::roundTrips_data()
@@ -467,8 +455,8 @@ void tst_Transfer::appendedTwiceAsksToReplace()
     QVERIFY(RunTransferJob(exportFolderJob(once, m_forms), error));
     QVERIFY(RunTransferJob(exportFolderJob(twice, m_forms), error));
     QVERIFY2(RunTransferJob(exportFolderJob(twice, m_forms, true), error), qPrintable(error));
-    const QByteArray records = readAll(once).mid(4);
-    QCOMPARE(readAll(twice), transferSignature() + records + records);
+    const QByteArray records = fileBytes(once).mid(4);
+    QCOMPARE(fileBytes(twice), transferSignature() + records + records);
 
     m_messages->asked.clear();
     m_messages->answers = QList<int>{MessageResponse::YesToAll} + answers;
@@ -524,7 +512,7 @@ void tst_Transfer::missingFolderQuestions()
     box.path = "Forms\\";
     box.name = "About box";
     const QString file = filePath(u"folders.kvw"_s);
-    QVERIFY(writeAll(file, transferFile({about, inner, box})));
+    QVERIFY(writeFileBytes(file, transferFile({about, inner, box})));
     m_messages->answers = answers;
     QString got;
     QCOMPARE(RunTransferJob(importJob(file, m_target), got), ok);
@@ -544,11 +532,11 @@ void tst_Transfer::missingFolderQuestions()
 
 void tst_Transfer::appendRefused_data()
 {
-    QTest::addColumn<QByteArray>("before"); // "<missing>": no file
+    QTest::addColumn<QByteArray>("before"); // "<none>": no file
     QTest::newRow("five bytes") << (transferSignature() + 'x');
     QTest::newRow("the signature alone") << transferSignature();
     QTest::newRow("a text file") << QByteArray("Just some text\nof two lines\n");
-    QTest::newRow("no file") << QByteArray("<missing>");
+    QTest::newRow("no file") << QByteArray("<none>");
 }
 
 void tst_Transfer::appendRefused()
@@ -556,13 +544,13 @@ void tst_Transfer::appendRefused()
     QFETCH(QByteArray, before);
     storeSample();
     const QString file = filePath(u"append.kvw"_s);
-    if (before != "<missing>")
-        QVERIFY(writeAll(file, before));
+    if (before != "<none>")
+        QVERIFY(writeFileBytes(file, before));
     QString error;
     QVERIFY(!RunTransferJob(exportFolderJob(file, m_forms, true), error));
     QCOMPARE(error, u"The selected file is not of the correct format. Select another file or "
                     "utilize the replace option. Export aborted."_s);
-    QCOMPARE(readAll(file), before);
+    QCOMPARE(fileBytes(file), before);
     QVERIFY(m_messages->asked.isEmpty());
 }
 
@@ -570,7 +558,7 @@ void tst_Transfer::replaceStartsANewFile()
 {
     storeSample();
     const QString file = filePath(u"text.kvw"_s);
-    QVERIFY(writeAll(file, "Just some text\n"));
+    QVERIFY(writeFileBytes(file, "Just some text\n"));
     QString error;
     QVERIFY2(RunTransferJob(exportFolderJob(file, m_dialogs), error), qPrintable(error));
     TransferFields inner;
@@ -580,7 +568,7 @@ void tst_Transfer::replaceStartsANewFile()
     inner.left = "[[";
     inner.right = "]]";
     inner.addIn16 = "1";
-    QCOMPARE(readAll(file), transferFile({inner}));
+    QCOMPARE(fileBytes(file), transferFile({inner}));
 }
 
 void tst_Transfer::importRefused_data()
@@ -654,7 +642,7 @@ void tst_Transfer::importRefused()
     QFETCH(bool, rebuilt);
     const qint32 target = storeFolder(RootFolderID, u"Target"_s);
     const QString file = filePath(u"refused.kvw"_s);
-    QVERIFY(writeAll(file, bytes));
+    QVERIFY(writeFileBytes(file, bytes));
     bool wasRebuilt = false;
     TransferHost host;
     host.rebuildOutline = [&](QString &) {
@@ -696,7 +684,7 @@ void tst_Transfer::textOneCharacterTooLong()
     after.name = "After";
     after.text = "a";
     const QString file = filePath(u"big.kvw"_s);
-    QVERIFY(writeAll(file, transferFile({before, big, after})));
+    QVERIFY(writeFileBytes(file, transferFile({before, big, after})));
     m_messages->answers = {answer};
     QString error;
     QVERIFY2(RunTransferJob(importJob(file, target), error), qPrintable(error));
@@ -726,14 +714,14 @@ void tst_Transfer::textOutsideTheCodePage()
     const QString file = filePath(u"wide.kvw"_s);
     TransferFields old;
     old.name = "Old";
-    const QByteArray before = mode == u"new"_s ? QByteArray("<missing>") : transferFile({old});
+    const QByteArray before = mode == u"new"_s ? QByteArray("<none>") : transferFile({old});
     if (mode != u"new"_s)
-        QVERIFY(writeAll(file, before));
+        QVERIFY(writeFileBytes(file, before));
     QString error;
     QVERIFY(!RunTransferJob(exportFolderJob(file, folder, mode == u"append"_s), error));
     QCOMPARE(error, u"The text of wizard 'Wide' holds the character U+4E2D, which a transfer "
                     "file cannot hold. Export aborted."_s);
-    QCOMPARE(readAll(file), before);
+    QCOMPARE(fileBytes(file), before);
     QCOMPARE(QDir(m_files->path()).entryList(QDir::Files | QDir::Hidden),
              mode == u"new"_s ? QStringList() : QStringList{u"wide.kvw"_s});
     QVERIFY(m_messages->asked.isEmpty());
@@ -772,7 +760,7 @@ void tst_Transfer::transferJobs()
     TransferFields one;
     one.name = "One";
     const QString file = filePath(u"job.kvw"_s);
-    QVERIFY(writeAll(file, transferFile({one})));
+    QVERIFY(writeFileBytes(file, transferFile({one})));
     job.replace(u"FILE"_s, file).replace(u"FOLDER"_s, QString::number(target));
     QString got;
     QCOMPARE(RunTransferJob(job, got), ok);

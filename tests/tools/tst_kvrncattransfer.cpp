@@ -46,18 +46,6 @@ Outcome kvrncat(const QStringList &args)
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 qint32 saveWizard(qint32 folder, const QString &name, const QString &text)
 {
     return storeWizard(folder, name, text);
@@ -287,9 +275,9 @@ void tst_KvrncatTransfer::commandLines()
         QVERIFY2(RunTransferJob(u"01|%1|01|01|%2"_s.arg(forms).arg(m_forms), error),
                  qPrintable(error));
     }
-    QVERIFY(writeAll(answersFile, answers.toUtf8()));
+    QVERIFY(writeFileBytes(answersFile, answers.toUtf8()));
     if (outBefore != "<none>")
-        QVERIFY(writeAll(outFile, outBefore));
+        QVERIFY(writeFileBytes(outFile, outBefore));
     for (QString &arg : args) {
         if (arg == u"CATALOG"_s)
             arg = m_catalog->path();
@@ -310,9 +298,9 @@ void tst_KvrncatTransfer::commandLines()
     if (exitCode == 2)
         QVERIFY(!got.out.contains(u'{'));
     if (outAfter == u"same"_s)
-        QCOMPARE(readAll(outFile), outBefore);
+        QCOMPARE(fileBytes(outFile), outBefore);
     else
-        QVERIFY(readAll(outFile).startsWith(transferSignature()));
+        QVERIFY(fileBytes(outFile).startsWith(transferSignature()));
     QCOMPARE(wizardsBelow(m_target).size(), imported);
 }
 
@@ -327,7 +315,7 @@ void tst_KvrncatTransfer::exportedFileImportsElsewhere()
     QCOMPARE(got.exitCode, 0);
     // The two wizards without a path go into Target itself, the folder with its path.
     const QString answers = m_files->filePath(u"answers"_s);
-    QVERIFY(writeAll(answers, "all\n"));
+    QVERIFY(writeFileBytes(answers, "all\n"));
     got = kvrncat({u"import"_s, u"--catalog"_s, m_catalog->path(), u"--answers"_s, answers, file,
                    u"Target"_s});
     QCOMPARE(got.exitCode, 0);
@@ -351,7 +339,7 @@ void tst_KvrncatTransfer::killedImportLeavesWholeWizards()
         records.append(record);
     }
     const QString file = m_files->filePath(u"thousand.kvw"_s);
-    QVERIFY(writeAll(file, transferFile(records)));
+    QVERIFY(writeFileBytes(file, transferFile(records)));
 
     // One whole import shows how long one takes; the kills fall anywhere within that time.
     const qint32 whole = storeFolder(RootFolderID, u"Whole"_s);
