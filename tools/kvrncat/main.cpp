@@ -239,8 +239,11 @@ const QList<Command> &commands()
 QString syntax(const Command &command)
 {
     QStringList words{command.name};
-    for (const QCommandLineOption &option : command.options)
-        words.append(u"[--%1]"_s.arg(option.names().constFirst()));
+    for (const QCommandLineOption &option : command.options) {
+        const QString name = option.names().constFirst();
+        const QString value = option.valueName().isEmpty() ? QString() : u' ' + option.valueName();
+        words.append(u"[%1%2%3]"_s.arg(name.size() == 1 ? u"-"_s : u"--"_s, name, value));
+    }
     for (const auto &argument : command.arguments)
         words.append(argument.first);
     return words.join(u' ');
