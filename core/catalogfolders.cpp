@@ -223,6 +223,40 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder)
     return true;
 }
 
+bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText)
+{
+    QString names = trimBlanks(path);
+    if (names.endsWith(u'\\'))
+        names.chop(1);
+    QStringList parts;
+    if (!trimBlanks(names).isEmpty() && !splitList(names, u'\\', MaxFolderLevel, parts)) {
+        errorText = u"Invalid folder: "_s + path;
+        return false;
+    }
+    if (!parts.isEmpty() && parts.first().toUpper() == u"CATALOG"_s)
+        parts.removeFirst();
+
+    DBLoginScope login;
+    if (!login.ok()) {
+        errorText = login.error();
+        return false;
+    }
+    DbError error;
+    QVariant key = RootFolderID;
+    for (const QString &part : std::as_const(parts)) {
+        const QString sql = u"Select tree_id from Tree where tree_parent_id = "_s + key.toString()
+                            + u" and tree_name = "_s + DBQuote(part);
+        const Fetched found = fetchFirst(sql, key, error);
+        if (found != Fetched::Row) {
+            errorText = found == Fetched::NoRow ? u"Invalid folder: "_s + path
+                                                : u"DBFetch: "_s + error.description;
+            return false;
+        }
+    }
+    folderId = qint32(key.toLongLong());
+    return true;
+}
+
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText)
 {
     QStringList parts;

@@ -20,6 +20,10 @@ bool DBCreateFolder(QString &errorText, TreeClass &folder);
 // A path such as "CATALOG\Forms\About box" (the leading CATALOG may be left out) to the
 // key of the wizard it names; letter case is ignored.
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText);
+// A folder path such as "CATALOG\Forms\Dialogs" to the key of the folder it names, read as
+// WizardResolve reads a path; one trailing "\" is ignored, and "", "\" and "CATALOG" name the
+// root. A path that names no folder gives "Invalid folder: " and the path.
+bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText);
 
 QString catalogRootName(); // " Catalog"
 

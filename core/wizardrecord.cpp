@@ -167,7 +167,7 @@ QString wizardPieceLiteral(const QString &piece)
     return u'\'' + encodeStoredText(piece) + u'\'';
 }
 
-bool WizardLoad(WizardRecord &wizard, QString &errorText)
+bool readWizard(WizardRecord &wizard, QString &errorText)
 {
     const DBLoginScope login;
     if (!login.ok()) {
@@ -180,6 +180,13 @@ bool WizardLoad(WizardRecord &wizard, QString &errorText)
     loaded.Exists = true;
     loaded.Changed = false;
     wizard = loaded;
+    return true;
+}
+
+bool WizardLoad(WizardRecord &wizard, QString &errorText)
+{
+    if (!readWizard(wizard, errorText))
+        return false;
     saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
     return true;
 }

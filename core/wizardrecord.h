@@ -23,6 +23,9 @@ struct WizardRecord
 constexpr int WizardPieceLength = 32768;
 
 bool WizardLoad(WizardRecord &wizard, QString &errorText);
+// WizardLoad for code that reads many wizards in one go (an export): the same record and
+// messages, but its folder does not become the current one of the settings (Directory/TreeID).
+bool readWizard(WizardRecord &wizard, QString &errorText);
 // Saves the record. `existingId` is the key of the wizard that already bears the record's
 // name in the target folder, or 0; a key other than the record's own asks before replacing
 // that wizard.

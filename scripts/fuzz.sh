@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Fuzzes the interpreter with libFuzzer (clang-14) and the address and undefined-behaviour
-# sanitizers, in several worker processes. An input that crashes, times out or runs out of
-# memory is kept in the findings folder and the run goes on; a summary ends the run.
+# Fuzzes the interpreter, or the reader of transfer files, with libFuzzer (clang-14) and the
+# address and undefined-behaviour sanitizers, in several worker processes. An input that
+# crashes, times out or runs out of memory is kept in the findings folder and the run goes on;
+# a summary ends the run.
 #   scripts/fuzz.sh [OPTION...] [SECONDS] [-- LIBFUZZER-FLAG...]
+#     --target NAME         engine (the interpreter, default) or transfer (transfer files)
 #     -t, --time SECONDS    how long to fuzz (default 120)
 #     -j, --workers N       worker processes (default 2)
-#     -c, --corpus DIR      the corpus, kept between runs (default build-fuzz/corpus)
+#     -c, --corpus DIR      the corpus, kept between runs (default build-fuzz/corpus for the
+#                           engine, build-fuzz/corpus-transfer for transfer files)
 #     -f, --findings DIR    where the kept inputs go (default build-fuzz/findings)
 #     --timeout SECONDS     how long one input may run before it counts as a timeout (default 10)
-# The run starts from the corpus, the seeds in tests/fuzz/corpus and seeds made from the
-# starter catalog's wizards and the help's examples (tests/fuzz/seeds.py). The exit status is
+# The engine's run starts from the corpus, the seeds in tests/fuzz/corpus and seeds made from the
+# starter catalog's wizards and the help's examples (tests/fuzz/seeds.py); that of transfer
+# files from the corpus and the seeds in tests/fuzz/transfer. The exit status is
 # 1 when the run kept an input that crashed or ran out of memory; timeouts are only reported.
 set -euo pipefail
 
@@ -18,6 +22,7 @@ usage() {
     exit 2
 }
 
+target=engine
 seconds=120
 workers=2
 corpus=
@@ -26,6 +31,7 @@ timeout=10
 extra=()
 while (($#)); do
     case "$1" in
+    --target) target=${2:?}; shift 2 ;;
     -t | --time) seconds=${2:?}; shift 2 ;;
     -j | --workers) workers=${2:?}; shift 2 ;;
     -c | --corpus) corpus=$(realpath -m "${2:?}"); shift 2 ;;
@@ -37,6 +43,10 @@ while (($#)); do
     *) echo "fuzz.sh: unknown argument '$1'" >&2; usage ;;
     esac
 done
+case "$target" in
+engine | transfer) ;;
+*) echo "fuzz.sh: unknown target '$target'" >&2; usage ;;
+esac
 for number in "$seconds" "$workers" "$timeout"; do
     if ! [[ "$number" =~ ^[1-9][0-9]*$ ]]; then
         echo "fuzz.sh: '$number' is not a positive number" >&2
@@ -51,12 +61,19 @@ KVRN_BUILD_DIR=build-fuzz scripts/setup.sh -DCMAKE_CXX_COMPILER=clang++-14 -DKVR
     -DKVRN_SANITIZE=ON -DKVRN_BUILD_TESTS=OFF -DKVRN_BUILD_BENCHMARKS=OFF \
     -DKVRN_WARNINGS_AS_ERRORS=ON
 
-corpus=${corpus:-$PWD/build-fuzz/corpus}
 findings=${findings:-$PWD/build-fuzz/findings}
-seeds=$PWD/build-fuzz/seeds
-log=$PWD/build-fuzz/fuzz.log
+if [ "$target" = engine ]; then
+    corpus=${corpus:-$PWD/build-fuzz/corpus}
+    seeds=$PWD/build-fuzz/seeds
+    /usr/bin/python3 tests/fuzz/seeds.py "$seeds"
+    seed_folders=(tests/fuzz/corpus "$seeds")
+else
+    corpus=${corpus:-$PWD/build-fuzz/corpus-$target}
+    seed_folders=("tests/fuzz/$target")
+fi
+fuzzer=build-fuzz/fuzz/fuzz_$target
+log=$PWD/build-fuzz/fuzz-$target.log
 mkdir -p "$corpus" "$findings"
-/usr/bin/python3 tests/fuzz/seeds.py "$seeds"
 
 # The target and libFuzzer's workers leave their scratch folders in TMPDIR; a folder of the
 # run's own keeps them together and goes when the run ends.
@@ -71,10 +88,10 @@ touch "$mark"
 times >"$scratch/times.before"
 start=$(date +%s)
 status=0
-build-fuzz/fuzz/fuzz_engine -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 \
+"$fuzzer" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 \
     -ignore_ooms=1 -max_total_time="$seconds" -timeout="$timeout" -rss_limit_mb=2048 \
     -max_len=8192 -artifact_prefix="$findings/" -print_final_stats=1 "${extra[@]}" \
-    "$corpus" tests/fuzz/corpus "$seeds" 2>&1 | tee "$log" || status=$?
+    "$corpus" "${seed_folders[@]}" 2>&1 | tee "$log" || status=$?
 wall=$(($(date +%s) - start))
 times >"$scratch/times.after"
 
@@ -116,7 +133,7 @@ echo "reported:        ${reported}"
 echo "kept this run:   ${crashes} crashes, ${ooms} out of memory, ${timeouts} timeouts," \
     "${slow} slow (in $findings)"
 if ((crashes + ooms + timeouts)); then
-    echo "Repeat one with: build-fuzz/fuzz/fuzz_engine -timeout=$timeout $findings/FILE"
+    echo "Repeat one with: $fuzzer -timeout=$timeout $findings/FILE"
 fi
 # In fork mode libFuzzer ends with the status of the last worker that failed, so its status
 # only counts when no finding explains it.

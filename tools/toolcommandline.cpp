@@ -1,8 +1,10 @@
 #include "toolcommandline.h"
 
 #include "core/appinit.h"
+#include "core/catalogdb.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -38,4 +40,24 @@ int ToolCommandLine::usageError(const QString &problem)
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", qPrintable(name),
                  qPrintable(problem), qPrintable(name));
     return UsageError;
+}
+
+std::optional<QString> optionValue(const QCommandLineParser &cli, const QString &name)
+{
+    return cli.isSet(name) ? std::optional(cli.value(name)) : std::nullopt;
+}
+
+QString absoluteToolPath(const QString &path)
+{
+    return path == u"-"_s ? path : QFileInfo(path).absoluteFilePath();
+}
+
+void startToolOnCatalog(const std::optional<QString> &catalog)
+{
+    AppInit();
+    // The catalog layer reads the settings' catalog once, at its first DBInit.
+    QString ignored;
+    DBInit(ignored);
+    if (catalog)
+        dbSetDatabaseName(*catalog);
 }

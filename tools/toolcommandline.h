@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QString;
+
 // The command line every tool shares: -h/--help and -v/--version, the suite's version, and
 // usage errors that end the program with status 2.
 class ToolCommandLine : public QCommandLineParser
@@ -22,3 +24,14 @@ public:
     // Prints "PROGRAM: problem" and a hint to try --help on standard error; returns UsageError.
     static int usageError(const QString &problem);
 };
+
+// The value of an option that was given, or nothing.
+std::optional<QString> optionValue(const QCommandLineParser &cli, const QString &name);
+
+// A path of the command line made absolute against the folder the tool was started in, before
+// the start-up makes the program folder the current one; "-" (standard input) stays as it is.
+QString absoluteToolPath(const QString &path);
+
+// The start-up of a tool that works on a catalog: the shared start-up, then `catalog` (an
+// absolute path) in place of the catalog of the settings when one is given.
+void startToolOnCatalog(const std::optional<QString> &catalog);

@@ -168,6 +168,10 @@ private:
     CommandResult drop();
     CommandResult deleteSelection();
     CommandResult sortList(int method);
+    // Export and Import (frmlibrarytransfer.cpp).
+    CommandResult runTransfer(bool import);
+    // Refresh: the outline rebuilt, then the outline takes the focus and the list is filled.
+    bool refreshOutline(QString &errorText);
     static QString commandStatus(int id);
 
     // The panes over the outline and list models (frmlibrarypanes.cpp).

@@ -189,8 +189,9 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
     case PopupProperties:
         return showProperties();
     case Export:
+        return runTransfer(false);
     case Import:
-        return {}; // the transfer files come with their dialog
+        return runTransfer(true);
     case Exit:
         m_settings.WizardID = SingleSelectedWizard();
         m_exitRequested = true;

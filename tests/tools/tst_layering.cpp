@@ -120,7 +120,7 @@ const std::vector<Level> levelTable = {
      {"QtCore"},
      {}},
     {"tools/kvrncat",      "catalogsource, kvrncat",
-     {"core", "tools"},
+     {"core", "library", "tools"},
      {"QtCore"},
      {}},
     {"tools/kvrnrun",      "kvrnrun",

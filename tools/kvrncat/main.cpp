@@ -1,7 +1,8 @@
 // kvrncat: builds the starter catalog from its readable text, points the settings store at a
-// catalog, and lists what a catalog holds.
+// catalog, lists what a catalog holds, and exports and imports transfer files.
 
 #include "catalogsource.h"
+#include "transfercommands.h"
 
 #include "tools/toolcommandline.h"
 
@@ -220,6 +221,17 @@ const QList<Command> &commands()
         {u"list"_s,
          u"Lists the folders, wizards and code blocks of a catalog."_s,
          {{u"[CATALOG-FILE]"_s, u"The catalog; the one of the settings unless given."_s}}},
+        {u"export"_s,
+         u"Writes a folder with all it holds, or the wizards named, to a transfer file."_s,
+         {{u"FOLDER-PATH"_s,
+           u"The folder from the root, names separated by \\; with --wizards, one catalog "
+           "path per wizard instead."_s}},
+         exportOptions()},
+        {u"import"_s,
+         u"Reads a transfer file into a folder of the catalog."_s,
+         {{u"FILE.kvw"_s, u"The transfer file."_s},
+          {u"FOLDER-PATH"_s, u"The folder that receives the wizards."_s}},
+         importOptions()},
     };
     return table;
 }
@@ -227,8 +239,11 @@ const QList<Command> &commands()
 QString syntax(const Command &command)
 {
     QStringList words{command.name};
-    for (const QCommandLineOption &option : command.options)
-        words.append(u"[--%1]"_s.arg(option.names().constFirst()));
+    for (const QCommandLineOption &option : command.options) {
+        const QString name = option.names().constFirst();
+        const QString value = option.valueName().isEmpty() ? QString() : u' ' + option.valueName();
+        words.append(u"[%1%2%3]"_s.arg(name.size() == 1 ? u"-"_s : u"--"_s, name, value));
+    }
     for (const auto &argument : command.arguments)
         words.append(argument.first);
     return words.join(u' ');
@@ -236,8 +251,8 @@ QString syntax(const Command &command)
 
 QString description()
 {
-    QString text = u"Builds a catalog from text, makes a catalog the current one, and lists "
-                   "one.\n\nCommands:\n"_s;
+    QString text = u"Builds a catalog from text, makes a catalog the current one, lists one, and "
+                   "exports and imports transfer files.\n\nCommands:\n"_s;
     for (const Command &command : commands())
         text += u"  %1\n      %2\n"_s.arg(syntax(command), command.description);
     return text + u"\n'kvrncat COMMAND --help' describes a command's arguments."_s;
@@ -275,7 +290,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     ToolCommandLine cli(description());
-    cli.addPositionalArgument(u"COMMAND"_s, u"build, use or list."_s, u"COMMAND [ARGUMENTS]"_s);
+    cli.addPositionalArgument(u"COMMAND"_s, u"build, use, list, export or import."_s,
+                              u"COMMAND [ARGUMENTS]"_s);
     cli.parse(QCoreApplication::arguments()); // a first look for the command, errors aside
     const QString name = cli.positionalArguments().value(0);
     const auto command = std::find_if(commands().cbegin(), commands().cend(),
@@ -285,15 +301,20 @@ int main(int argc, char **argv)
     if (const std::optional<int> status = cli.parseArguments())
         return *status;
     if (name.isEmpty())
-        return ToolCommandLine::usageError(u"no command: give build, use or list"_s);
+        return ToolCommandLine::usageError(
+            u"no command: give build, use, list, export or import"_s);
     if (command == commands().cend())
         return ToolCommandLine::usageError(u"unknown command '%1'"_s.arg(name));
     const QStringList args = cli.positionalArguments().mid(1);
+    if (name == u"export"_s) // any number of wizard paths
+        return runExportCommand(cli, QCoreApplication::arguments(), args);
     if (const std::optional<QString> problem = checkArguments(*command, args))
         return ToolCommandLine::usageError(*problem);
     if (name == u"build"_s)
         return build(args.at(0), args.at(1), cli.isSet(u"force"_s));
     if (name == u"use"_s)
         return use(args.at(0));
+    if (name == u"import"_s)
+        return runImportCommand(cli, args);
     return list(args.value(0));
 }

@@ -68,20 +68,15 @@ void addOptions(ToolCommandLine &cli)
                               u"[CATALOG-PATH]"_s);
 }
 
-std::optional<QString> valueIfSet(const ToolCommandLine &cli, const QString &name)
-{
-    return cli.isSet(name) ? std::optional(cli.value(name)) : std::nullopt;
-}
-
 std::optional<QString> readOptions(const ToolCommandLine &cli, Options &o)
 {
-    o.catalog = valueIfSet(cli, u"catalog"_s);
-    o.answers = valueIfSet(cli, u"answers"_s);
-    o.textFile = valueIfSet(cli, u"text"_s);
+    o.catalog = optionValue(cli, u"catalog"_s);
+    o.answers = optionValue(cli, u"answers"_s);
+    o.textFile = optionValue(cli, u"text"_s);
     o.left = cli.value(u"left"_s);
     o.right = cli.value(u"right"_s);
-    o.name = valueIfSet(cli, u"name"_s);
-    o.notes = valueIfSet(cli, u"notes"_s);
+    o.name = optionValue(cli, u"name"_s);
+    o.notes = optionValue(cli, u"notes"_s);
     o.json = cli.isSet(u"json"_s);
     o.compile = cli.isSet(u"compile"_s);
     const QStringList paths = cli.positionalArguments();
@@ -112,11 +107,6 @@ bool readFile(const QString &path, QString &text, QString &error)
     return true;
 }
 
-QString absolute(const QString &path)
-{
-    return path == u"-"_s ? path : QFileInfo(path).absoluteFilePath();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,22 +123,20 @@ int main(int argc, char **argv)
     // Read the files before the start-up, which makes the program folder the current one.
     QString error;
     QString wizardText;
-    if (options.textFile && !readFile(absolute(*options.textFile), wizardText, error))
+    if (options.textFile && !readFile(absoluteToolPath(*options.textFile), wizardText, error))
         return ToolCommandLine::usageError(error);
     AnswerScript script;
     if (options.answers) {
         QString scriptText;
-        if (!readFile(absolute(*options.answers), scriptText, error)
+        if (!readFile(absoluteToolPath(*options.answers), scriptText, error)
             || !AnswerScript::parse(scriptText, script, error))
             return ToolCommandLine::usageError(error);
     }
     const std::optional<QString> catalog
-        = options.catalog ? std::optional(absolute(*options.catalog)) : std::nullopt;
+        = options.catalog ? std::optional(absoluteToolPath(*options.catalog)) : std::nullopt;
 
-    AppInit();
+    startToolOnCatalog(catalog);
     WizardClass engine;
-    if (catalog)
-        dbSetDatabaseName(*catalog);
     if (options.textFile) {
         engine.setLeftDelimiter(options.left);
         engine.setRightDelimiter(options.right);
