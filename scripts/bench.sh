@@ -3,7 +3,8 @@
 # the time from creating an engine object to its first question, a result of 10 MB in the
 # results window, a wizard of 1 MB opened in the development window and its colouring, the
 # library's folder outline and wizard list over large folders, the library window's first
-# paint, and the engine's output throughput beside Jinja2 and GNU m4 (installed when missing).
+# paint, and the engine's output throughput beside Jinja2 and GNU m4 (installed when missing),
+# in-process and as a whole kvrnrun process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -19,3 +20,4 @@ build/bench/bench_colouring
 build/bench/bench_librarywindow
 build/bench/bench_livecheck
 /usr/bin/python3 bench/engine_throughput.py
+/usr/bin/python3 bench/engine_process.py
