@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -114,8 +116,10 @@ ScriptedRun::ScriptedRun(WizardClass &engine, AnswerScript script)
 
 bool ScriptedRun::run(QString &errorText)
 {
+    streamIfAnswered();
     m_engine.Execute(&m_engine);
     while (m_engine.Processing()) {
+        streamIfAnswered();
         bool ok = false;
         switch (m_engine.waiting()) {
         case WizardClass::Waiting::Prompt:
@@ -134,6 +138,12 @@ bool ScriptedRun::run(QString &errorText)
         }
     }
     return true;
+}
+
+void ScriptedRun::streamIfAnswered()
+{
+    if (m_sink && m_script.isEmpty())
+        m_engine.streamResult(std::exchange(m_sink, nullptr));
 }
 
 void ScriptedRun::stop()

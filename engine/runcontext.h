@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // Results of a keyword, a resolution or a step of the driver.
 namespace Action {
@@ -64,6 +65,9 @@ struct RunContext
     // The run state.
     RunState state;
     std::array<QString, 5> sections; // 1 to 4
+    // Takes the settled start of section 1 when the run cannot go back (see
+    // WizardClass::streamResult); none keeps the whole result.
+    std::function<void(QStringView)> resultSink;
     RunHistory history;
     TokenTable tokens;
     int currentToken = -1;

@@ -36,6 +36,9 @@ QString notAtLineStart()
     return u"Keyword must appear at beginning of line."_s;
 }
 
+// How much of section 1 a result sink receives at a time, at least.
+constexpr qsizetype ResultPiece = 64 * 1024;
+
 // The first CR LF at or after `from`, or -1.
 qsizetype lineBreakAt(const QString &text, qsizetype from)
 {
@@ -103,7 +106,8 @@ std::optional<RunDriver::Outcome> RunDriver::initialise()
     st.slot(Slot::DatePattern) = m_ctx.dateFormatSetting;
     m_ctx.cell(Cell::OutputMode) = 0;
     addBuiltInNames(m_ctx);
-    m_ctx.sections[1].reserve(m_ctx.text.size() + m_ctx.text.size() / 4);
+    m_ctx.sections[1].reserve(m_ctx.resultSink ? 2 * ResultPiece
+                                               : m_ctx.text.size() + m_ctx.text.size() / 4);
     return std::nullopt;
 }
 
@@ -172,6 +176,10 @@ bool RunDriver::nextLine(Step from)
         }
         m_ctx.prefixTaken = false;
     } else {
+        if (m_ctx.resultSink && m_ctx.sections[1].size() >= ResultPiece) {
+            m_ctx.resultSink(m_ctx.sections[1]);
+            m_ctx.sections[1].resize(0); // keeps its storage for the next piece
+        }
         if (m_ctx.cell(Cell::OutputTarget) == Slot::DefineValue)
             storeDefineValue(m_ctx);
         m_ctx.cell(Cell::OutputTarget) = m_ctx.cell(Cell::CurrentSection);
