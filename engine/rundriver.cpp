@@ -235,6 +235,10 @@ int RunDriver::dispatchName(qint16 resume)
         return Action::Continue;
     if (resume != ScrollAction::ResumeSelection)
         Append(m_ctx, m_ctx.textBefore.view());
+    if (const QString *value = knownNameValue(m_ctx)) {
+        Append(m_ctx, *value);
+        return Action::Continue;
+    }
     m_ctx.operands.resize(1); // one operand: the name
     m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
     m_ctx.operandIndex = 1;

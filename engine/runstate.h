@@ -24,6 +24,9 @@ public:
     qsizetype size() const { return m_end - m_begin; }
     bool isEmpty() const { return m_end == m_begin; }
     void consume(qsizetype count) { m_begin = qMin(m_end, m_begin + count); }
+    // Where the remainder starts in its text, and going back there.
+    qsizetype begin() const { return m_begin; }
+    void rewind(qsizetype begin) { m_begin = begin; }
 
 private:
     QString m_text;

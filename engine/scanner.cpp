@@ -18,6 +18,25 @@ qsizetype find(QStringView text, const QString &what)
     return at == text.utf16() + text.size() ? -1 : at - text.utf16();
 }
 
+// Whether a question can follow from the item: a name not resolved yet or still to be
+// asked, a condition, an immediate prompt.
+bool mayAsk(RunContext &ctx, const ItemCache::Entry &item)
+{
+    switch (item.info.code) {
+    case NameCode: {
+        const TokenClass *token = ctx.token(item.token);
+        return !token || token->DecisionType == Decision::Undefined
+               || (token->CanAllowEdit && token->WillAllowEdit);
+    }
+    case Keyword::If:
+    case Keyword::ElseIf:
+    case Keyword::PromptNow:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 SegmentCut cutSegment(QStringView rest, const QString &left, const QString &right)
@@ -48,7 +67,7 @@ int scanSegment(RunContext &ctx)
     const QString &left = ctx.leftDelimiter;
     const QString &right = ctx.rightDelimiter;
     LineRemainder &rest = ctx.state.remainder;
-    bool snapshotTaken = false;
+    const qsizetype segmentBegin = rest.begin();
     for (;;) {
         const SegmentCut cut = cutSegment(rest.view(), left, right);
         const qsizetype at = cut.left;
@@ -62,14 +81,6 @@ int scanSegment(RunContext &ctx)
             return Item::Plain;
         }
         ctx.itemStart = ctx.remainderPosition();
-        // One snapshot before the segment's first delimiter: going back to it scans the
-        // whole segment again, doubled delimiters and the text before them included.
-        // A snapshot only matters when the item's question is answered; none is asked in a
-        // compile or after Done.
-        if (!snapshotTaken && !ctx.compileOnly && ctx.userAction != UserAction::Done) {
-            ctx.history.take(ctx.state, ctx.sections);
-            snapshotTaken = true;
-        }
         ctx.textBefore.append(rest.view().left(at));
         const qint32 leftPosition = ctx.itemStart + qint32(at);
         ctx.errorOffset = leftPosition;
@@ -88,6 +99,12 @@ int scanSegment(RunContext &ctx)
         ctx.item = &item;
         ctx.itemText = item.trimmed;
         rest.consume(end + right.size());
+        // The snapshot of the state before the segment's first delimiter: going back to it
+        // scans the whole segment again, doubled delimiters and the text before them
+        // included. It only matters when a question of the item is answered; none is asked
+        // in a compile or after Done.
+        if (!ctx.compileOnly && ctx.userAction != UserAction::Done && mayAsk(ctx, item))
+            ctx.history.take(ctx.state, ctx.sections, segmentBegin);
 
         const KeywordInfo &info = item.info;
         if (info.code != NameCode) {
