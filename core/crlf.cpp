@@ -15,7 +15,9 @@ namespace {
 // character before the text (0 for none).
 qsizetype bareLineFeed(QStringView text, qsizetype from, QChar before)
 {
-    for (qsizetype at = text.indexOf(u'\n', from); at >= 0; at = text.indexOf(u'\n', at + 1)) {
+    constexpr QChar lineFeed(u'\n');
+    for (qsizetype at = text.indexOf(lineFeed, from); at >= 0;
+         at = text.indexOf(lineFeed, at + 1)) {
         if ((at == 0 ? before : text.at(at - 1)) != u'\r')
             return at;
     }

@@ -6,6 +6,7 @@
 #include "scanner.h"
 
 #include "core/datepattern.h"
+#include "core/textappend.h"
 #include "core/textutil.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ void Append(RunContext &ctx, QStringView text)
         return;
     const int target = ctx.cell(Cell::OutputTarget);
     if (target > Slot::Section4) {
-        ctx.textSlot(target) += text;
+        appendText(ctx.textSlot(target), text);
         return;
     }
     QString prefixed; // the text when a prefix or an indentation goes before it
@@ -83,7 +84,7 @@ void Append(RunContext &ctx, QStringView text)
         }
         ctx.flag(Flag::AtOutputLineStart) = false;
     }
-    ctx.textSlot(target) += out;
+    appendText(ctx.textSlot(target), out);
     ctx.flag(Flag::LineHasOutput) = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actioncodes.h"
+#include "conditioncache.h"
 #include "conditiontokens.h"
 #include "history.h"
 #include "itemcache.h"
@@ -32,16 +33,6 @@ namespace Item {
 enum : int { Plain = 1, Name = 2, Keyword = 3, ImmediatePrompt = 4, Unmatched = 5 };
 } // namespace Item
 
-// One entry of a condition's operand list (also a name standing in the text, or the name of
-// an immediate prompt).
-struct Operand
-{
-    qint16 kind = 0;
-    QString name;
-    QString value;
-    int *token = nullptr; // where the name's entry in the name table is kept, if anywhere
-};
-
 // Everything a run works on, shared by the units of the interpreter.
 struct RunContext
 {
@@ -72,6 +63,7 @@ struct RunContext
     TokenTable tokens;
     int currentToken = -1;
     QList<Operand> operands;
+    ConditionCache conditions;
     QList<qint16> operators;
     int operandIndex = 0; // one-based
     bool conditionResult = false;

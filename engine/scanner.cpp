@@ -9,13 +9,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first `what` in `text`; a one-character delimiter is looked for as a character.
+// The first `what` in `text`; a one-character delimiter is looked for as a character, in
+// the short stretches between items by a plain loop.
 qsizetype find(QStringView text, const QString &what)
 {
     if (what.size() != 1)
         return text.indexOf(what);
-    const char16_t *at = QtPrivate::qustrchr(text, what.front().unicode());
-    return at == text.utf16() + text.size() ? -1 : at - text.utf16();
+    constexpr qsizetype Short = 16;
+    const char16_t c = what.front().unicode();
+    const char16_t *chars = text.utf16();
+    const qsizetype head = qMin(text.size(), Short);
+    for (qsizetype i = 0; i < head; ++i) {
+        if (chars[i] == c)
+            return i;
+    }
+    if (text.size() <= Short)
+        return -1;
+    const char16_t *at = QtPrivate::qustrchr(text.sliced(Short), c);
+    return at == chars + text.size() ? -1 : at - chars;
 }
 
 // Whether a question can follow from the item: a name not resolved yet or still to be
@@ -48,7 +59,7 @@ SegmentCut cutSegment(QStringView rest, const QString &left, const QString &righ
     if (cut.left < 0)
         return cut;
     const QStringView after = rest.sliced(cut.left + left.size());
-    if (after.startsWith(left)) {
+    if (left.size() == 1 ? after.startsWith(left.front()) : after.startsWith(left)) {
         cut.kind = SegmentCut::Doubled;
         return cut;
     }
