@@ -119,7 +119,6 @@ bool ScriptedRun::run(QString &errorText)
     streamIfAnswered();
     m_engine.Execute(&m_engine);
     while (m_engine.Processing()) {
-        streamIfAnswered();
         bool ok = false;
         switch (m_engine.waiting()) {
         case WizardClass::Waiting::Prompt:
@@ -193,6 +192,8 @@ bool ScriptedRun::answerPrompt(QString &errorText)
         errorText = where(step) + u": the prompt dialog has no Close; use cancel"_s;
         return false;
     }
+    if (action != UserAction::Back && action != UserAction::Start)
+        streamIfAnswered(); // when this was the last step, nothing goes back from here
     m_engine.act(action);
     return true;
 }
@@ -225,6 +226,8 @@ bool ScriptedRun::answerResults(QString &errorText)
                       "close"_s;
         return false;
     }
+    if (action != UserAction::Back && action != UserAction::Start)
+        streamIfAnswered(); // when this was the last step, nothing goes back from here
     m_engine.act(action);
     return true;
 }
