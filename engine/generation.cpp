@@ -72,7 +72,10 @@ void Append(RunContext &ctx, QStringView text)
         prefixed = ctx.state.slot(Slot::PendingPrefix);
         prefixed += text;
         out = prefixed;
-        ctx.state.slot(Slot::PendingPrefix) = ctx.state.slot(Slot::Separator);
+        QString &pending = ctx.state.slot(Slot::PendingPrefix);
+        if (const QString &separator = ctx.state.slot(Slot::Separator);
+            !pending.isSharedWith(separator))
+            pending = separator;
         ctx.flag(Flag::ListItemEmitted) = true;
         ctx.prefixTaken = true;
     }

@@ -72,7 +72,6 @@ struct RunContext
     // The current item.
     ItemCache items;
     ItemCache::Entry *item = nullptr; // the cache entry of the current item
-    QString itemText;
     qint16 itemCode = 0;
     int itemKind = 0;
     TextBefore textBefore;
@@ -109,4 +108,6 @@ struct RunContext
         return state.readPosition - qint32(state.remainder.size()) - 2;
     }
     TokenClass *token(int index) { return index >= 0 ? &tokens.at(index) : nullptr; }
+    // The text of the current item, trimmed (valid once the scanner has found an item).
+    const QString &itemText() const { return item->trimmed; }
 };

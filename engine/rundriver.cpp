@@ -133,9 +133,13 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             }
             if (m_ctx.flag(Flag::AtSourceLineStart)) {
                 const qsizetype blanks = leadingBlanksTabs(m_ctx.textBefore.view());
-                if (!m_ctx.flag(Flag::FixedIndent))
-                    m_ctx.state.slot(Slot::LineIndent)
-                        = m_ctx.textBefore.view().left(blanks).toString();
+                if (!m_ctx.flag(Flag::FixedIndent)) {
+                    QString &indent = m_ctx.state.slot(Slot::LineIndent);
+                    if (blanks > 0)
+                        indent = m_ctx.textBefore.view().left(blanks).toString();
+                    else if (!indent.isEmpty()) // an unindented line leaves an empty one be
+                        indent.clear();
+                }
                 m_ctx.textBefore.dropLeading(blanks);
             }
             resume = 4;
@@ -240,7 +244,8 @@ int RunDriver::dispatchName(qint16 resume)
         return Action::Continue;
     }
     m_ctx.operands.resize(1); // one operand: the name
-    m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
+    m_ctx.operands.first()
+        = Operand{Decision::Text, m_ctx.itemText(), QString(), &m_ctx.item->token};
     m_ctx.operandIndex = 1;
     const int result = resolveOperand(m_ctx, 1, Resolve::InText);
     if (result == Action::Continue)

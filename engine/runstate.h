@@ -12,7 +12,8 @@ class LineRemainder
 public:
     void setLine(const QString &text, qsizetype begin, qsizetype end)
     {
-        m_text = text;
+        if (!m_text.isSharedWith(text)) // mostly the next line of the same text
+            m_text = text;
         m_begin = begin;
         m_end = end;
     }

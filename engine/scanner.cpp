@@ -108,7 +108,6 @@ int scanSegment(RunContext &ctx)
         const qsizetype end = cut.right - at - left.size();
         ItemCache::Entry &item = ctx.items.lookup(rest.view().left(end));
         ctx.item = &item;
-        ctx.itemText = item.trimmed;
         rest.consume(end + right.size());
         // The snapshot of the state before the segment's first delimiter: going back to it
         // scans the whole segment again, doubled delimiters and the text before them
@@ -121,7 +120,7 @@ int scanSegment(RunContext &ctx)
         if (info.code != NameCode) {
             ctx.itemCode = info.code;
             ctx.errorLength
-                = qint32(ctx.itemText.size() + left.size() + right.size() + rest.size());
+                = qint32(ctx.itemText().size() + left.size() + right.size() + rest.size());
             if (info.code != Keyword::PromptNow)
                 return Item::Keyword;
             if (!ctx.compileOnly && ctx.userAction != UserAction::Done)
@@ -131,7 +130,7 @@ int scanSegment(RunContext &ctx)
         }
         ctx.itemCode = NameCode;
         ctx.errorOffset = leftPosition + qint32(left.size());
-        ctx.errorLength = qint32(ctx.itemText.size());
+        ctx.errorLength = qint32(ctx.itemText().size());
         return Item::Name;
     }
 }
