@@ -9,16 +9,44 @@ QString toWidgetText(const QString &stored)
     return text;
 }
 
+namespace {
+
+// Where the first LF without a CR before it stands in `text`, or -1; `before` is the
+// character before the text (0 for none).
+qsizetype bareLineFeed(QStringView text, qsizetype from, QChar before)
+{
+    constexpr QChar lineFeed(u'\n');
+    for (qsizetype at = text.indexOf(lineFeed, from); at >= 0;
+         at = text.indexOf(lineFeed, at + 1)) {
+        if ((at == 0 ? before : text.at(at - 1)) != u'\r')
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
 QString toStoredText(const QString &widget)
 {
+    if (bareLineFeed(widget, 0, QChar()) < 0)
+        return widget;
     QString text;
     text.reserve(widget.size() + widget.size() / 16);
-    for (qsizetype i = 0; i < widget.size(); ++i) {
-        if (widget.at(i) == u'\n' && (i == 0 || widget.at(i - 1) != u'\r'))
-            text += u'\r';
-        text += widget.at(i);
-    }
+    appendStoredText(text, widget);
     return text;
+}
+
+void appendStoredText(QString &stored, QStringView widget)
+{
+    const QChar before = stored.isEmpty() ? QChar() : stored.back();
+    qsizetype from = 0; // the start of the run not copied yet
+    for (qsizetype at = bareLineFeed(widget, 0, before); at >= 0;
+         at = bareLineFeed(widget, at + 1, before)) {
+        stored.append(widget.sliced(from, at - from));
+        stored.append(u'\r');
+        from = at;
+    }
+    stored.append(widget.sliced(from));
 }
 
 qsizetype toStoredPosition(const QString &widgetText, qsizetype widgetPosition)

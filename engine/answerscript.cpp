@@ -6,6 +6,8 @@
 
 #include <QJsonArray>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -114,6 +116,7 @@ ScriptedRun::ScriptedRun(WizardClass &engine, AnswerScript script)
 
 bool ScriptedRun::run(QString &errorText)
 {
+    streamIfAnswered();
     m_engine.Execute(&m_engine);
     while (m_engine.Processing()) {
         bool ok = false;
@@ -134,6 +137,12 @@ bool ScriptedRun::run(QString &errorText)
         }
     }
     return true;
+}
+
+void ScriptedRun::streamIfAnswered()
+{
+    if (m_sink && m_script.isEmpty())
+        m_engine.streamResult(std::exchange(m_sink, nullptr));
 }
 
 void ScriptedRun::stop()
@@ -183,6 +192,8 @@ bool ScriptedRun::answerPrompt(QString &errorText)
         errorText = where(step) + u": the prompt dialog has no Close; use cancel"_s;
         return false;
     }
+    if (action != UserAction::Back && action != UserAction::Start)
+        streamIfAnswered(); // when this was the last step, nothing goes back from here
     m_engine.act(action);
     return true;
 }
@@ -215,6 +226,8 @@ bool ScriptedRun::answerResults(QString &errorText)
                       "close"_s;
         return false;
     }
+    if (action != UserAction::Back && action != UserAction::Start)
+        streamIfAnswered(); // when this was the last step, nothing goes back from here
     m_engine.act(action);
     return true;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class WizardClass;
 
 // Answers for a run without windows, one action a line, taken in order each time the run
@@ -64,6 +66,14 @@ public:
     // then cancelled.
     bool run(QString &errorText);
 
+    // Once the script is used up the run cannot go back (every later question is answered
+    // Done and the results are closed), so from then on the result goes to `sink` as it
+    // settles (WizardClass::streamResult). Set before run().
+    void streamResultWhenAnswered(std::function<void(QStringView)> sink)
+    {
+        m_sink = std::move(sink);
+    }
+
     const QList<ShownPrompt> &prompts() const { return m_prompts; }
     const QList<ShownResults> &results() const { return m_results; }
 
@@ -72,11 +82,13 @@ private:
     bool answerResults(QString &errorText);
     bool setValue(const AnswerScript::Step &step, QString &errorText);
     void stop();
+    void streamIfAnswered();
 
     WizardClass &m_engine;
     AnswerScript m_script;
     QList<ShownPrompt> m_prompts;
     QList<ShownResults> m_results;
+    std::function<void(QStringView)> m_sink;
 };
 
 // The run as one JSON object: returnCode, msg, errorOffset, errorLength, result, cancelled,

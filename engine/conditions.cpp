@@ -277,11 +277,20 @@ int tokeniseCondition(RunContext &ctx)
     ctx.state.remainder.clear();
     ctx.operands.clear();
     ctx.operators.clear();
+    if (const QList<Operand> *known = ctx.conditions.find(text)) {
+        ctx.operands = *known;
+        return Action::Continue;
+    }
     QList<ConditionToken> tokens;
     const QString fault = conditionTokens(text, tokens);
     if (!fault.isEmpty())
         return ctx.fail(fault);
-    return toPostfix(ctx, text, tokens);
+    const int result = toPostfix(ctx, text, tokens);
+    if (result == Action::Continue) {
+        ctx.conditions.store(text, ctx.operands);
+        ctx.operands = *ctx.conditions.find(text); // with the names' table entries
+    }
+    return result;
 }
 
 int evaluateCondition(RunContext &ctx)

@@ -6,6 +6,7 @@
 #include "scanner.h"
 
 #include "core/datepattern.h"
+#include "core/textappend.h"
 #include "core/textutil.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ void Append(RunContext &ctx, QStringView text)
         return;
     const int target = ctx.cell(Cell::OutputTarget);
     if (target > Slot::Section4) {
-        ctx.textSlot(target) += text;
+        appendText(ctx.textSlot(target), text);
         return;
     }
     QString prefixed; // the text when a prefix or an indentation goes before it
@@ -71,7 +72,10 @@ void Append(RunContext &ctx, QStringView text)
         prefixed = ctx.state.slot(Slot::PendingPrefix);
         prefixed += text;
         out = prefixed;
-        ctx.state.slot(Slot::PendingPrefix) = ctx.state.slot(Slot::Separator);
+        QString &pending = ctx.state.slot(Slot::PendingPrefix);
+        if (const QString &separator = ctx.state.slot(Slot::Separator);
+            !pending.isSharedWith(separator))
+            pending = separator;
         ctx.flag(Flag::ListItemEmitted) = true;
         ctx.prefixTaken = true;
     }
@@ -83,7 +87,7 @@ void Append(RunContext &ctx, QStringView text)
         }
         ctx.flag(Flag::AtOutputLineStart) = false;
     }
-    ctx.textSlot(target) += out;
+    appendText(ctx.textSlot(target), out);
     ctx.flag(Flag::LineHasOutput) = true;
 }
 

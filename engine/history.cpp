@@ -6,9 +6,11 @@ void RunHistory::clear()
     m_current = Snapshot();
 }
 
-void RunHistory::take(const RunState &state, const std::array<QString, 5> &sections)
+void RunHistory::take(const RunState &state, const std::array<QString, 5> &sections,
+                      qsizetype remainderBegin)
 {
     m_current.state = state;
+    m_current.state.remainder.rewind(remainderBegin);
     for (int i = 0; i < 4; ++i)
         m_current.sectionLengths[size_t(i)] = sections[size_t(i + 1)].size();
 }

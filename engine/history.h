@@ -18,7 +18,10 @@ class RunHistory
 {
 public:
     void clear();
-    void take(const RunState &state, const std::array<QString, 5> &sections);
+    // The snapshot pushed at the next answer: `state` with its line remainder starting at
+    // `remainderBegin`.
+    void take(const RunState &state, const std::array<QString, 5> &sections,
+              qsizetype remainderBegin);
     void push();
     // Puts the newest entry back (sections cut to their saved lengths) and removes it;
     // false when the history is empty.

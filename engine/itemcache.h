@@ -30,5 +30,5 @@ private:
     void rehash(size_t size);
 
     std::deque<Entry> m_entries;
-    std::vector<int> m_table; // indexes into m_entries, open addressing; -1 is free
+    std::vector<Entry *> m_table; // open addressing; null is free
 };

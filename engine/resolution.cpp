@@ -132,6 +132,30 @@ int resolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
     }
 }
 
+const QString *knownNameValue(RunContext &ctx)
+{
+    TokenClass *token = ctx.item ? ctx.token(ctx.item->token) : nullptr;
+    if (!token || !ctx.parseLoginHeld || !dbConnection())
+        return nullptr;
+    const qint16 type = token->DecisionType;
+    if (type == Decision::Undefined || type == Decision::SingleSelect
+        || type == Decision::MultipleSelect)
+        return nullptr;
+    const bool asks = ctx.userAction != UserAction::Done && token->CanAllowEdit
+                      && token->WillAllowEdit && !ctx.compileOnly;
+    if (asks)
+        return nullptr;
+    if (token->WillAllowEdit)
+        token->DefinedPosition = ctx.itemStart;
+    if (token->CanAllowEdit
+        && (token->DeclaredPosition == -1 || token->DefinedPosition < token->DeclaredPosition))
+        return nullptr; // the error is resolveOperand's to report
+    ctx.currentToken = -1;
+    if (ctx.userAction != UserAction::Done)
+        ctx.userAction = UserAction::Next;
+    return &token->Default;
+}
+
 void processAnswer(RunContext &ctx, qint16 &scrollAction)
 {
     TokenClass *token = ctx.token(ctx.currentToken);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actioncodes.h"
+#include "conditioncache.h"
 #include "conditiontokens.h"
 #include "history.h"
 #include "itemcache.h"
@@ -15,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // Results of a keyword, a resolution or a step of the driver.
 namespace Action {
@@ -30,16 +32,6 @@ enum : int {
 namespace Item {
 enum : int { Plain = 1, Name = 2, Keyword = 3, ImmediatePrompt = 4, Unmatched = 5 };
 } // namespace Item
-
-// One entry of a condition's operand list (also a name standing in the text, or the name of
-// an immediate prompt).
-struct Operand
-{
-    qint16 kind = 0;
-    QString name;
-    QString value;
-    int *token = nullptr; // where the name's entry in the name table is kept, if anywhere
-};
 
 // Everything a run works on, shared by the units of the interpreter.
 struct RunContext
@@ -64,10 +56,14 @@ struct RunContext
     // The run state.
     RunState state;
     std::array<QString, 5> sections; // 1 to 4
+    // Takes the settled start of section 1 when the run cannot go back (see
+    // WizardClass::streamResult); none keeps the whole result.
+    std::function<void(QStringView)> resultSink;
     RunHistory history;
     TokenTable tokens;
     int currentToken = -1;
     QList<Operand> operands;
+    ConditionCache conditions;
     QList<qint16> operators;
     int operandIndex = 0; // one-based
     bool conditionResult = false;
@@ -76,7 +72,6 @@ struct RunContext
     // The current item.
     ItemCache items;
     ItemCache::Entry *item = nullptr; // the cache entry of the current item
-    QString itemText;
     qint16 itemCode = 0;
     int itemKind = 0;
     TextBefore textBefore;
@@ -113,4 +108,6 @@ struct RunContext
         return state.readPosition - qint32(state.remainder.size()) - 2;
     }
     TokenClass *token(int index) { return index >= 0 ? &tokens.at(index) : nullptr; }
+    // The text of the current item, trimmed (valid once the scanner has found an item).
+    const QString &itemText() const { return item->trimmed; }
 };

@@ -36,6 +36,9 @@ QString notAtLineStart()
     return u"Keyword must appear at beginning of line."_s;
 }
 
+// How much of section 1 a result sink receives at a time, at least.
+constexpr qsizetype ResultPiece = 64 * 1024;
+
 // The first CR LF at or after `from`, or -1.
 qsizetype lineBreakAt(const QString &text, qsizetype from)
 {
@@ -103,7 +106,8 @@ std::optional<RunDriver::Outcome> RunDriver::initialise()
     st.slot(Slot::DatePattern) = m_ctx.dateFormatSetting;
     m_ctx.cell(Cell::OutputMode) = 0;
     addBuiltInNames(m_ctx);
-    m_ctx.sections[1].reserve(m_ctx.text.size() + m_ctx.text.size() / 4);
+    m_ctx.sections[1].reserve(m_ctx.resultSink ? 2 * ResultPiece
+                                               : m_ctx.text.size() + m_ctx.text.size() / 4);
     return std::nullopt;
 }
 
@@ -129,9 +133,13 @@ RunDriver::Outcome RunDriver::run(Step step, qint16 resume)
             }
             if (m_ctx.flag(Flag::AtSourceLineStart)) {
                 const qsizetype blanks = leadingBlanksTabs(m_ctx.textBefore.view());
-                if (!m_ctx.flag(Flag::FixedIndent))
-                    m_ctx.state.slot(Slot::LineIndent)
-                        = m_ctx.textBefore.view().left(blanks).toString();
+                if (!m_ctx.flag(Flag::FixedIndent)) {
+                    QString &indent = m_ctx.state.slot(Slot::LineIndent);
+                    if (blanks > 0)
+                        indent = m_ctx.textBefore.view().left(blanks).toString();
+                    else if (!indent.isEmpty()) // an unindented line leaves an empty one be
+                        indent.clear();
+                }
                 m_ctx.textBefore.dropLeading(blanks);
             }
             resume = 4;
@@ -172,6 +180,10 @@ bool RunDriver::nextLine(Step from)
         }
         m_ctx.prefixTaken = false;
     } else {
+        if (m_ctx.resultSink && m_ctx.sections[1].size() >= ResultPiece) {
+            m_ctx.resultSink(m_ctx.sections[1]);
+            m_ctx.sections[1].resize(0); // keeps its storage for the next piece
+        }
         if (m_ctx.cell(Cell::OutputTarget) == Slot::DefineValue)
             storeDefineValue(m_ctx);
         m_ctx.cell(Cell::OutputTarget) = m_ctx.cell(Cell::CurrentSection);
@@ -227,8 +239,13 @@ int RunDriver::dispatchName(qint16 resume)
         return Action::Continue;
     if (resume != ScrollAction::ResumeSelection)
         Append(m_ctx, m_ctx.textBefore.view());
+    if (const QString *value = knownNameValue(m_ctx)) {
+        Append(m_ctx, *value);
+        return Action::Continue;
+    }
     m_ctx.operands.resize(1); // one operand: the name
-    m_ctx.operands.first() = Operand{Decision::Text, m_ctx.itemText, QString(), &m_ctx.item->token};
+    m_ctx.operands.first()
+        = Operand{Decision::Text, m_ctx.itemText(), QString(), &m_ctx.item->token};
     m_ctx.operandIndex = 1;
     const int result = resolveOperand(m_ctx, 1, Resolve::InText);
     if (result == Action::Continue)

@@ -12,7 +12,8 @@ class LineRemainder
 public:
     void setLine(const QString &text, qsizetype begin, qsizetype end)
     {
-        m_text = text;
+        if (!m_text.isSharedWith(text)) // mostly the next line of the same text
+            m_text = text;
         m_begin = begin;
         m_end = end;
     }
@@ -24,6 +25,9 @@ public:
     qsizetype size() const { return m_end - m_begin; }
     bool isEmpty() const { return m_end == m_begin; }
     void consume(qsizetype count) { m_begin = qMin(m_end, m_begin + count); }
+    // Where the remainder starts in its text, and going back there.
+    qsizetype begin() const { return m_begin; }
+    void rewind(qsizetype begin) { m_begin = begin; }
 
 private:
     QString m_text;

@@ -9,13 +9,43 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first `what` in `text`; a one-character delimiter is looked for as a character.
+// The first `what` in `text`; a one-character delimiter is looked for as a character, in
+// the short stretches between items by a plain loop.
 qsizetype find(QStringView text, const QString &what)
 {
     if (what.size() != 1)
         return text.indexOf(what);
-    const char16_t *at = QtPrivate::qustrchr(text, what.front().unicode());
-    return at == text.utf16() + text.size() ? -1 : at - text.utf16();
+    constexpr qsizetype Short = 16;
+    const char16_t c = what.front().unicode();
+    const char16_t *chars = text.utf16();
+    const qsizetype head = qMin(text.size(), Short);
+    for (qsizetype i = 0; i < head; ++i) {
+        if (chars[i] == c)
+            return i;
+    }
+    if (text.size() <= Short)
+        return -1;
+    const char16_t *at = QtPrivate::qustrchr(text.sliced(Short), c);
+    return at == chars + text.size() ? -1 : at - chars;
+}
+
+// Whether a question can follow from the item: a name not resolved yet or still to be
+// asked, a condition, an immediate prompt.
+bool mayAsk(RunContext &ctx, const ItemCache::Entry &item)
+{
+    switch (item.info.code) {
+    case NameCode: {
+        const TokenClass *token = ctx.token(item.token);
+        return !token || token->DecisionType == Decision::Undefined
+               || (token->CanAllowEdit && token->WillAllowEdit);
+    }
+    case Keyword::If:
+    case Keyword::ElseIf:
+    case Keyword::PromptNow:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -29,7 +59,7 @@ SegmentCut cutSegment(QStringView rest, const QString &left, const QString &righ
     if (cut.left < 0)
         return cut;
     const QStringView after = rest.sliced(cut.left + left.size());
-    if (after.startsWith(left)) {
+    if (left.size() == 1 ? after.startsWith(left.front()) : after.startsWith(left)) {
         cut.kind = SegmentCut::Doubled;
         return cut;
     }
@@ -48,7 +78,7 @@ int scanSegment(RunContext &ctx)
     const QString &left = ctx.leftDelimiter;
     const QString &right = ctx.rightDelimiter;
     LineRemainder &rest = ctx.state.remainder;
-    bool snapshotTaken = false;
+    const qsizetype segmentBegin = rest.begin();
     for (;;) {
         const SegmentCut cut = cutSegment(rest.view(), left, right);
         const qsizetype at = cut.left;
@@ -62,14 +92,6 @@ int scanSegment(RunContext &ctx)
             return Item::Plain;
         }
         ctx.itemStart = ctx.remainderPosition();
-        // One snapshot before the segment's first delimiter: going back to it scans the
-        // whole segment again, doubled delimiters and the text before them included.
-        // A snapshot only matters when the item's question is answered; none is asked in a
-        // compile or after Done.
-        if (!snapshotTaken && !ctx.compileOnly && ctx.userAction != UserAction::Done) {
-            ctx.history.take(ctx.state, ctx.sections);
-            snapshotTaken = true;
-        }
         ctx.textBefore.append(rest.view().left(at));
         const qint32 leftPosition = ctx.itemStart + qint32(at);
         ctx.errorOffset = leftPosition;
@@ -86,14 +108,19 @@ int scanSegment(RunContext &ctx)
         const qsizetype end = cut.right - at - left.size();
         ItemCache::Entry &item = ctx.items.lookup(rest.view().left(end));
         ctx.item = &item;
-        ctx.itemText = item.trimmed;
         rest.consume(end + right.size());
+        // The snapshot of the state before the segment's first delimiter: going back to it
+        // scans the whole segment again, doubled delimiters and the text before them
+        // included. It only matters when a question of the item is answered; none is asked
+        // in a compile or after Done.
+        if (!ctx.compileOnly && ctx.userAction != UserAction::Done && mayAsk(ctx, item))
+            ctx.history.take(ctx.state, ctx.sections, segmentBegin);
 
         const KeywordInfo &info = item.info;
         if (info.code != NameCode) {
             ctx.itemCode = info.code;
             ctx.errorLength
-                = qint32(ctx.itemText.size() + left.size() + right.size() + rest.size());
+                = qint32(ctx.itemText().size() + left.size() + right.size() + rest.size());
             if (info.code != Keyword::PromptNow)
                 return Item::Keyword;
             if (!ctx.compileOnly && ctx.userAction != UserAction::Done)
@@ -103,7 +130,7 @@ int scanSegment(RunContext &ctx)
         }
         ctx.itemCode = NameCode;
         ctx.errorOffset = leftPosition + qint32(left.size());
-        ctx.errorLength = qint32(ctx.itemText.size());
+        ctx.errorLength = qint32(ctx.itemText().size());
         return Item::Name;
     }
 }

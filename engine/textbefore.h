@@ -11,7 +11,6 @@ class TextBefore
 public:
     void clear()
     {
-        m_owned.resize(0); // keeps its storage
         m_view = QStringView();
         m_ownsText = false;
     }
@@ -22,7 +21,8 @@ public:
             return;
         }
         if (!m_ownsText) {
-            m_owned = m_view.toString();
+            m_owned.resize(0); // keeps its storage
+            m_owned += m_view;
             m_ownsText = true;
         }
         m_owned += piece;

@@ -132,6 +132,11 @@ QString WizardClass::Result() const
     return s[1] + s[2] + s[3] + s[4];
 }
 
+void WizardClass::streamResult(std::function<void(QStringView)> sink)
+{
+    m_ctx->resultSink = std::move(sink);
+}
+
 QString WizardClass::Text() const
 {
     return m_record.Text;

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct RunContext;
@@ -54,6 +55,10 @@ public:
     bool hasErrorPosition() const;
     qint32 ErrorLength() const;
     QString Result() const;
+    // Once the caller knows that the run will not go back from here (no Back or Start at a
+    // question or at the results), the start of the result is handed to `sink` in pieces as
+    // the run goes on, and kept no longer: Result() and the results then hold the rest.
+    void streamResult(std::function<void(QStringView)> sink);
     QString Text() const;
     void setText(const QString &text);
     QString LeftDelimiter() const;

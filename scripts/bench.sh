@@ -4,7 +4,8 @@
 # results window, a wizard of 1 MB opened in the development window and its colouring, the
 # library's folder outline and wizard list over large folders, the library window's first
 # paint, the import and export of transfer files beside bare SQLite, and the engine's output
-# throughput beside Jinja2 and GNU m4 (installed when missing).
+# throughput beside Jinja2 and GNU m4 (installed when missing), in-process and as a whole
+# kvrnrun process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -22,3 +23,4 @@ build/bench/bench_librarywindow
 build/bench/bench_livecheck
 build/bench/bench_transfer
 /usr/bin/python3 bench/engine_throughput.py
+/usr/bin/python3 bench/engine_process.py

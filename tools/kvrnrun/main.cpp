@@ -1,11 +1,12 @@
 // kvrnrun: runs a wizard without windows, answering its questions from a script. Its command
 // line (design.md, section 10) heads its help: description() below.
 
+#include "resultwriter.h"
 #include "runreport.h"
+#include "wizardinput.h"
 
 #include "tools/toolcommandline.h"
 
-#include "core/crlf.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
@@ -13,11 +14,11 @@
 #include "core/catalogdb.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -92,19 +93,6 @@ std::optional<QString> readOptions(const ToolCommandLine &cli, Options &o)
     return std::nullopt;
 }
 
-bool readFile(const QString &path, QString &text, QString &error)
-{
-    QFile file;
-    const bool ok = path == u"-"_s ? file.open(stdin, QIODevice::ReadOnly)
-                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!ok) {
-        error = u"%1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    text = QString::fromUtf8(file.readAll());
-    if (text.startsWith(QChar(0xFEFF))) // a byte order mark is no part of the text
-        text.remove(0, 1);
-    return true;
 }
 
 } // namespace
@@ -123,12 +111,13 @@ int main(int argc, char **argv)
     // Read the files before the start-up, which makes the program folder the current one.
     QString error;
     QString wizardText;
-    if (options.textFile && !readFile(absoluteToolPath(*options.textFile), wizardText, error))
+    if (options.textFile
+        && !readInputText(absoluteToolPath(*options.textFile), true, wizardText, error))
         return ToolCommandLine::usageError(error);
     AnswerScript script;
     if (options.answers) {
         QString scriptText;
-        if (!readFile(absoluteToolPath(*options.answers), scriptText, error)
+        if (!readInputText(absoluteToolPath(*options.answers), false, scriptText, error)
             || !AnswerScript::parse(scriptText, script, error))
             return ToolCommandLine::usageError(error);
     }
@@ -140,7 +129,7 @@ int main(int argc, char **argv)
     if (options.textFile) {
         engine.setLeftDelimiter(options.left);
         engine.setRightDelimiter(options.right);
-        engine.setText(toStoredText(wizardText));
+        engine.setText(std::exchange(wizardText, QString()));
         engine.setName(options.name.value_or(QFileInfo(*options.textFile).completeBaseName()));
         engine.setUsageNotes(options.notes.value_or(QString()));
     } else {
@@ -148,11 +137,14 @@ int main(int argc, char **argv)
     }
     engine.setCompileOnly(options.compile);
 
+    ResultWriter out;
     ScriptedRun run(engine, script);
+    if (!options.json) // a report holds the whole result
+        run.streamResultWhenAnswered([&out](QStringView piece) { out.write(piece); });
     if (!run.run(error)) {
         std::fprintf(stderr, "kvrnrun: %s\n", qPrintable(error));
         return ToolCommandLine::UsageError;
     }
-    writeRunReport(engine, run, options.json);
+    writeRunReport(engine, run, options.json, out);
     return engine.ReturnCode() ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 #include "runreport.h"
 
+#include "resultwriter.h"
+
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
 
-#include <QFile>
 #include <QJsonDocument>
 
 #include <cstdio>
@@ -28,15 +29,14 @@ QPair<int, int> lineAndColumn(const QString &text, qint32 offset)
 
 } // namespace
 
-void writeRunReport(WizardClass &engine, const ScriptedRun &run, bool json)
+void writeRunReport(WizardClass &engine, const ScriptedRun &run, bool json, ResultWriter &out)
 {
-    QFile out;
-    out.open(stdout, QIODevice::WriteOnly);
     if (json) {
-        out.write(QJsonDocument(runReportJson(engine, run)).toJson(QJsonDocument::Indented));
+        out.writeBytes(QJsonDocument(runReportJson(engine, run)).toJson(QJsonDocument::Indented));
+        out.flush();
         return;
     }
-    out.write(engine.Result().toUtf8());
+    out.write(engine.Result());
     out.flush();
     if (engine.ReturnCode())
         return;

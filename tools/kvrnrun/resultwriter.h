@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringView>
+
+// Standard output of kvrnrun: the result in UTF-8, written piece by piece as the run hands
+// it over. A piece that ends inside a surrogate pair keeps its first half for the next, so
+// the pieces make the bytes the whole text would.
+class ResultWriter
+{
+public:
+    ResultWriter();
+    ~ResultWriter();
+    void write(QStringView text);
+    void writeBytes(const QByteArray &bytes);
+    void flush();
+
+private:
+    QFile m_out;
+    QString m_held; // a high surrogate that ended the last piece
+};
