@@ -3,6 +3,7 @@
 // library; the hand-over of a wizard to a kvrneng started by activation; and the real kvrnlib
 // program started by activation, which ends with its window and with its bus.
 
+#include "support/busclients.h"
 #include "support/busengine.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
@@ -55,19 +56,14 @@ namespace {
 int runClient(const QJsonObject &job)
 {
     registerAutomationTypes();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    AutomationServer own(bus);
-    std::unique_ptr<TestEnvironment> environment;
+    ClientEnvironment own;
     QString error;
-    if (job.value(u"environment"_s).toBool()) {
-        if (!own.start(error))
-            return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
-        environment = std::make_unique<TestEnvironment>(own);
-    }
-    AutomationObject library;
-    if (!AutomationObject::create(ClassName::Library, library, error, bus))
+    if (!own.start(job.value(u"environment"_s).toBool(), error))
         return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
-    const ObjectRef environmentRef = environment ? environment->ref() : ObjectRef();
+    AutomationObject library;
+    if (!AutomationObject::create(ClassName::Library, library, error))
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
+    const ObjectRef environmentRef = own.ref();
     if (!library.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), error)
         || !library.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error)
         || !library.call(u"Execute"_s, {}, nullptr, error))
@@ -143,7 +139,6 @@ private Q_SLOTS:
 private:
     void serveInProcess();
     frmLibrary *shownWindow() const;
-    QProcess *startClient(const QJsonObject &job);
 
     std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -192,18 +187,12 @@ void tst_LibraryServer::cleanup()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
-    for (QProcess *client : findChildren<QProcess *>()) {
-        client->kill();
-        client->waitForFinished(10000);
-        delete client;
-    }
+    endClients(this);
     if (m_server) {
         QTRY_COMPARE_WITH_TIMEOUT(m_server->createdObjectCount(), 0, 10000);
         m_server.reset();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(ClassName::Library).value(),
-        10000);
+    QVERIFY(waitForNameGone(ClassName::Library));
 }
 
 void tst_LibraryServer::serveInProcess()
@@ -228,16 +217,6 @@ frmLibrary *tst_LibraryServer::shownWindow() const
     return nullptr;
 }
 
-QProcess *tst_LibraryServer::startClient(const QJsonObject &job)
-{
-    auto *client = new QProcess(this);
-    client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client->start(
-        QCoreApplication::applicationFilePath(),
-        {u"--client"_s, QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact))});
-    return client;
-}
-
 // ---- In this process --------------------------------------------------------------------------
 
 void tst_LibraryServer::clientShowsTheWindowAndShutsItDown_data()
@@ -253,14 +232,14 @@ void tst_LibraryServer::clientShowsTheWindowAndShutsItDown()
     dbSetDatabaseName(m_starter);
     saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, m_starter);
     serveInProcess();
-    QProcess *client = startClient({{u"environment"_s, environment}});
+    QProcess *client = startJsonClient(this, {{u"environment"_s, environment}});
     QTRY_VERIFY_WITH_TIMEOUT(client->canReadLine(), 30000);
     const QList<QByteArray> said = client->readLine().trimmed().split(' ');
     QCOMPARE(said.value(0), QByteArray("executed"));
 
-    // The window shows the starter catalog.
+    // The window comes up once Execute has been answered, with the starter catalog.
+    QTRY_VERIFY(shownWindow());
     frmLibrary *window = shownWindow();
-    QVERIFY(window);
     QCOMPARE(window->windowTitle(), u"Quorvane Tesselo 97 Library"_s);
     QCOMPARE(window->findChild<QTreeView *>(u"MyOutline"_s), window->outline());
     QCOMPARE(outlineRows(window), StarterFolders);
@@ -360,6 +339,8 @@ void tst_LibraryServer::secondLibrary()
             ObjectRef{otherBus.baseService(), QDBusObjectPath(u"/Environment"_s)}));
         m_messages->answers = {answer};
         library.Execute();
+        // A window to show comes up after the call.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCOMPARE(m_messages->asked.size(), 1);
         QCOMPARE(m_messages->asked.first().text,
                  u"There is already an instance of 'Quorvane Tesselo 97 Library' running. Do "
@@ -462,14 +443,14 @@ void tst_LibraryServer::programByActivation()
     QVERIFY(bus.isConnected());
     AutomationObject library;
     QVERIFY2(AutomationObject::create(ClassName::Library, library, error, bus), qPrintable(error));
-    const qint64 pid = bus.interface()->servicePid(library.ref().service).value();
+    const qint64 pid = servingPid(library.ref(), bus);
     m_programPids.append(pid);
     QVERIFY(processAlive(pid));
     QVERIFY2(library.set(u"VBVersion"_s, QVariant::fromValue(qint16(16)), error),
              qPrintable(error));
     QVERIFY2(library.call(u"Execute"_s, {}, nullptr, error), qPrintable(error));
-    // Its window is up: the program holds the name of the library that shows its window.
-    QCOMPARE(bus.interface()->servicePid(LibraryInstance::busName()).value(), pid);
+    // Its window comes up: the program holds the name of the library that shows its window.
+    QTRY_COMPARE(bus.interface()->servicePid(LibraryInstance::busName()).value(), pid);
 
     if (end == u"shutdown"_s) {
         QVERIFY2(library.call(u"ShutDown"_s, {}, nullptr, error), qPrintable(error));
