@@ -5,6 +5,7 @@
 
 #include "support/busclients.h"
 #include "support/busengine.h"
+#include "support/dialoganswers.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
@@ -131,7 +132,12 @@ private Q_SLOTS:
     void memberOrderOnTheBus();
     void secondLibrary_data();
     void secondLibrary();
+    void executeIsAnsweredBeforeTheDatabaseDialog_data();
+    void executeIsAnsweredBeforeTheDatabaseDialog();
+    void wizardRunsInTheEngine_data();
     void wizardRunsInTheEngine();
+    void openReachesTheEditor_data();
+    void openReachesTheEditor();
     void editorMissing();
     void programByActivation_data();
     void programByActivation();
@@ -360,11 +366,84 @@ void tst_LibraryServer::secondLibrary()
     }
 }
 
+void tst_LibraryServer::executeIsAnsweredBeforeTheDatabaseDialog_data()
+{
+    QTest::addColumn<bool>("choose"); // the starter catalog in the dialog; else Cancel
+    QTest::newRow("another catalog chosen: the window shows it") << true;
+    QTest::newRow("the dialog cancelled: the login's message, and the program ends") << false;
+}
+
+void tst_LibraryServer::executeIsAnsweredBeforeTheDatabaseDialog()
+{
+    QFETCH(bool, choose);
+    // The settings name a catalog that cannot be opened: loading asks for another one.
+    const QString missing = m_scratch.filePath(u"MISSING.MDB"_s);
+    dbSetDatabaseName(missing);
+    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, missing);
+    serveInProcess();
+    QProcess *client = startJsonClient(this, {{u"environment"_s, false}});
+    bool answeredMeanwhile = false;
+    QString caption;
+    DialogAnswers answers([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        // The client's Execute has returned while the dialog waits for the user.
+        QEventLoop wait;
+        connect(client, &QProcess::readyReadStandardOutput, &wait, &QEventLoop::quit);
+        QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+        if (!client->canReadLine())
+            wait.exec();
+        answeredMeanwhile = client->canReadLine();
+        if (choose)
+            chooseFile(dialog, m_starter);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.shown.isEmpty(), 30000);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
+    QCOMPARE(caption, u"Current Database"_s);
+    QVERIFY(answeredMeanwhile);
+    QVERIFY(client->readLine().startsWith("executed"));
+    if (choose) {
+        QTRY_VERIFY(shownWindow());
+        QCOMPARE(outlineRows(shownWindow()), StarterFolders);
+        QCOMPARE(getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString()), m_starter);
+        QVERIFY(m_messages->asked.isEmpty());
+        QVERIFY(m_endings.isEmpty());
+    } else {
+        QTRY_COMPARE(m_endings, QList<int>{0});
+        QCOMPARE(m_messages->asked.size(), 1);
+        QVERIFY(m_messages->asked.first().text.startsWith(u"Error occurred in DBLogin: "_s));
+        QVERIFY(!shownWindow());
+    }
+    client->closeWriteChannel();
+    QVERIFY(client->waitForFinished(30000));
+    QCOMPARE(client->exitCode(), 0);
+}
+
+void tst_LibraryServer::wizardRunsInTheEngine_data()
+{
+    QTest::addColumn<bool>("environment"); // an environment of this process given to the library
+    QTest::addColumn<qint16>("version");
+    QTest::newRow("started by itself: no environment, bit size 0") << false << qint16(0);
+    QTest::newRow("from the 32-bit add-in") << true << qint16(32);
+    QTest::newRow("from the 16-bit add-in") << true << qint16(16);
+}
+
 void tst_LibraryServer::wizardRunsInTheEngine()
 {
-    const qint32 id = storeAskingWizard(u"Asks a caption"_s);
+    QFETCH(bool, environment);
+    QFETCH(qint16, version);
+    const QString wizardName = u"Asks a caption, "_s + QString::number(version);
+    const qint32 id = storeAskingWizard(wizardName);
     QVERIFY(id > 0);
     serveInProcess();
+    std::unique_ptr<TestEnvironment> own;
+    if (environment)
+        own = std::make_unique<TestEnvironment>(*m_server);
+    // As a client sets them.
+    {
+        LibraryClass library(*m_host);
+        library.setVBVersion(version);
+        library.setVBInstance(own ? DevEnvironmentProxy::fromRef(own->ref()) : nullptr);
+    }
     QVERIFY(m_host->showWindow());
     frmLibrary *window = m_host->window();
     QVERIFY(window);
@@ -392,16 +471,75 @@ void tst_LibraryServer::wizardRunsInTheEngine()
     QVERIFY(processing);
     QString name;
     QVERIFY2(engine.get(u"Name"_s, name, error), qPrintable(error));
-    QCOMPARE(name, u"Asks a caption"_s);
-    qint16 version = -1;
-    QVERIFY2(engine.get(u"VBVersion"_s, version, error), qPrintable(error));
-    QCOMPARE(version, qint16(0));
+    QCOMPARE(name, wizardName);
+    // The environment and its bit size, handed on as the library got them.
+    qint16 handedVersion = -1;
+    QVERIFY2(engine.get(u"VBVersion"_s, handedVersion, error), qPrintable(error));
+    QCOMPARE(handedVersion, version);
+    ObjectRef handedEnvironment;
+    QVERIFY2(engine.get(u"VBInstance"_s, handedEnvironment, error), qPrintable(error));
+    QCOMPARE(handedEnvironment.isNothing(), !environment);
+    if (environment) {
+        QCOMPARE(handedEnvironment.service, QDBusConnection::sessionBus().baseService());
+        QCOMPARE(handedEnvironment.path, own->ref().path);
+    }
 
     // The run cancelled, the engine program goes.
     QVERIFY2(BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::Continue, error),
              qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
     window->close();
+}
+
+void tst_LibraryServer::openReachesTheEditor_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("Open Wizard of the File menu") << int(LibraryCommand::OpenWizard);
+    QTest::newRow("Open Wizard of the list's pop-up menu") << int(LibraryCommand::PopupOpenWizard);
+}
+
+void tst_LibraryServer::openReachesTheEditor()
+{
+    QFETCH(int, command);
+    deleteSetting(appKey(), u"Wizard"_s);
+    const QString wizardName = u"Opened by "_s + QString::number(command);
+    const qint32 id = storeAskingWizard(wizardName);
+    QVERIFY(id > 0);
+    // A bus of its own where the editor is registered (on the test's bus it is not).
+    PrivateSessionBus other(false);
+    QVERIFY(other.isValid());
+    QString error;
+    QVERIFY2(registerProgramOn(other, u"kvrnedt"_s, error), qPrintable(error));
+    const QString busName = u"library with an editor"_s;
+    const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(busName); });
+    QDBusConnection bus = QDBusConnection::connectToBus(other.address(), busName);
+    QVERIFY(bus.isConnected());
+    QPointer<frmLibrary> window = new frmLibrary(std::make_shared<AutomationHandOver>(bus));
+    const auto closeWindow = qScopeGuard([&] { delete window.data(); });
+    QVERIFY(window->load());
+    window->show();
+    window->ListBoxHasFocus();
+    const int row = window->listModel().rowOfWizard(id);
+    QVERIFY(row >= 0);
+    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
+                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    window->MenuClick(command);
+    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+
+    // The editor program started by activation keeps its window up after the library let go.
+    QVERIFY(bus.interface()->isServiceRegistered(ClassName::Editor));
+    const qint64 pid = bus.interface()->servicePid(ClassName::Editor).value();
+    m_programPids.append(pid);
+    QVERIFY(processAlive(pid));
+    // Its window has the wizard: Exit keeps it as the first recent entry as the window closes.
+    AutomationObject editor;
+    QVERIFY2(AutomationObject::create(ClassName::Editor, editor, error, bus), qPrintable(error));
+    QCOMPARE(servingPid(editor.ref(), bus), pid);
+    QVERIFY2(editor.call(u"ShutDown"_s, {}, nullptr, error), qPrintable(error));
+    editor.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+    QCOMPARE(getSetting(appKey(), u"Wizard"_s, u"LastFour1"_s, QString()),
+             u"Catalog\\"_s + wizardName);
 }
 
 void tst_LibraryServer::editorMissing()
