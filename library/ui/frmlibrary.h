@@ -77,7 +77,11 @@ public:
     MyOutline &outlineModel();
     MyList &listModel();
     void LoadLibrarySettings();
-    void SaveLibrarySettings();
+    // False when the settings could not all be written.
+    bool SaveLibrarySettings();
+    // What the user is told when the settings could not be written at New Wizard and at closing.
+    static QString newWizardSettingsMessage();
+    static QString closingSettingsMessage();
 
     LibrarySettings &settings() { return m_settings; }
     const LibrarySettings &settings() const { return m_settings; }
@@ -134,6 +138,9 @@ private:
     // The commands; each gives its message, or none.
     CommandResult runCommand(int id);
     CommandResult handOverWizard(bool editor, qint32 wizardId);
+    // New Wizard: the editor with no wizard, told the folder the list shows
+    // (frmlibrarysettings.cpp).
+    CommandResult newWizard();
     // The same for a wizard of the list, which another program may have deleted meanwhile.
     CommandResult handOverListedWizard(bool editor, qint32 wizardId);
     // False with wizardGoneMessage() when the wizard is no longer in the catalog; the list is

@@ -24,6 +24,7 @@
 #include "library/ui/partitionbar.h"
 #include "support/dialoganswers.h"
 #include "support/testcatalog.h"
+#include "support/unwritablesettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -187,6 +188,7 @@ private Q_SLOTS:
     void exitStoresTheSelectedWizard_data();
     void exitStoresTheSelectedWizard();
     void closingPublishesFavourites();
+    void settingsThatCannotBeWrittenAtClose();
     void expansionIsNotKeptFromRunToRun();
     void helpCommands_data();
     void helpCommands();
@@ -1317,11 +1319,8 @@ void tst_FrmLibrary::databaseChoiceThatCannotBeRecorded()
     QString error;
     QVERIFY2(catalogCreate(second, error), qPrintable(error));
     QVERIFY(openWindow());
-    // A folder where the settings file should be: nothing can be written.
-    const QString file = settingsFile(appKey());
-    QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkpath(file));
-    const auto restore = qScopeGuard([&] { QDir(file).removeRecursively(); });
+    UnwritableSettings unwritable;
+    QVERIFY(unwritable.isValid());
     DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, second); });
     m_window->MenuClick(Database);
     QCOMPARE(dbDatabaseName(), second);
@@ -1463,6 +1462,27 @@ void tst_FrmLibrary::closingPublishesFavourites()
              (QStringList{u"Wizard1=About box"_s, u"Folder1= Catalog\\Forms"_s, u"Count=1"_s}));
     QCOMPARE(sectionLines(iniFilePath(iniFileName()), u"AddIn16"_s), QStringList{u"Count=0"_s});
     QVERIFY(!libraryProcess().VBInstance);
+}
+
+void tst_FrmLibrary::settingsThatCannotBeWrittenAtClose()
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    clickOutline(u"Forms"_s);
+    {
+        UnwritableSettings unwritable;
+        QVERIFY(unwritable.isValid());
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+    }
+    // The user learns it once, as the window goes; the favourites report for themselves.
+    const QString told = u"The window closes, but its settings could not be written: the next "
+                         "start shows it as it was before this run."_s;
+    QCOMPARE(shownMessages().count(told), 1);
+    QCOMPARE(shownMessages().last(), told);
+    // What was saved before is still there.
+    QCOMPARE(getSetting(appKey(), u"Directory"_s, u"TreeID"_s, QString()).toInt(),
+             m_catalog->tools);
 }
 
 void tst_FrmLibrary::helpCommands_data()

@@ -9,6 +9,7 @@
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
+#include "support/unwritablesettings.h"
 
 #include "automation/automationclient.h"
 #include "automation/automationserver.h"
@@ -494,15 +495,29 @@ void tst_LibraryServer::wizardRunsInTheEngine()
 void tst_LibraryServer::openReachesTheEditor_data()
 {
     QTest::addColumn<int>("command");
-    QTest::newRow("Open Wizard of the File menu") << int(LibraryCommand::OpenWizard);
-    QTest::newRow("Open Wizard of the list's pop-up menu") << int(LibraryCommand::PopupOpenWizard);
+    QTest::addColumn<bool>("writable"); // the settings store can be written
+    QTest::addColumn<bool>("opened");   // the wizard of the list is open in the editor
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Open Wizard of the File menu")
+        << int(LibraryCommand::OpenWizard) << true << true << QString();
+    QTest::newRow("Open Wizard of the list's pop-up menu")
+        << int(LibraryCommand::PopupOpenWizard) << true << true << QString();
+    QTest::newRow("New Wizard: the editor learns the folder")
+        << int(LibraryCommand::NewWizard) << true << false << QString();
+    QTest::newRow("New Wizard with settings that cannot be written: said once")
+        << int(LibraryCommand::NewWizard) << false << false
+        << u"The editor is open, but the settings could not be written: the new wizard goes to "
+           "the folder the editor chose before."_s;
 }
 
 void tst_LibraryServer::openReachesTheEditor()
 {
     QFETCH(int, command);
+    QFETCH(bool, writable);
+    QFETCH(bool, opened);
+    QFETCH(QString, message);
     deleteSetting(appKey(), u"Wizard"_s);
-    const QString wizardName = u"Opened by "_s + QString::number(command);
+    const QString wizardName = u"Opened by "_s + QString::fromLatin1(QTest::currentDataTag());
     const qint32 id = storeAskingWizard(wizardName);
     QVERIFY(id > 0);
     // A bus of its own where the editor is registered (on the test's bus it is not).
@@ -523,8 +538,23 @@ void tst_LibraryServer::openReachesTheEditor()
     QVERIFY(row >= 0);
     QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
                       window->list()->visualRect(window->listModel().index(row, 0)).center());
-    window->MenuClick(command);
-    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, 0);
+    {
+        UnwritableSettings unwritable;
+        if (writable)
+            unwritable.restore();
+        else
+            QVERIFY(unwritable.isValid());
+        window->MenuClick(command);
+    }
+    QStringList told;
+    for (const ScriptedMessages::Asked &asked : std::as_const(m_messages->asked))
+        told.append(asked.text);
+    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message});
+    // A new wizard goes into the folder the list shows, when that could be recorded.
+    if (command == LibraryCommand::NewWizard)
+        QCOMPARE(getSetting(appKey(), u"Directory"_s, u"TreeID"_s, QString()).toInt(),
+                 writable ? window->settings().TreeID : 0);
 
     // The editor program started by activation keeps its window up after the library let go.
     QVERIFY(bus.interface()->isServiceRegistered(ClassName::Editor));
@@ -539,7 +569,7 @@ void tst_LibraryServer::openReachesTheEditor()
     editor.release();
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
     QCOMPARE(getSetting(appKey(), u"Wizard"_s, u"LastFour1"_s, QString()),
-             u"Catalog\\"_s + wizardName);
+             opened ? u"Catalog\\"_s + wizardName : QString());
 }
 
 void tst_LibraryServer::editorMissing()
