@@ -166,6 +166,8 @@ private:
     bool outlineMousePress(QMouseEvent *event);
     void showListPopup(const QPoint &globalPosition);
     void showOutlinePopup(const QPoint &globalPosition);
+    // The menu key or Shift+F10 in a pane: its pop-up menu.
+    void keyboardPopup(bool outline);
     bool paneEvent(QObject *watched, QEvent *event);
     LibraryMenuState menuState() const;
     void takeFocus(QWidget *pane);
