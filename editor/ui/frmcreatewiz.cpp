@@ -4,6 +4,7 @@
 #include "livecheckmark.h"
 #include "wizardhighlighter.h"
 
+#include "core/aftercall.h"
 #include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
@@ -295,13 +296,10 @@ void frmCreateWiz::load()
     if (!m_loaded) {
         // The message comes once the window is up, so that a client's Execute, which shows
         // the window, is answered first; a window without its wizard then goes.
-        QMetaObject::invokeMethod(
-            this,
-            [this, message] {
-                ShowMessage(message);
-                close();
-            },
-            Qt::QueuedConnection);
+        afterCurrentCall(this, [this, message] {
+            ShowMessage(message);
+            close();
+        });
         return;
     }
     arrange();

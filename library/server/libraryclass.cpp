@@ -24,7 +24,7 @@ void LibraryClass::Execute()
     const LibraryHost::SecondStart start = m_host.askAboutOtherInstance();
     if (start == LibraryHost::SecondStart::Handed || start == LibraryHost::SecondStart::Stopped)
         return;
-    m_host.showWindow();
+    m_host.showWindowAfterCall();
 }
 
 void LibraryClass::ShutDown()

@@ -1,5 +1,6 @@
 #include "libraryhost.h"
 
+#include "core/aftercall.h"
 #include "core/messagebox.h"
 #include "library/libraryprocess.h"
 #include "library/ui/frmlibrary.h"
@@ -31,7 +32,7 @@ QString LibraryHost::secondInstanceQuestion()
 LibraryHost::SecondStart LibraryHost::askAboutOtherInstance()
 {
     // The window of this program is no other instance.
-    if (m_window || !m_instance.otherRunning())
+    if (m_window || m_showPending || !m_instance.otherRunning())
         return SecondStart::None;
     const int answer = ShowMessage(secondInstanceQuestion(), MessageButtons::YesNo);
     if (answer == MessageResponse::Yes) {
@@ -56,7 +57,10 @@ bool LibraryHost::showWindow()
     m_window = window;
     connect(window, &frmLibrary::programEnding, this, [this] { m_endProgram(0); });
     connect(window, &QObject::destroyed, this, [this] { m_instance.withdraw(); });
-    if (!window->load()) {
+    m_loading = true;
+    const bool loaded = window->load();
+    m_loading = false;
+    if (!loaded) {
         window->deleteLater();
         return false;
     }
@@ -65,9 +69,25 @@ bool LibraryHost::showWindow()
     return true;
 }
 
+void LibraryHost::showWindowAfterCall()
+{
+    if (m_showPending)
+        return; // the window comes up once
+    if (m_window) {
+        activateWindow();
+        return;
+    }
+    m_showPending = true;
+    afterCurrentCall(this, [this] {
+        m_showPending = false;
+        showWindow();
+    });
+}
+
 void LibraryHost::activateWindow()
 {
-    if (!m_window)
+    // A window that is still loading (asking for another catalog, say) is shown when done.
+    if (!m_window || m_loading)
         return;
     if (m_window->isMinimized())
         m_window->showNormal();

@@ -42,6 +42,9 @@ public:
     // Shows the window, loading it first when it is not loaded; a loaded window comes up as it
     // is. False when it could not be loaded (the program ends).
     bool showWindow();
+    // The same once the call being handled has been answered: a client's Execute does not wait
+    // while the loading window asks (a load failure, the choice of another catalog).
+    void showWindowAfterCall();
     // The Exit command of the window, when there is one.
     void shutDown();
     // Brings the window to the front, restored when it is minimised.
@@ -55,4 +58,6 @@ private:
     std::function<void(int)> m_endProgram;
     LibraryInstance m_instance;
     QPointer<frmLibrary> m_window;
+    bool m_showPending = false; // showWindowAfterCall() has not shown the window yet
+    bool m_loading = false;     // the window loads: it comes up when done, not before
 };

@@ -227,7 +227,9 @@ void frmLibrary::closeEvent(QCloseEvent *event)
         m_closed = true;
         m_toolbar->timer()->stop();
         PublishFavorites();
-        SaveLibrarySettings();
+        // The window goes either way; the user learns that the next start will not show it so.
+        if (!SaveLibrarySettings())
+            ShowMessage(closingSettingsMessage());
         libraryProcess().VBInstance = nullptr;
     }
     QMainWindow::closeEvent(event);
@@ -261,7 +263,7 @@ void frmLibrary::applyListFont(const QFont &font)
     CopyFont(m_outline, font);
 }
 
-void frmLibrary::SaveLibrarySettings()
+bool frmLibrary::SaveLibrarySettings()
 {
     qint16 state = FormWindowState::Normal;
     if (isMinimized())
@@ -275,7 +277,7 @@ void frmLibrary::SaveLibrarySettings()
     m_settings.FontBold = m_listFont.bold();
     m_settings.FontItalic = m_listFont.italic();
     m_settings.FontSize = m_listFont.pointSizeF();
-    writeLibrarySettings(m_settings, state);
+    return writeLibrarySettings(m_settings, state);
 }
 
 void frmLibrary::placeFromSettings()

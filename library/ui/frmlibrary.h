@@ -91,7 +91,11 @@ public:
     MyOutline &outlineModel();
     MyList &listModel();
     void LoadLibrarySettings();
-    void SaveLibrarySettings();
+    // False when the settings could not all be written.
+    bool SaveLibrarySettings();
+    // What the user is told when the settings could not be written at New Wizard and at closing.
+    static QString newWizardSettingsMessage();
+    static QString closingSettingsMessage();
 
     LibrarySettings &settings() { return m_settings; }
     const LibrarySettings &settings() const { return m_settings; }
@@ -148,6 +152,9 @@ private:
     // The commands; each gives its message, or none.
     CommandResult runCommand(int id);
     CommandResult handOverWizard(bool editor, qint32 wizardId);
+    // New Wizard: the editor with no wizard, told the folder the list shows
+    // (frmlibrarysettings.cpp).
+    CommandResult newWizard();
     // The same for a wizard of the list, which another program may have deleted meanwhile.
     CommandResult handOverListedWizard(bool editor, qint32 wizardId);
     // False with wizardGoneMessage() when the wizard is no longer in the catalog; the list is
@@ -184,6 +191,8 @@ private:
     bool outlineMousePress(QMouseEvent *event);
     void showListPopup(const QPoint &globalPosition);
     void showOutlinePopup(const QPoint &globalPosition);
+    // The menu key or Shift+F10 in a pane: its pop-up menu.
+    void keyboardPopup(bool outline);
     bool paneEvent(QObject *watched, QEvent *event);
     LibraryMenuState menuState() const;
     void takeFocus(QWidget *pane);

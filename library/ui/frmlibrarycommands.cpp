@@ -154,9 +154,7 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
     QString error;
     switch (id) {
     case NewWizard:
-        // The editor puts the new wizard into the folder the list shows.
-        saveSetting(appKey(), librarySettingsSection(), u"TreeID"_s, int(m_settings.TreeID));
-        return handOverWizard(true, 0);
+        return newWizard();
     case OpenWizard:
         return listActive ? handOverListedWizard(true, m_settings.WizardID)
                           : CommandResult{MustSelectWizard};

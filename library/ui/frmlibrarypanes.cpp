@@ -21,6 +21,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -500,6 +501,23 @@ void frmLibrary::showOutlinePopup(const QPoint &globalPosition)
     m_menus->menu(LibraryMenus::Popup)->popup(globalPosition);
 }
 
+void frmLibrary::keyboardPopup(bool outline)
+{
+    // The pop-up menu of the pane at its current row.
+    if (libraryProcess().CommandRunning)
+        return;
+    QTreeView *view = outline ? m_outline : m_list;
+    const QModelIndex current = view->currentIndex();
+    const QRect at = current.isValid() ? view->visualRect(current) : QRect();
+    const QPoint where = view->viewport()->mapToGlobal(at.isValid() ? at.center() : QPoint(4, 4));
+    if (outline) {
+        if (selectedOutlineRow() >= 0)
+            showOutlinePopup(where);
+    } else {
+        showListPopup(where);
+    }
+}
+
 bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
 {
     if (!m_outline || !m_list)
@@ -529,23 +547,21 @@ bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         m_dragPending = false;
         return false;
-    case QEvent::ContextMenu: {
-        // The keyboard's menu key: the pop-up menu of the active pane at its current row.
-        auto *menu = static_cast<QContextMenuEvent *>(event);
-        if (menu->reason() != QContextMenuEvent::Keyboard || libraryProcess().CommandRunning)
-            return true;
-        QTreeView *view = outline ? m_outline : m_list;
-        const QModelIndex current = view->currentIndex();
-        const QRect at = current.isValid() ? view->visualRect(current) : QRect();
-        const QPoint where
-            = view->viewport()->mapToGlobal(at.isValid() ? at.center() : QPoint(4, 4));
-        if (outline) {
-            if (selectedOutlineRow() >= 0)
-                showOutlinePopup(where);
-        } else {
-            showListPopup(where);
-        }
+    case QEvent::ContextMenu:
+        // The keyboard's menu key, as the platform reports it.
+        if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)
+            keyboardPopup(outline);
         return true;
+    case QEvent::KeyPress: {
+        // The menu key and Shift+F10, where the platform reports only the key.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if ((key->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+            || (key->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+            keyboardPopup(outline);
+            return true;
+        }
+        return false;
     }
     default:
         return false;

@@ -2,6 +2,7 @@
 // served by this process with its windows driven here while a client in another process
 // drives the run.
 
+#include "support/busclients.h"
 #include "support/busengine.h"
 #include "support/dialoganswers.h"
 #include "support/privatebus.h"
@@ -57,15 +58,11 @@ namespace {
 int runClient(const QJsonObject &job)
 {
     registerAutomationTypes();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    AutomationServer own(bus);
-    std::unique_ptr<TestEnvironment> environment;
+    ClientEnvironment own;
     QString error;
-    if (job.value(u"environment"_s).toBool()) {
-        if (!own.start(error))
-            return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
-        environment = std::make_unique<TestEnvironment>(own);
-    }
+    if (!own.start(job.value(u"environment"_s).toBool(), error))
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
+    TestEnvironment *environment = own.environment();
     BusEngineRun run;
     BusEngineRun::Wizard wizard;
     wizard.text = job.value(u"text"_s).toString();
@@ -188,7 +185,6 @@ private Q_SLOTS:
     void objectInsideAMessageBoxIsNotCollected();
 
 private:
-    qint64 serverPid(const QString &service) const;
     static bool registerEngineOn(const PrivateSessionBus &bus);
     qint64 startEngine(AutomationObject &engine);
     QProcess *startClient(const QJsonObject &job);
@@ -231,24 +227,13 @@ void tst_EngineServer::cleanup()
         else
             w->close();
     }
-    for (QProcess *client : findChildren<QProcess *>()) {
-        client->kill();
-        client->waitForFinished(10000);
-        delete client;
-    }
+    endClients(this);
     if (m_server) {
         QTRY_COMPARE_WITH_TIMEOUT(m_server->createdObjectCount(), 0, 10000);
         // The next case serves anew, or starts an engine program.
         m_server.reset();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(ClassName::Engine).value(),
-        10000);
-}
-
-qint64 tst_EngineServer::serverPid(const QString &service) const
-{
-    return QDBusConnection::sessionBus().interface()->servicePid(service).value();
+    QVERIFY(waitForNameGone(ClassName::Engine));
 }
 
 qint64 tst_EngineServer::startEngine(AutomationObject &engine)
@@ -258,7 +243,7 @@ qint64 tst_EngineServer::startEngine(AutomationObject &engine)
         qWarning("%s", qPrintable(error));
         return 0;
     }
-    const qint64 pid = serverPid(engine.ref().service);
+    const qint64 pid = servingPid(engine.ref());
     m_serverPids.append(pid);
     return pid;
 }
@@ -282,7 +267,7 @@ void tst_EngineServer::compileOverActivation()
     BusEngineRun run;
     QString error;
     QVERIFY2(run.create(error), qPrintable(error));
-    const qint64 pid = serverPid(run.object().ref().service);
+    const qint64 pid = servingPid(run.object().ref());
     m_serverPids.append(pid);
     QVERIFY(pid > 0);
     BusEngineRun::Wizard wizard;
@@ -421,7 +406,7 @@ void tst_EngineServer::environmentThatIsNoEnvironment()
     BusEngineRun run(bus);
     QString error;
     QVERIFY2(run.create(error), qPrintable(error));
-    m_serverPids.append(bus.interface()->servicePid(run.object().ref().service).value());
+    m_serverPids.append(servingPid(run.object().ref(), bus));
     AutomationObject &engine = run.object();
     BusEngineRun::Wizard wizard;
     wizard.text = u"[<ProjDir>] <VBVersion>\r\n"_s;
@@ -613,7 +598,7 @@ void tst_EngineServer::programOutlivesAVanishedClientUntilItsRunEnds()
     QCOMPARE(ref.size(), 2);
     const ObjectRef engineRef{QString::fromUtf8(ref[0]),
                               QDBusObjectPath(QString::fromUtf8(ref[1]))};
-    const qint64 pid = serverPid(engineRef.service);
+    const qint64 pid = servingPid(engineRef);
     QVERIFY(pid > 0);
     m_serverPids.append(pid);
     // Its prompt dialog keeps the program.
@@ -645,12 +630,8 @@ void tst_EngineServer::serveInProcess()
 
 QProcess *tst_EngineServer::startClient(const QJsonObject &job)
 {
-    auto *client = new QProcess(this);
-    client->setProcessChannelMode(QProcess::SeparateChannels);
-    client->setReadChannel(QProcess::StandardOutput);
-    client->start(QCoreApplication::applicationFilePath(),
-                  {u"--client"_s, u"run"_s, QString::fromUtf8(QJsonDocument(job).toJson())});
-    return client;
+    return startClientProcess(
+        this, {u"run"_s, QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact))});
 }
 
 QJsonObject tst_EngineServer::clientReport(QProcess *client)
@@ -872,7 +853,7 @@ void tst_EngineServer::announcementsKeepACachingClientTrue()
     BusEngineRun run;
     QString error;
     QVERIFY2(run.create(error), qPrintable(error));
-    m_serverPids.append(serverPid(run.object().ref().service));
+    m_serverPids.append(servingPid(run.object().ref()));
     AutomationObject &engine = run.object();
     const QString path = engine.ref().path.path();
     PropertyWatch &watch = *run.watch();

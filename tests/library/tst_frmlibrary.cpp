@@ -24,7 +24,9 @@
 #include "library/ui/partitionbar.h"
 #include "support/dialoganswers.h"
 #include "support/testcatalog.h"
+#include "support/unwritablesettings.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -187,6 +189,16 @@ private Q_SLOTS:
     void exitStoresTheSelectedWizard_data();
     void exitStoresTheSelectedWizard();
     void closingPublishesFavourites();
+    void inputGoesThroughMenuClick_data();
+    void inputGoesThroughMenuClick();
+    void keyboardOpensMenusAndPopups_data();
+    void keyboardOpensMenusAndPopups();
+    void everyMenuItemHasAnAccessKey();
+    void modelsStaySoundThroughCommands_data();
+    void modelsStaySoundThroughCommands();
+    void lastFolderIsRevealedAtTheNextStart_data();
+    void lastFolderIsRevealedAtTheNextStart();
+    void settingsThatCannotBeWrittenAtClose();
     void expansionIsNotKeptFromRunToRun();
     void helpCommands_data();
     void helpCommands();
@@ -1325,11 +1337,8 @@ void tst_FrmLibrary::databaseChoiceThatCannotBeRecorded()
     QString error;
     QVERIFY2(catalogCreate(second, error), qPrintable(error));
     QVERIFY(openWindow());
-    // A folder where the settings file should be: nothing can be written.
-    const QString file = settingsFile(appKey());
-    QVERIFY(QFile::remove(file));
-    QVERIFY(QDir().mkpath(file));
-    const auto restore = qScopeGuard([&] { QDir(file).removeRecursively(); });
+    UnwritableSettings unwritable;
+    QVERIFY(unwritable.isValid());
     DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, second); });
     m_window->MenuClick(Database);
     QCOMPARE(dbDatabaseName(), second);
@@ -1471,6 +1480,220 @@ void tst_FrmLibrary::closingPublishesFavourites()
              (QStringList{u"Wizard1=About box"_s, u"Folder1= Catalog\\Forms"_s, u"Count=1"_s}));
     QCOMPARE(sectionLines(iniFilePath(iniFileName()), u"AddIn16"_s), QStringList{u"Count=0"_s});
     QVERIFY(!libraryProcess().VBInstance);
+}
+
+void tst_FrmLibrary::settingsThatCannotBeWrittenAtClose()
+{
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    clickOutline(u"Forms"_s);
+    {
+        UnwritableSettings unwritable;
+        QVERIFY(unwritable.isValid());
+        m_window->close();
+        QTRY_VERIFY(!m_window);
+    }
+    // The user learns it once, as the window goes; the favourites report for themselves.
+    const QString told = u"The window closes, but its settings could not be written: the next "
+                         "start shows it as it was before this run."_s;
+    QCOMPARE(shownMessages().count(told), 1);
+    QCOMPARE(shownMessages().last(), told);
+    // What was saved before is still there.
+    QCOMPARE(getSetting(appKey(), u"Directory"_s, u"TreeID"_s, QString()).toInt(),
+             m_catalog->tools);
+}
+
+void tst_FrmLibrary::inputGoesThroughMenuClick_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("busy"); // another command runs meanwhile
+    QTest::addColumn<QList<int>>("selection");
+    QTest::addColumn<int>("operation"); // of the clipboard
+    QTest::addColumn<QStringList>("messages");
+    const int none = LibraryClipboard::NoOperation;
+    const QStringList noEngine{u"No wizard engine is installed."_s};
+    QTest::newRow("Ctrl+X cuts the selected wizard")
+        << u"cut"_s << false << QList<int>{0} << int(LibraryClipboard::Move) << QStringList();
+    QTest::newRow("Ctrl+X during a command is dropped")
+        << u"cut"_s << true << QList<int>{0} << none << QStringList();
+    QTest::newRow("Invert Selection toggles every row")
+        << u"invert"_s << false << QList<int>{1, 2} << none << QStringList();
+    QTest::newRow("Invert Selection during a command is dropped")
+        << u"invert"_s << true << QList<int>{0} << none << QStringList();
+    QTest::newRow("a double click runs the wizard")
+        << u"double click"_s << false << QList<int>{0} << none << noEngine;
+    QTest::newRow("a double click during a command is dropped")
+        << u"double click"_s << true << QList<int>{0} << none << QStringList();
+}
+
+void tst_FrmLibrary::inputGoesThroughMenuClick()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, busy);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    clickList(0);
+    QTRY_COMPARE(QApplication::focusWidget(), m_window->list());
+    // A command that runs lets events in: what arrives meanwhile is dropped by the dispatcher.
+    libraryProcess().CommandRunning = busy;
+    QTreeView *list = m_window->list();
+    if (input == u"cut"_s) {
+        QTest::keySequence(list, QKeySequence(Qt::CTRL | Qt::Key_X));
+    } else if (input == u"invert"_s) {
+        m_window->menus().item(InvertSelection)->trigger();
+    } else {
+        const QPoint at = list->visualRect(m_window->listModel().index(0, 0)).center();
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    libraryProcess().CommandRunning = false;
+    QTEST(selectedListRows(), "selection");
+    QTEST(int(libraryProcess().clipboard.Operation), "operation");
+    QTEST(shownMessages(), "messages");
+    if (libraryProcess().clipboard.Operation == LibraryClipboard::Move)
+        QCOMPARE(libraryProcess().SelectedWizardIDs, QList<qint32>{m_catalog->alpha});
+}
+
+void tst_FrmLibrary::keyboardOpensMenusAndPopups_data()
+{
+    QTest::addColumn<bool>("inList"); // the list has the keyboard, else the outline
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opens"); // "menu bar", or the pop-up of the pane
+    QTest::newRow("F10 in the outline") << false << int(Qt::Key_F10) << 0 << u"menu bar"_s;
+    QTest::newRow("Alt alone in the list") << true << int(Qt::Key_Alt) << 0 << u"menu bar"_s;
+    QTest::newRow("Shift+F10 in the outline")
+        << false << int(Qt::Key_F10) << int(Qt::ShiftModifier) << u"pop-up"_s;
+    QTest::newRow("Shift+F10 in the list")
+        << true << int(Qt::Key_F10) << int(Qt::ShiftModifier) << u"pop-up"_s;
+    QTest::newRow("the menu key in the list") << true << int(Qt::Key_Menu) << 0 << u"pop-up"_s;
+}
+
+void tst_FrmLibrary::keyboardOpensMenusAndPopups()
+{
+    QFETCH(bool, inList);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, opens);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    QVERIFY(openWindow());
+    QApplication::setActiveWindow(m_window);
+    QTreeView *pane = inList ? m_window->list() : m_window->outline();
+    if (inList)
+        clickList(0);
+    pane->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), pane);
+    QTest::keyClick(pane, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *popup = m_window->menus().menu(LibraryMenus::Popup);
+    if (opens == u"menu bar"_s) {
+        QVERIFY(m_window->menuBar()->hasFocus());
+        QCOMPARE(m_window->menuBar()->activeAction(),
+                 m_window->menus().menu(LibraryMenus::File)->menuAction());
+        QVERIFY(!popup->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCOMPARE(QApplication::focusWidget(), pane);
+    } else {
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(m_window->commandContext(), inList ? 2 : 1);
+        QCOMPARE(m_window->menus().item(PopupOpenWizard)->isVisible(), inList);
+        QCOMPARE(m_window->menus().item(PopupCreateFolder)->isVisible(), !inList);
+        popup->hide();
+    }
+    QVERIFY(shownMessages().isEmpty());
+}
+
+void tst_FrmLibrary::everyMenuItemHasAnAccessKey()
+{
+    QVERIFY(openWindow());
+    // Each menu of the bar by its letter, and each item within its menu by a letter.
+    QList<QList<QAction *>> levels{m_window->menuBar()->actions()};
+    for (int m = LibraryMenus::File; m <= LibraryMenus::Popup; ++m)
+        levels.append(m_window->menus().menu(LibraryMenus::Menu(m))->actions());
+    for (const QList<QAction *> &actions : std::as_const(levels)) {
+        QHash<QChar, QString> owners;
+        for (const QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QString caption = action->text();
+            const qsizetype amp = caption.indexOf(u'&');
+            QVERIFY2(amp >= 0 && amp + 1 < caption.size(),
+                     qPrintable(caption + u" has no access key"_s));
+            const QChar letter = caption.at(amp + 1).toUpper();
+            // Within a menu, a letter that two items share moves between them (Help has
+            // "&Search for Help On..." and "&Support"); the menus of the bar each have their own.
+            if (&actions != &levels.constFirst())
+                continue;
+            QVERIFY2(
+                !owners.contains(letter),
+                qPrintable(caption + u" shares its access key with "_s + owners.value(letter)));
+            owners.insert(letter, caption);
+        }
+    }
+}
+
+void tst_FrmLibrary::modelsStaySoundThroughCommands_data()
+{
+    QTest::addColumn<QList<int>>("commands"); // run after clicking Tools in the outline
+    QTest::newRow("Expand Branch, Collapse, Expand One Level")
+        << QList<int>{ExpandBranch, CollapseBranch, ExpandOneLevel};
+    QTest::newRow("Refresh") << QList<int>{ExpandBranch, Refresh};
+    QTest::newRow("sorting both ways")
+        << QList<int>{LibraryCommand::SortByDescription, LibraryCommand::SortByName};
+    QTest::newRow("Select All, Invert, Cut, Paste")
+        << QList<int>{SelectAll, InvertSelection, Cut, Paste};
+    QTest::newRow("hiding and showing the bars")
+        << QList<int>{ViewToolbar, ViewStatusBar, ViewToolbar, ViewStatusBar};
+}
+
+void tst_FrmLibrary::modelsStaySoundThroughCommands()
+{
+    QFETCH(QList<int>, commands);
+    QVERIFY(openWindow());
+    // The window's own models, checked on every change they announce.
+    QAbstractItemModelTester outlineTester(m_window->outline()->model(),
+                                           QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester listTester(m_window->list()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(m_window->outline()->model(), &m_window->outlineModel());
+    QCOMPARE(m_window->list()->model(), &m_window->listModel());
+    clickOutline(u"Tools"_s);
+    for (int command : std::as_const(commands)) {
+        m_window->MenuClick(command);
+        QVERIFY(!QTest::currentTestFailed());
+    }
+    clickOutline(u"Forms"_s);
+    QCOMPARE(listNames(), QStringList{u"About box"_s});
+    QVERIFY(shownMessages().isEmpty());
+}
+
+void tst_FrmLibrary::lastFolderIsRevealedAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("rows"); // of the outline at the next start
+    QTest::newRow("a folder of the root level")
+        << u"Forms"_s << QStringList{u" Catalog"_s, u"Empty"_s, u"Forms"_s, u"Tools"_s};
+    QTest::newRow("a folder deeper down: its parent opens")
+        << u"Deep"_s << QStringList{u" Catalog"_s, u"Empty"_s, u"Forms"_s, u"Tools"_s, u"Deep"_s};
+}
+
+void tst_FrmLibrary::lastFolderIsRevealedAtTheNextStart()
+{
+    QFETCH(QString, folder);
+    QVERIFY(openWindow());
+    // Every folder open, then the one to keep shown.
+    m_window->MenuClick(ExpandBranch);
+    m_window->outline()->expand(outlineIndex(u"Tools"_s));
+    clickOutline(folder);
+    QCOMPARE(selectedOutlineText(), folder);
+    m_window->close();
+    QTRY_VERIFY(!m_window);
+    QVERIFY(openWindow());
+    QCOMPARE(selectedOutlineText(), folder);
+    QStringList rows;
+    for (int row = 0; row < m_window->outlineModel().outlineRowCount(); ++row)
+        rows.append(m_window->outlineModel().rowText(row));
+    QTEST(rows, "rows");
+    QCOMPARE(m_window->settings().TreeID, folder == u"Deep"_s ? m_catalog->deep : m_catalog->forms);
 }
 
 void tst_FrmLibrary::helpCommands_data()

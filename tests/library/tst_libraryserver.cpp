@@ -3,10 +3,13 @@
 // library; the hand-over of a wizard to a kvrneng started by activation; and the real kvrnlib
 // program started by activation, which ends with its window and with its bus.
 
+#include "support/busclients.h"
 #include "support/busengine.h"
+#include "support/dialoganswers.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
+#include "support/unwritablesettings.h"
 
 #include "automation/automationclient.h"
 #include "automation/automationserver.h"
@@ -60,19 +63,14 @@ namespace {
 int runClient(const QJsonObject &job)
 {
     registerAutomationTypes();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    AutomationServer own(bus);
-    std::unique_ptr<TestEnvironment> environment;
+    ClientEnvironment own;
     QString error;
-    if (job.value(u"environment"_s).toBool()) {
-        if (!own.start(error))
-            return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
-        environment = std::make_unique<TestEnvironment>(own);
-    }
-    AutomationObject library;
-    if (!AutomationObject::create(ClassName::Library, library, error, bus))
+    if (!own.start(job.value(u"environment"_s).toBool(), error))
         return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
-    const ObjectRef environmentRef = environment ? environment->ref() : ObjectRef();
+    AutomationObject library;
+    if (!AutomationObject::create(ClassName::Library, library, error))
+        return std::fprintf(stderr, "client: %s\n", qPrintable(error)), 3;
+    const ObjectRef environmentRef = own.ref();
     if (!library.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), error)
         || !library.set(u"VBVersion"_s, QVariant::fromValue(qint16(32)), error)
         || !library.call(u"Execute"_s, {}, nullptr, error))
@@ -140,8 +138,13 @@ private Q_SLOTS:
     void memberOrderOnTheBus();
     void secondLibrary_data();
     void secondLibrary();
+    void executeIsAnsweredBeforeTheDatabaseDialog_data();
+    void executeIsAnsweredBeforeTheDatabaseDialog();
+    void wizardRunsInTheEngine_data();
     void wizardRunsInTheEngine();
     void hitOfTheSearchRunsInTheEngine();
+    void openReachesTheEditor_data();
+    void openReachesTheEditor();
     void editorMissing();
     void programByActivation_data();
     void programByActivation();
@@ -149,10 +152,11 @@ private Q_SLOTS:
 private:
     void serveInProcess();
     frmLibrary *shownWindow() const;
-    QProcess *startClient(const QJsonObject &job);
-    // The engine program started by activation runs the wizard and waits at its question; the
-    // run is cancelled and the program ends.
-    void engineRunsAndIsCancelled(const QString &wizardName);
+    // The engine program started by activation runs the wizard and waits at its question, with
+    // the environment and bit size the library was given; the run is cancelled and the program
+    // ends.
+    void engineRunsAndIsCancelled(const QString &wizardName, qint16 version = 0,
+                                  const TestEnvironment *environment = nullptr);
 
     std::unique_ptr<RegisteredEngine> m_engine;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -201,18 +205,12 @@ void tst_LibraryServer::cleanup()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
-    for (QProcess *client : findChildren<QProcess *>()) {
-        client->kill();
-        client->waitForFinished(10000);
-        delete client;
-    }
+    endClients(this);
     if (m_server) {
         QTRY_COMPARE_WITH_TIMEOUT(m_server->createdObjectCount(), 0, 10000);
         m_server.reset();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(ClassName::Library).value(),
-        10000);
+    QVERIFY(waitForNameGone(ClassName::Library));
 }
 
 void tst_LibraryServer::serveInProcess()
@@ -237,16 +235,6 @@ frmLibrary *tst_LibraryServer::shownWindow() const
     return nullptr;
 }
 
-QProcess *tst_LibraryServer::startClient(const QJsonObject &job)
-{
-    auto *client = new QProcess(this);
-    client->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    client->start(
-        QCoreApplication::applicationFilePath(),
-        {u"--client"_s, QString::fromUtf8(QJsonDocument(job).toJson(QJsonDocument::Compact))});
-    return client;
-}
-
 // ---- In this process --------------------------------------------------------------------------
 
 void tst_LibraryServer::clientShowsTheWindowAndShutsItDown_data()
@@ -262,14 +250,14 @@ void tst_LibraryServer::clientShowsTheWindowAndShutsItDown()
     dbSetDatabaseName(m_starter);
     saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, m_starter);
     serveInProcess();
-    QProcess *client = startClient({{u"environment"_s, environment}});
+    QProcess *client = startJsonClient(this, {{u"environment"_s, environment}});
     QTRY_VERIFY_WITH_TIMEOUT(client->canReadLine(), 30000);
     const QList<QByteArray> said = client->readLine().trimmed().split(' ');
     QCOMPARE(said.value(0), QByteArray("executed"));
 
-    // The window shows the starter catalog.
+    // The window comes up once Execute has been answered, with the starter catalog.
+    QTRY_VERIFY(shownWindow());
     frmLibrary *window = shownWindow();
-    QVERIFY(window);
     QCOMPARE(window->windowTitle(), u"Quorvane Tesselo 97 Library"_s);
     QCOMPARE(window->findChild<QTreeView *>(u"MyOutline"_s), window->outline());
     QCOMPARE(outlineRows(window), StarterFolders);
@@ -369,6 +357,8 @@ void tst_LibraryServer::secondLibrary()
             ObjectRef{otherBus.baseService(), QDBusObjectPath(u"/Environment"_s)}));
         m_messages->answers = {answer};
         library.Execute();
+        // A window to show comes up after the call.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
         QCOMPARE(m_messages->asked.size(), 1);
         QCOMPARE(m_messages->asked.first().text,
                  u"There is already an instance of 'Quorvane Tesselo 97 Library' running. Do "
@@ -388,11 +378,84 @@ void tst_LibraryServer::secondLibrary()
     }
 }
 
+void tst_LibraryServer::executeIsAnsweredBeforeTheDatabaseDialog_data()
+{
+    QTest::addColumn<bool>("choose"); // the starter catalog in the dialog; else Cancel
+    QTest::newRow("another catalog chosen: the window shows it") << true;
+    QTest::newRow("the dialog cancelled: the login's message, and the program ends") << false;
+}
+
+void tst_LibraryServer::executeIsAnsweredBeforeTheDatabaseDialog()
+{
+    QFETCH(bool, choose);
+    // The settings name a catalog that cannot be opened: loading asks for another one.
+    const QString missing = m_scratch.filePath(u"MISSING.MDB"_s);
+    dbSetDatabaseName(missing);
+    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, missing);
+    serveInProcess();
+    QProcess *client = startJsonClient(this, {{u"environment"_s, false}});
+    bool answeredMeanwhile = false;
+    QString caption;
+    DialogAnswers answers([&](QDialog &dialog) {
+        caption = dialog.windowTitle();
+        // The client's Execute has returned while the dialog waits for the user.
+        QEventLoop wait;
+        connect(client, &QProcess::readyReadStandardOutput, &wait, &QEventLoop::quit);
+        QTimer::singleShot(30000, &wait, &QEventLoop::quit);
+        if (!client->canReadLine())
+            wait.exec();
+        answeredMeanwhile = client->canReadLine();
+        if (choose)
+            chooseFile(dialog, m_starter);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!answers.shown.isEmpty(), 30000);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
+    QCOMPARE(caption, u"Current Database"_s);
+    QVERIFY(answeredMeanwhile);
+    QVERIFY(client->readLine().startsWith("executed"));
+    if (choose) {
+        QTRY_VERIFY(shownWindow());
+        QCOMPARE(outlineRows(shownWindow()), StarterFolders);
+        QCOMPARE(getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString()), m_starter);
+        QVERIFY(m_messages->asked.isEmpty());
+        QVERIFY(m_endings.isEmpty());
+    } else {
+        QTRY_COMPARE(m_endings, QList<int>{0});
+        QCOMPARE(m_messages->asked.size(), 1);
+        QVERIFY(m_messages->asked.first().text.startsWith(u"Error occurred in DBLogin: "_s));
+        QVERIFY(!shownWindow());
+    }
+    client->closeWriteChannel();
+    QVERIFY(client->waitForFinished(30000));
+    QCOMPARE(client->exitCode(), 0);
+}
+
+void tst_LibraryServer::wizardRunsInTheEngine_data()
+{
+    QTest::addColumn<bool>("environment"); // an environment of this process given to the library
+    QTest::addColumn<qint16>("version");
+    QTest::newRow("started by itself: no environment, bit size 0") << false << qint16(0);
+    QTest::newRow("from the 32-bit add-in") << true << qint16(32);
+    QTest::newRow("from the 16-bit add-in") << true << qint16(16);
+}
+
 void tst_LibraryServer::wizardRunsInTheEngine()
 {
-    const qint32 id = storeAskingWizard(u"Asks a caption"_s);
+    QFETCH(bool, environment);
+    QFETCH(qint16, version);
+    const QString wizardName = u"Asks a caption, "_s + QString::number(version);
+    const qint32 id = storeAskingWizard(wizardName);
     QVERIFY(id > 0);
     serveInProcess();
+    std::unique_ptr<TestEnvironment> own;
+    if (environment)
+        own = std::make_unique<TestEnvironment>(*m_server);
+    // As a client sets them.
+    {
+        LibraryClass library(*m_host);
+        library.setVBVersion(version);
+        library.setVBInstance(own ? DevEnvironmentProxy::fromRef(own->ref()) : nullptr);
+    }
     QVERIFY(m_host->showWindow());
     frmLibrary *window = m_host->window();
     QVERIFY(window);
@@ -405,11 +468,12 @@ void tst_LibraryServer::wizardRunsInTheEngine()
     QCOMPARE(window->settings().WizardID, id);
     window->MenuClick(LibraryCommand::ExecuteWizard);
     QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
-    engineRunsAndIsCancelled(u"Asks a caption"_s);
+    engineRunsAndIsCancelled(wizardName, version, own.get());
     window->close();
 }
 
-void tst_LibraryServer::engineRunsAndIsCancelled(const QString &wizardName)
+void tst_LibraryServer::engineRunsAndIsCancelled(const QString &wizardName, qint16 version,
+                                                 const TestEnvironment *environment)
 {
     // The engine started by activation runs the wizard: it waits at its question.
     QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
@@ -426,9 +490,17 @@ void tst_LibraryServer::engineRunsAndIsCancelled(const QString &wizardName)
     QString name;
     QVERIFY2(engine.get(u"Name"_s, name, error), qPrintable(error));
     QCOMPARE(name, wizardName);
-    qint16 version = -1;
-    QVERIFY2(engine.get(u"VBVersion"_s, version, error), qPrintable(error));
-    QCOMPARE(version, qint16(0));
+    // The environment and its bit size, handed on as the library got them.
+    qint16 handedVersion = -1;
+    QVERIFY2(engine.get(u"VBVersion"_s, handedVersion, error), qPrintable(error));
+    QCOMPARE(handedVersion, version);
+    ObjectRef handedEnvironment;
+    QVERIFY2(engine.get(u"VBInstance"_s, handedEnvironment, error), qPrintable(error));
+    QCOMPARE(handedEnvironment.isNothing(), !environment);
+    if (environment) {
+        QCOMPARE(handedEnvironment.service, QDBusConnection::sessionBus().baseService());
+        QCOMPARE(handedEnvironment.path, environment->ref().path);
+    }
 
     // The run cancelled, the engine program goes.
     QVERIFY2(BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::Continue, error),
@@ -466,6 +538,86 @@ void tst_LibraryServer::hitOfTheSearchRunsInTheEngine()
     QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
     engineRunsAndIsCancelled(u"Found by its name"_s);
     window->close();
+}
+
+void tst_LibraryServer::openReachesTheEditor_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("writable"); // the settings store can be written
+    QTest::addColumn<bool>("opened");   // the wizard of the list is open in the editor
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Open Wizard of the File menu")
+        << int(LibraryCommand::OpenWizard) << true << true << QString();
+    QTest::newRow("Open Wizard of the list's pop-up menu")
+        << int(LibraryCommand::PopupOpenWizard) << true << true << QString();
+    QTest::newRow("New Wizard: the editor learns the folder")
+        << int(LibraryCommand::NewWizard) << true << false << QString();
+    QTest::newRow("New Wizard with settings that cannot be written: said once")
+        << int(LibraryCommand::NewWizard) << false << false
+        << u"The editor is open, but the settings could not be written: the new wizard goes to "
+           "the folder the editor chose before."_s;
+}
+
+void tst_LibraryServer::openReachesTheEditor()
+{
+    QFETCH(int, command);
+    QFETCH(bool, writable);
+    QFETCH(bool, opened);
+    QFETCH(QString, message);
+    deleteSetting(appKey(), u"Wizard"_s);
+    const QString wizardName = u"Opened by "_s + QString::fromLatin1(QTest::currentDataTag());
+    const qint32 id = storeAskingWizard(wizardName);
+    QVERIFY(id > 0);
+    // A bus of its own where the editor is registered (on the test's bus it is not).
+    PrivateSessionBus other(false);
+    QVERIFY(other.isValid());
+    QString error;
+    QVERIFY2(registerProgramOn(other, u"kvrnedt"_s, error), qPrintable(error));
+    const QString busName = u"library with an editor"_s;
+    const auto disconnect = qScopeGuard([&] { QDBusConnection::disconnectFromBus(busName); });
+    QDBusConnection bus = QDBusConnection::connectToBus(other.address(), busName);
+    QVERIFY(bus.isConnected());
+    QPointer<frmLibrary> window = new frmLibrary(std::make_shared<AutomationHandOver>(bus));
+    const auto closeWindow = qScopeGuard([&] { delete window.data(); });
+    QVERIFY(window->load());
+    window->show();
+    window->ListBoxHasFocus();
+    const int row = window->listModel().rowOfWizard(id);
+    QVERIFY(row >= 0);
+    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
+                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, 0);
+    {
+        UnwritableSettings unwritable;
+        if (writable)
+            unwritable.restore();
+        else
+            QVERIFY(unwritable.isValid());
+        window->MenuClick(command);
+    }
+    QStringList told;
+    for (const ScriptedMessages::Asked &asked : std::as_const(m_messages->asked))
+        told.append(asked.text);
+    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message});
+    // A new wizard goes into the folder the list shows, when that could be recorded.
+    if (command == LibraryCommand::NewWizard)
+        QCOMPARE(getSetting(appKey(), u"Directory"_s, u"TreeID"_s, QString()).toInt(),
+                 writable ? window->settings().TreeID : 0);
+
+    // The editor program started by activation keeps its window up after the library let go.
+    QVERIFY(bus.interface()->isServiceRegistered(ClassName::Editor));
+    const qint64 pid = bus.interface()->servicePid(ClassName::Editor).value();
+    m_programPids.append(pid);
+    QVERIFY(processAlive(pid));
+    // Its window has the wizard: Exit keeps it as the first recent entry as the window closes.
+    AutomationObject editor;
+    QVERIFY2(AutomationObject::create(ClassName::Editor, editor, error, bus), qPrintable(error));
+    QCOMPARE(servingPid(editor.ref(), bus), pid);
+    QVERIFY2(editor.call(u"ShutDown"_s, {}, nullptr, error), qPrintable(error));
+    editor.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+    QCOMPARE(getSetting(appKey(), u"Wizard"_s, u"LastFour1"_s, QString()),
+             opened ? u"Catalog\\"_s + wizardName : QString());
 }
 
 void tst_LibraryServer::editorMissing()
@@ -507,14 +659,14 @@ void tst_LibraryServer::programByActivation()
     QVERIFY(bus.isConnected());
     AutomationObject library;
     QVERIFY2(AutomationObject::create(ClassName::Library, library, error, bus), qPrintable(error));
-    const qint64 pid = bus.interface()->servicePid(library.ref().service).value();
+    const qint64 pid = servingPid(library.ref(), bus);
     m_programPids.append(pid);
     QVERIFY(processAlive(pid));
     QVERIFY2(library.set(u"VBVersion"_s, QVariant::fromValue(qint16(16)), error),
              qPrintable(error));
     QVERIFY2(library.call(u"Execute"_s, {}, nullptr, error), qPrintable(error));
-    // Its window is up: the program holds the name of the library that shows its window.
-    QCOMPARE(bus.interface()->servicePid(LibraryInstance::busName()).value(), pid);
+    // Its window comes up: the program holds the name of the library that shows its window.
+    QTRY_COMPARE(bus.interface()->servicePid(LibraryInstance::busName()).value(), pid);
 
     if (end == u"shutdown"_s) {
         QVERIFY2(library.call(u"ShutDown"_s, {}, nullptr, error), qPrintable(error));

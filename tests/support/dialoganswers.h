@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
@@ -65,6 +67,10 @@ inline void chooseFile(QDialog &dialog, const QString &path)
     if (!files)
         return;
     files->selectFile(path);
+    // A dialog that has read its folder by then may keep its own choice: the name is typed.
+    auto *nameBox = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (nameBox && files->selectedFiles().value(0) != path)
+        nameBox->setText(QFileInfo(path).fileName());
     const auto *buttons = files->findChild<QDialogButtonBox *>();
     for (QAbstractButton *button : buttons->buttons()) {
         if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)

@@ -42,6 +42,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -49,9 +50,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -349,8 +352,31 @@ void click(QWidget *widget, Qt::MouseButton button, Qt::KeyboardModifiers modifi
     QApplication::processEvents();
 }
 
+// Runs `open`, which shows a modal dialog, and saves the dialog as it comes up; then closes it.
+void saveModal(const QString &name, const std::function<void()> &open)
+{
+    QTimer::singleShot(0, qApp, [name] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            std::fprintf(stderr, "kvrnshots: no dialog came up for %s\n", qPrintable(name));
+            return;
+        }
+        QApplication::processEvents();
+        const QString file = g_folder + u'/' + name + u".png"_s;
+        if (dialog->grab().save(file))
+            std::printf("%s\n", qPrintable(file));
+        else
+            std::fprintf(stderr, "kvrnshots: unable to write %s\n", qPrintable(file));
+        if (auto *modal = qobject_cast<QDialog *>(dialog))
+            modal->reject();
+        else
+            dialog->close();
+    });
+    open();
+}
+
 // The library window over the starter catalog, its folders opened, with a folder's wizards in
-// the list; then its two pop-up menus.
+// the list; then its two pop-up menus and its dialogs.
 void libraryWindow()
 {
     frmLibrary window;
@@ -399,6 +425,14 @@ void libraryWindow()
     window.show();
     click(list->viewport(), Qt::RightButton, {}, third.center());
     save(*popup, u"frmLibrary-popup-wizard"_s);
+    popup->hide();
+
+    // The dialogs of its commands, over the window.
+    window.show();
+    click(list->viewport(), Qt::LeftButton, {}, first.center());
+    saveModal(u"frmLibrary-properties"_s, [&] { window.MenuClick(LibraryCommand::Properties); });
+    saveModal(u"frmLibrary-database"_s, [&] { window.MenuClick(LibraryCommand::Database); });
+    saveModal(u"frmLibrary-font"_s, [&] { window.MenuClick(LibraryCommand::Font); });
 }
 
 // The outline of the create and rename dialogs without the library window: its first folder
