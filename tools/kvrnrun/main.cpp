@@ -93,8 +93,6 @@ std::optional<QString> readOptions(const ToolCommandLine &cli, Options &o)
     return std::nullopt;
 }
 
-}
-
 } // namespace
 
 int main(int argc, char **argv)
