@@ -6,12 +6,17 @@
 #include "sqldatabase.h"
 #include "textutil.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +26,11 @@ using namespace Qt::StringLiterals;
 struct CatalogState
 {
     QString databaseName;
+    // The connection of the current login; between logins, the one kept for the next.
     std::unique_ptr<SqlDatabase> database;
+    int schemaVersion = 0; // of the kept connection's catalog when it was checked
+    int loginCount = 0;
+    std::chrono::steady_clock::time_point lastUse; // of the connection, at its last logout
     QString loginError; // why the outermost login of the current nest failed
     int loginErrorNumber = 0;
     qint16 loginDepth = 0;
@@ -33,35 +42,56 @@ namespace {
 
 thread_local CatalogState *t_threadState = nullptr;
 
+CatalogState &processState();
+
 CatalogState &state()
 {
-    static CatalogState s;
-    return t_threadState ? *t_threadState : s;
+    return t_threadState ? *t_threadState : processState();
+}
+
+// Whether `name` is a catalog file this process may open read-write; the checks that need no
+// connection.
+bool catalogFileUsable(const QString &name, DbError &error)
+{
+    error.number = DbError::NotACatalog;
+    if (name.trimmed().isEmpty()) {
+        error.description = u"No catalog file has been chosen."_s;
+        return false;
+    }
+    const QFileInfo file(name);
+    if (!file.exists()) {
+        error.description = u"The catalog file '%1' does not exist."_s.arg(file.absoluteFilePath());
+        return false;
+    }
+    if (!file.isFile()) {
+        error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
+        return false;
+    }
+    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(file.permissions() & writeBits)) {
+        error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+// The catalog's schema version, which changes with every change of its tables; -1 when it
+// cannot be read.
+int schemaVersion(SqlDatabase &db, DbError &error)
+{
+    Recordset version;
+    if (!db.openRecordset(u"PRAGMA schema_version"_s, version, error) || !version.moveFirst(error))
+        return -1;
+    return version.field(0).toInt();
 }
 
 // Opens the catalog file read-write after checking that it is one; writes nothing to a
 // file that is not.
 std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
 {
-    error.number = DbError::NotACatalog;
-    if (name.trimmed().isEmpty()) {
-        error.description = u"No catalog file has been chosen."_s;
+    if (!catalogFileUsable(name, error))
         return nullptr;
-    }
-    const QFileInfo file(name);
-    if (!file.exists()) {
-        error.description = u"The catalog file '%1' does not exist."_s.arg(file.absoluteFilePath());
-        return nullptr;
-    }
-    if (!file.isFile()) {
-        error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
-        return nullptr;
-    }
-    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (!(file.permissions() & writeBits)) {
-        error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());
-        return nullptr;
-    }
     std::unique_ptr<SqlDatabase> db = SqlDatabase::open(name, error);
     if (!db)
         return nullptr;
@@ -71,6 +101,66 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
         return nullptr;
     }
     return db;
+}
+
+// Whether the connection kept from the last login serves the next one: it is open on the
+// same file, that file has not been replaced or written around SQLite, and its tables are
+// as they were when they were checked (another program may have changed them). A failed
+// look at the tables fails the login with `error`.
+bool keptConnectionServes(CatalogState &s, DbError &error)
+{
+    SqlDatabase *db = s.database.get();
+    if (!db || db->path() != QFileInfo(s.databaseName).absoluteFilePath() || db->fileChanged())
+        return false;
+    const int version = schemaVersion(*db, error);
+    return version >= 0 && version == s.schemaVersion;
+}
+
+void closeConnection(CatalogState &s)
+{
+    if (!s.database)
+        return;
+    DbError ignored;
+    s.database->close(ignored);
+    s.database.reset();
+}
+
+CatalogState &processState()
+{
+    static CatalogState s;
+    return s;
+}
+
+// A connection kept between logins is closed once the process's catalog has not been used
+// for this long, so that an idle program holds no file open (and SQLite's side files
+// beside the catalog go). Only the main thread's state, with an event loop, is closed so;
+// every connection closes at the latest when the program ends.
+constexpr int KeptConnectionIdleMs = 2000;
+
+void closeWhenIdle(CatalogState &s)
+{
+    s.lastUse = std::chrono::steady_clock::now();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (&s != &processState() || !app || QThread::currentThread() != app->thread())
+        return;
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(app);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, app, [] {
+            CatalogState &p = processState();
+            const auto idle = std::chrono::steady_clock::now() - p.lastUse;
+            const auto wait = std::chrono::milliseconds(KeptConnectionIdleMs);
+            if (p.loginDepth > 0)
+                timer->start(wait);
+            else if (idle < wait)
+                timer->start(std::chrono::ceil<std::chrono::milliseconds>(wait - idle));
+            else
+                closeConnection(p);
+        });
+    }
+    if (!timer->isActive())
+        timer->start(KeptConnectionIdleMs);
 }
 
 } // namespace
@@ -126,12 +216,28 @@ QString dbDatabaseName()
 
 void dbSetDatabaseName(const QString &path)
 {
-    state().databaseName = path;
+    CatalogState &s = state();
+    if (path != s.databaseName && s.loginDepth == 0)
+        closeConnection(s);
+    s.databaseName = path;
 }
 
 SqlDatabase *dbConnection()
 {
-    return state().database.get();
+    const CatalogState &s = state();
+    return s.loginDepth > 0 ? s.database.get() : nullptr;
+}
+
+void dbCloseKeptConnection()
+{
+    CatalogState &s = state();
+    if (s.loginDepth == 0)
+        closeConnection(s);
+}
+
+int dbLoginCount()
+{
+    return state().loginCount;
 }
 
 int dbLoginDepth()
@@ -142,8 +248,8 @@ int dbLoginDepth()
 void dbReset()
 {
     CatalogState &s = state();
-    s.database.reset();
     s.loginDepth = 0;
+    closeConnection(s);
     s.loginError.clear();
     s.loginErrorNumber = 0;
     s.initialised = false;
@@ -188,8 +294,17 @@ bool DBLogin(QString &errorText)
         errorText = s.loginError;
         return false;
     }
+    ++s.loginCount;
     DbError error;
-    s.database = openCatalog(s.databaseName, error);
+    const bool usable = catalogFileUsable(s.databaseName, error);
+    if (!usable || !keptConnectionServes(s, error)) {
+        closeConnection(s);
+        if (usable && error.number == 0) {
+            s.database = openCatalog(s.databaseName, error);
+            if (s.database && (s.schemaVersion = schemaVersion(*s.database, error)) < 0)
+                closeConnection(s);
+        }
+    }
     if (!s.database) {
         errorText = u"Error occurred in DBLogin: "_s + describedError(s.databaseName, error);
         s.loginError = errorText;
@@ -201,6 +316,12 @@ bool DBLogin(QString &errorText)
     return true;
 }
 
+// The outermost logout keeps the connection for the next login: opening the file, checking
+// its tables and, at the close, folding the write-ahead log back into the file and removing
+// it cost far more than the work of most logins. Commits stay as durable as they were: in
+// WAL mode with synchronous=NORMAL a commit is in the log file once it returns, so it
+// survives the end of the process however it ends (though not a power failure, which the
+// log's checkpoint syncs guard against as before).
 bool DBLogout(QString &errorText)
 {
     CatalogState &s = state();
@@ -209,12 +330,14 @@ bool DBLogout(QString &errorText)
     s.loginDepth = 0;
     if (!s.database)
         return true;
-    std::unique_ptr<SqlDatabase> db = std::move(s.database);
     DbError error;
-    if (!db->close(error)) {
+    if (s.database->inTransaction() && !s.database->rollback(error)) {
+        closeConnection(s);
         errorText = u"Error occurred in DBLogout: "_s + error.description;
         return false;
     }
+    s.database->rememberFileState();
+    closeWhenIdle(s);
     return true;
 }
 

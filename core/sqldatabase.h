@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,18 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class Recordset;
+
+// The size of a file and the time of its last change, to the nanosecond; a file that is not
+// there has an empty stamp.
+struct FileStamp
+{
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified{};
+
+    static FileStamp of(const QString &path);
+    bool operator==(const FileStamp &) const = default;
+};
 
 // One connection to an SQLite file: the engine operations the catalog layer is built on.
 // Statements run one SQL text at a time; a text holding more than one statement fails. The
@@ -36,6 +50,13 @@ public:
     bool useWriteAheadLog(DbError &error);
 
     bool close(DbError &error);
+
+    // Notes the file's size and time of last change, for fileChanged().
+    void rememberFileState();
+    // Whether the file at path() is no longer the one this connection has open (it was
+    // deleted, moved or replaced), or was written since rememberFileState() other than by
+    // commits to the write-ahead log, which every connection sees by itself.
+    bool fileChanged() const;
 
     // Runs one statement that returns no rows; a failing statement has no effect.
     bool execute(const QString &sql, DbError &error);
@@ -70,6 +91,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_statements; // by shape
+    FileStamp m_remembered;
 };
 
 // A static snapshot of a query's result, read in full when it opens, so that a loop over
