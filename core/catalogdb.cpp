@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,7 @@ struct CatalogState
     std::unique_ptr<SqlDatabase> database;
     int schemaVersion = 0; // of the kept connection's catalog when it was checked
     int loginCount = 0;
+    bool loggedIn = false;                         // the current login has its connection
     std::chrono::steady_clock::time_point lastUse; // of the connection, at its last logout
     QString loginError; // why the outermost login of the current nest failed
     int loginErrorNumber = 0;
@@ -103,26 +105,41 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
     return db;
 }
 
+enum class Kept { Serves, Stale, CheckFailed };
+
 // Whether the connection kept from the last login serves the next one: it is open on the
 // same file, that file has not been replaced or written around SQLite, and its tables are
-// as they were when they were checked (another program may have changed them). A failed
-// look at the tables fails the login with `error`.
-bool keptConnectionServes(CatalogState &s, DbError &error)
+// as they were when they were checked (another program may have changed them).
+Kept keptConnection(CatalogState &s, DbError &error)
 {
     SqlDatabase *db = s.database.get();
     if (!db || db->path() != QFileInfo(s.databaseName).absoluteFilePath() || db->fileChanged())
-        return false;
+        return Kept::Stale;
     const int version = schemaVersion(*db, error);
-    return version >= 0 && version == s.schemaVersion;
+    if (version < 0)
+        return Kept::CheckFailed;
+    return version == s.schemaVersion ? Kept::Serves : Kept::Stale;
 }
 
+// Closing folds the write-ahead log into the file. SQLite leaves the log of a file that was
+// moved or deleted where it is, beside the file's old name, for whatever file comes there
+// next to take as its own: it is folded into the file it belongs to first, which empties it,
+// and removed when no file has taken that name.
 void closeConnection(CatalogState &s)
 {
     if (!s.database)
         return;
+    const QString path = s.database->path();
+    const bool moved = s.database->fileChanged() && !FileStamp::of(path).exists;
+    if (s.database->fileChanged())
+        s.database->foldWriteAheadLog();
     DbError ignored;
     s.database->close(ignored);
     s.database.reset();
+    if (moved && FileStamp::of(path + u"-wal"_s).size == 0) {
+        QFile::remove(path + u"-wal"_s);
+        QFile::remove(path + u"-shm"_s);
+    }
 }
 
 CatalogState &processState()
@@ -225,7 +242,7 @@ void dbSetDatabaseName(const QString &path)
 SqlDatabase *dbConnection()
 {
     const CatalogState &s = state();
-    return s.loginDepth > 0 ? s.database.get() : nullptr;
+    return s.loginDepth > 0 && s.loggedIn ? s.database.get() : nullptr;
 }
 
 void dbCloseKeptConnection()
@@ -288,7 +305,7 @@ bool DBLogin(QString &errorText)
 {
     CatalogState &s = state();
     if (s.loginDepth++ > 0) {
-        if (s.database)
+        if (s.loggedIn)
             return true;
         // The outermost login of this nest failed: there is nothing to share.
         errorText = s.loginError;
@@ -296,21 +313,24 @@ bool DBLogin(QString &errorText)
     }
     ++s.loginCount;
     DbError error;
-    const bool usable = catalogFileUsable(s.databaseName, error);
-    if (!usable || !keptConnectionServes(s, error)) {
+    s.loggedIn = false;
+    Kept kept = Kept::Stale;
+    if (!catalogFileUsable(s.databaseName, error))
         closeConnection(s);
-        if (usable && error.number == 0) {
-            s.database = openCatalog(s.databaseName, error);
-            if (s.database && (s.schemaVersion = schemaVersion(*s.database, error)) < 0)
-                closeConnection(s);
-        }
+    else if ((kept = keptConnection(s, error)) == Kept::Stale)
+        closeConnection(s);
+    if (!s.database && error.number == 0) {
+        s.database = openCatalog(s.databaseName, error);
+        if (s.database && (s.schemaVersion = schemaVersion(*s.database, error)) < 0)
+            closeConnection(s);
     }
-    if (!s.database) {
+    if (!s.database || error.number != 0) {
         errorText = u"Error occurred in DBLogin: "_s + describedError(s.databaseName, error);
         s.loginError = errorText;
         s.loginErrorNumber = error.number;
         return false;
     }
+    s.loggedIn = true;
     s.loginError.clear();
     s.loginErrorNumber = 0;
     return true;
@@ -328,7 +348,8 @@ bool DBLogout(QString &errorText)
     if (--s.loginDepth > 0)
         return true;
     s.loginDepth = 0;
-    if (!s.database)
+    const bool loggedIn = std::exchange(s.loggedIn, false);
+    if (!s.database || !loggedIn)
         return true;
     DbError error;
     if (s.database->inTransaction() && !s.database->rollback(error)) {

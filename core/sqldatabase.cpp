@@ -176,6 +176,12 @@ bool SqlDatabase::fileChanged() const
     return !now.exists || !(now == m_remembered);
 }
 
+void SqlDatabase::foldWriteAheadLog()
+{
+    if (m_db)
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 bool SqlDatabase::execute(const QString &sql, DbError &error)
 {
     return run(sql, nullptr, error);

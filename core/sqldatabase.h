@@ -57,6 +57,9 @@ public:
     // deleted, moved or replaced), or was written since rememberFileState() other than by
     // commits to the write-ahead log, which every connection sees by itself.
     bool fileChanged() const;
+    // Copies the write-ahead log's pages into the file this connection has open and empties
+    // the log. A maintenance step, not a statement: the fault injection seam leaves it alone.
+    void foldWriteAheadLog();
 
     // Runs one statement that returns no rows; a failing statement has no effect.
     bool execute(const QString &sql, DbError &error);
