@@ -33,6 +33,7 @@ struct CatalogState
     int loginCount = 0;
     bool loggedIn = false;                         // the current login has its connection
     std::chrono::steady_clock::time_point lastUse; // of the connection, at its last logout
+    QList<QPair<QString, std::function<void()>>> afterLogout; // by key, in order of arrival
     QString loginError; // why the outermost login of the current nest failed
     int loginErrorNumber = 0;
     qint16 loginDepth = 0;
@@ -252,6 +253,22 @@ void dbCloseKeptConnection()
         closeConnection(s);
 }
 
+void dbAfterLogout(const QString &key, std::function<void()> action)
+{
+    CatalogState &s = state();
+    if (s.loginDepth <= 0) {
+        action();
+        return;
+    }
+    for (auto &[waiting, queued] : s.afterLogout) {
+        if (waiting == key) {
+            queued = std::move(action);
+            return;
+        }
+    }
+    s.afterLogout.append({key, std::move(action)});
+}
+
 int dbLoginCount()
 {
     return state().loginCount;
@@ -266,6 +283,7 @@ void dbReset()
 {
     CatalogState &s = state();
     s.loginDepth = 0;
+    s.afterLogout.clear();
     closeConnection(s);
     s.loginError.clear();
     s.loginErrorNumber = 0;
@@ -348,6 +366,10 @@ bool DBLogout(QString &errorText)
     if (--s.loginDepth > 0)
         return true;
     s.loginDepth = 0;
+    const auto afterLogout = qScopeGuard([&s] {
+        for (const auto &entry : std::exchange(s.afterLogout, {}))
+            entry.second();
+    });
     const bool loggedIn = std::exchange(s.loggedIn, false);
     if (!s.database || !loggedIn)
         return true;

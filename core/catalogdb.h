@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class SqlDatabase;
@@ -93,6 +94,10 @@ SqlDatabase *dbConnection();
 int dbLoginDepth();
 // How many outermost logins this thread's catalog state has made.
 int dbLoginCount();
+// Runs `action` at the end of the current outermost login, or now outside a login; a later
+// action of the same `key` replaces one still waiting. For records such as the current folder
+// in the settings store, of whose many updates in one login only the last one counts.
+void dbAfterLogout(const QString &key, std::function<void()> action);
 
 // The outermost DBLogout keeps its connection for the next login of the same catalog file,
 // which takes it unless the file has been deleted, replaced or changed around SQLite
