@@ -365,16 +365,16 @@ void tst_MyOutline::expandShowsThePath()
                           u"Expanding ' Catalog\\A\\A1'"_s}));
 }
 
-// Expand Branch opens the catalog once for all the folders it reads.
+// Expand Branch logs in to the catalog once for all the folders it reads.
 void tst_MyOutline::expandBranchHoldsOneLogin()
 {
     Outline outline(QStringList{});
     QVERIFY(storeLargeTree());
     QVERIFY(outline.rebuild());
-    const int opened = SqlDatabase::openCount();
+    const int logins = dbLoginCount();
     QString error;
     QVERIFY2(outline.model.expandBranch(outline.window, 0, error), qPrintable(error));
-    QCOMPARE(SqlDatabase::openCount(), opened + 1);
+    QCOMPARE(dbLoginCount(), logins + 1);
     QCOMPARE(outline.model.outlineRowCount(), LargeCatalogFolders + 1);
 }
 
