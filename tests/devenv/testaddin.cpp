@@ -2,7 +2,8 @@
 // add-in: ConnectAddIn puts the submenu "&Test Add-In" with the command "&Insert Greeting"
 // into the Add-Ins menu; choosing the command inserts a greeting into the selected component
 // through the environment object; DisconnectAddIn takes the entries away again. What it does
-// is written, a line each, to the log file.
+// is written, a line each, to the log file; the environment object it was handed to the log
+// file's name with ".ref" added, as its bus name and path.
 //
 //   devenvtestaddin --class=NAME --log=FILE [--mode=MODE] -Embedding
 //
@@ -116,6 +117,9 @@ public:
         QString project;
         DevEnvironmentProxy(env, bus).activeProjectFileName(project, error);
         log(u"connected "_s + project);
+        // Where a test finds the environment object it was handed.
+        writeTextFile(options().log + u".ref"_s, env.service + u' ' + env.path.path(), false,
+                      error);
         return true;
     }
 

@@ -184,6 +184,7 @@ void tst_DevEnvBus::cleanup()
 
 void tst_DevEnvBus::writeVbIni(const QByteArray &text)
 {
+    QVERIFY(QDir().mkpath(settingsFolder()));
     QFile file(iniFilePath(u"VB.INI"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
