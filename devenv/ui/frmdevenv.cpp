@@ -55,6 +55,7 @@ frmDevEnv::frmDevEnv(DevProject &project, AddInMenu &menu, bool sixteenBit, QWid
     split->addWidget(m_components);
     split->addWidget(m_code);
     split->setStretchFactor(1, 3);
+    split->setSizes({200, 700});
     setCentralWidget(split);
     statusBar()->setObjectName(u"staStatus"_s);
     resize(900, 600);
