@@ -118,6 +118,11 @@ void DevProject::select(int index)
     Q_EMIT selectionChanged(index);
 }
 
+QString DevProject::componentNameAt(int index) const
+{
+    return index >= 0 && index < m_components.size() ? m_components.at(index).name : QString();
+}
+
 qsizetype DevProject::caret() const
 {
     return m_selected >= 0 ? m_carets.at(m_selected) : 0;

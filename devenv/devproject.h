@@ -1,5 +1,6 @@
 #pragma once
 
+#include "projectaccess.h"
 #include "projectfile.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ struct DevComponent
 // The project open in the development environment: the project file, its components, the
 // selected component with the caret in its code, and whether anything changed since the
 // project was opened or saved. Positions are stored positions (a line break counts two).
-class DevProject : public QObject
+class DevProject : public QObject, public ProjectAccess
 {
     Q_OBJECT
 public:
@@ -31,13 +32,14 @@ public:
     // Writes the project file and every component's file.
     bool save(QString &errorText);
 
-    bool isOpen() const { return !m_fileName.isEmpty(); }
-    QString fileName() const { return m_fileName; }
+    bool isOpen() const override { return !m_fileName.isEmpty(); }
+    QString fileName() const override { return m_fileName; }
     bool isChanged() const { return m_changed; }
     const QList<DevComponent> &components() const { return m_components; }
 
     // -1 when the project has no component.
-    int selectedIndex() const { return m_selected; }
+    int selectedIndex() const override { return m_selected; }
+    QString componentNameAt(int index) const override;
     void select(int index);
     qsizetype caret() const;
     void setCaret(qsizetype position);
@@ -46,9 +48,9 @@ public:
     void setCode(int index, const QString &code);
     // Puts the text of a file into a component's code: the selected one at the caret (which
     // ends up after the text), another at its end.
-    bool insertFile(int index, const QString &path, QString &errorText);
+    bool insertFile(int index, const QString &path, QString &errorText) override;
     // A file joins the project as a new component.
-    bool addFile(const QString &path, QString &errorText);
+    bool addFile(const QString &path, QString &errorText) override;
 
     // The name a component file gives itself (its VB_Name attribute), else its base name.
     static QString componentName(const QString &code, const QString &path);

@@ -5,7 +5,7 @@
 #include "automation/automationserver.h"
 #include "automation/classnames.h"
 #include "devenv/addinmenu.h"
-#include "devenv/devproject.h"
+#include "devenv/projectaccess.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -52,12 +52,9 @@ const AutomationClass &componentClass()
 {
     static const AutomationClass &cls = partClass(
         DevEnv::Component, u"A component of the project."_s, [](AutomationClassBuilder<Part> b) {
-            b.readOnly<QString>(u"Name"_s, u"The component's name."_s,
-                                [](Part &p) {
-                                    const auto &components = p.objects.project().components();
-                                    return p.index < components.size() ? components.at(p.index).name
-                                                                       : QString();
-                                })
+            b.readOnly<QString>(
+                 u"Name"_s, u"The component's name."_s,
+                 [](Part &p) { return p.objects.project().componentNameAt(p.index); })
                 .method<void, QString>(
                     u"InsertFile"_s, u"Puts the text of a file into the component's code."_s,
                     {u"Path"_s}, [](Part &p, Call &call, QString path) {
@@ -236,7 +233,7 @@ ObjectRef menuEntryRef(DevEnvObjects &objects, AddInMenuItem *item)
     return server.exportObject(part, menuLineClass());
 }
 
-DevEnvObjects::DevEnvObjects(AutomationServer &server, DevProject &project, AddInMenu &menu,
+DevEnvObjects::DevEnvObjects(AutomationServer &server, ProjectAccess &project, AddInMenu &menu,
                              QObject *parent)
     : QObject(parent)
     , m_server(server)

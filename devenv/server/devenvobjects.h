@@ -9,7 +9,7 @@
 
 class AddInMenu;
 class AutomationServer;
-class DevProject;
+class ProjectAccess;
 class QDBusConnection;
 class QDBusServiceWatcher;
 
@@ -23,7 +23,7 @@ class DevEnvObjects : public QObject
 {
     Q_OBJECT
 public:
-    DevEnvObjects(AutomationServer &server, DevProject &project, AddInMenu &menu,
+    DevEnvObjects(AutomationServer &server, ProjectAccess &project, AddInMenu &menu,
                   QObject *parent = nullptr);
     ~DevEnvObjects() override;
 
@@ -33,7 +33,7 @@ public:
 
     ObjectRef applicationRef() const { return m_application; }
     AutomationServer &server() const { return m_server; }
-    DevProject &project() const { return m_project; }
+    ProjectAccess &project() const { return m_project; }
     AddInMenu &menu() const { return m_menu; }
 
     // Follows a program on the bus (a unique name): ownerGone when it leaves.
@@ -53,7 +53,7 @@ Q_SIGNALS:
 
 private:
     AutomationServer &m_server;
-    DevProject &m_project;
+    ProjectAccess &m_project;
     AddInMenu &m_menu;
     QDBusServiceWatcher *m_watcher;
     ObjectRef m_application;
