@@ -54,8 +54,11 @@ bool AddInHost::connectOne(const QString &className, QString &errorText)
     m_objects.watchOwner(loaded.owner);
     m_loaded.push_back(std::move(loaded));
     const QString owner = m_loaded.back().owner;
-    if (!addIn.call(u"ConnectAddIn"_s, {QVariant::fromValue(m_objects.applicationRef())}, nullptr,
-                    errorText)) {
+    m_connecting = owner;
+    const bool connected = addIn.call(
+        u"ConnectAddIn"_s, {QVariant::fromValue(m_objects.applicationRef())}, nullptr, errorText);
+    m_connecting.clear();
+    if (!connected) {
         // What it made before it failed goes with it.
         m_objects.menu().removeOwnedBy(owner);
         std::erase_if(m_loaded, [&](const Loaded &l) { return l.owner == owner; });
@@ -85,7 +88,7 @@ void AddInHost::gone(const QString &owner)
 {
     const auto it = std::find_if(m_loaded.begin(), m_loaded.end(),
                                  [&](const Loaded &l) { return l.owner == owner; });
-    if (it == m_loaded.end())
+    if (it == m_loaded.end() || owner == m_connecting)
         return;
     const QString className = it->className;
     m_loaded.erase(it);

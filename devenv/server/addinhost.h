@@ -43,4 +43,5 @@ private:
 
     DevEnvObjects &m_objects;
     std::vector<Loaded> m_loaded;
+    QString m_connecting; // the owner whose ConnectAddIn runs: its failure is reported there
 };
