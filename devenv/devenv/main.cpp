@@ -4,7 +4,8 @@
 //
 // Opens the project file, serves the environment's object model on the session bus, loads
 // the add-ins listed in section Add-Ins32 of "VB.INI" (Add-Ins16 with --16) and unloads them
-// when its window closes.
+// when its window closes, or when it is asked to end (SIGTERM, SIGINT, SIGHUP), which closes the
+// window as the user would.
 
 #include "automation/automationserver.h"
 #include "automation/objectref.h"
@@ -20,6 +21,7 @@
 #include "devenv/server/addinhost.h"
 #include "devenv/server/devenvobjects.h"
 #include "devenv/ui/frmdevenv.h"
+#include "endrequest.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -58,6 +60,7 @@ int main(int argc, char **argv)
     frmDevEnv window(project, menu, sixteenBit);
     QObject::connect(&addIns, &AddInHost::status, &window, &frmDevEnv::showStatus);
     window.show();
+    onEndRequest([&window] { window.close(); });
     if (!arguments.isEmpty())
         window.openProject(arguments.first());
     QTimer::singleShot(0, &addIns, [&] { addIns.connectAll(addInsToLoad(sixteenBit)); });

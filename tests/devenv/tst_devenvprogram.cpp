@@ -34,6 +34,7 @@ private Q_SLOTS:
 
     void servesItsProjectAndLoadsItsAddIns_data();
     void servesItsProjectAndLoadsItsAddIns();
+    void endingUnloadsItsAddIns();
     void endsWithItsBus();
 
 private:
@@ -138,6 +139,26 @@ void tst_DevEnvProgram::servesItsProjectAndLoadsItsAddIns()
     devenv->kill();
     QVERIFY(devenv->waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+}
+
+void tst_DevEnvProgram::endingUnloadsItsAddIns()
+{
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    QFile ini(iniFilePath(u"VB.INI"_s));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write((u"[Add-Ins32]\r\n%1=1\r\n"_s.arg(AddIn)).toUtf8());
+    ini.close();
+    QTemporaryDir projectDir;
+    const QString project = copySampleProject(projectDir.path());
+    QProcess *devenv = start({project});
+    const QString log = m_dir.filePath(u"addin.log"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(log).size(), 1, 30000);
+    // Asked to end, it closes its window as the user would: the add-in is told first.
+    devenv->terminate();
+    QVERIFY(devenv->waitForFinished(30000));
+    QCOMPARE(devenv->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(devenv->exitCode(), 0);
+    QCOMPARE(logLines(log), (QStringList{u"connected "_s + project, u"disconnected"_s}));
 }
 
 void tst_DevEnvProgram::endsWithItsBus()

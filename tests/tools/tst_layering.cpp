@@ -158,10 +158,11 @@ const std::vector<Level> levelTable = {
      {"core", "devenv", "automation"},
      {"QtCore", "QtDBus"},
      {}},
+    // unistd.h: the pipe that carries a request to end from its signal handler to the event loop.
     {"devenv/devenv",      "devenv",
      {"core", "core/ui", "devenv", "devenv/ui", "automation", "devenv/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
-     {}},
+     {"unistd.h"}},
 };
 // clang-format on
 
