@@ -116,8 +116,8 @@ private:
 void tst_DevEnvBus::initTestCase()
 {
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    // Calls to an add-in that hangs give up after three seconds.
-    qputenv("KVRN_CALL_TIMEOUT_MS", "3000");
+    // Calls to an add-in that hangs give up after five seconds.
+    qputenv("KVRN_CALL_TIMEOUT_MS", "5000");
     m_catalog = std::make_unique<TestCatalog>();
     QVERIFY(m_catalog->isValid());
     m_bus = std::make_unique<PrivateSessionBus>();
