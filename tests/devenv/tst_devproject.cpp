@@ -311,7 +311,7 @@ void tst_DevProject::addInsListed_data()
     QTest::addColumn<bool>("sixteenBit");
     QTest::addColumn<QStringList>("classes");
 
-    const QByteArray ini = "[Visual Basic]\r\nvbpath=C:\\VB\r\n"
+    const QByteArray ini = "[Options]\r\nFolder=/opt/tools\r\n"
                            "[Add-Ins32]\r\nOne.Application=1\r\nTwo.Application=0\r\n"
                            "Three.Application=1\r\none.application=1\r\n"
                            "[Add-Ins16]\r\nSixteen.Application=1\r\nOff.Application=\r\n";
