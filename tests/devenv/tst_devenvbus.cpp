@@ -224,7 +224,7 @@ void tst_DevEnvBus::environmentProxyCalls_data()
     QTest::addColumn<QString>("codeStart"); // of the selected component, in the window
 
     const QStringList sample{u"Form1 (Form)"_s, u"Module1 (Module)"_s};
-    const QString formStart = u"VERSION 4.00\n"_s;
+    const QString formStart = u"Attribute VB_Name = \"Form1\"\n"_s;
     QTest::newRow("the project's file")
         << u"FileName"_s << QString() << true << u"Project1.vbp"_s << sample << formStart;
     QTest::newRow("no project open")

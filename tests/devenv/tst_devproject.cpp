@@ -35,8 +35,7 @@ QByteArray readFile(const QString &path)
 // "name=bytes" pairs, files of a project folder.
 using Files = QList<QPair<QString, QByteArray>>;
 
-const QByteArray FormFile = "VERSION 4.00\r\nBegin VB.Form frmMain\r\nEnd\r\n"
-                            "Attribute VB_Name = \"frmMain\"\r\nOption Explicit\r\n";
+const QByteArray FormFile = "Attribute VB_Name = \"frmMain\"\r\nOption Explicit\r\n";
 const QByteArray ModuleFile = "Attribute VB_Name = \"modTools\"\r\nPublic X As Long\r\n";
 
 } // namespace

@@ -75,7 +75,7 @@ void tst_FrmDevEnv::captionCarriesTheChangedMark()
     QVERIFY(!m_window->isWindowModified());
     QFile form(m_dir->filePath(u"Form1.frm"_s));
     QVERIFY(form.open(QIODevice::ReadOnly));
-    QVERIFY(form.readAll().startsWith("xVERSION 4.00\r\n"));
+    QVERIFY(form.readAll().startsWith("xAttribute VB_Name = \"Form1\"\r\n"));
     frmDevEnv sixteen(*m_project, *m_menu, true);
     QCOMPARE(sixteen.windowTitle(), u"Project1 [*] - Development Environment (16-bit)"_s);
 }
@@ -83,7 +83,7 @@ void tst_FrmDevEnv::captionCarriesTheChangedMark()
 void tst_FrmDevEnv::codeFollowsTheSelection()
 {
     QCOMPARE(m_window->lstComponents()->count(), 2);
-    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"VERSION 4.00\n"_s));
+    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"Attribute VB_Name = \"Form1\"\n"_s));
     m_window->lstComponents()->setCurrentRow(1);
     QCOMPARE(m_project->selectedIndex(), 1);
     QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"Attribute VB_Name = \"Module1\"\n"_s));
@@ -100,9 +100,9 @@ void tst_FrmDevEnv::insertLandsAtTheCaret()
 {
     // The caret after the first line break: the stored position counts it as two.
     QTextCursor cursor = m_window->txtCode()->textCursor();
-    cursor.setPosition(13);
+    cursor.setPosition(28);
     m_window->txtCode()->setTextCursor(cursor);
-    QCOMPARE(m_project->caret(), qsizetype(14));
+    QCOMPARE(m_project->caret(), qsizetype(29));
     const QString path = m_dir->filePath(u"text.txt"_s);
     QFile text(path);
     QVERIFY(text.open(QIODevice::WriteOnly));
@@ -111,12 +111,12 @@ void tst_FrmDevEnv::insertLandsAtTheCaret()
     QString error;
     QVERIFY(m_project->insertFile(0, path, error));
     QVERIFY(m_window->txtCode()->toPlainText().startsWith(
-        u"VERSION 4.00\n' one\n' two\nBegin VB.Form Form1\n"_s));
-    QCOMPARE(m_window->txtCode()->textCursor().position(), 25);
+        u"Attribute VB_Name = \"Form1\"\n' one\n' two\nOption Explicit\n"_s));
+    QCOMPARE(m_window->txtCode()->textCursor().position(), 40);
     // Typing goes on after the inserted text.
     QTest::keyClicks(m_window->txtCode(), u"'"_s);
     QVERIFY(m_project->components().at(0).code.startsWith(
-        u"VERSION 4.00\r\n' one\r\n' two\r\n'Begin"_s));
+        u"Attribute VB_Name = \"Form1\"\r\n' one\r\n' two\r\n'Option"_s));
 }
 
 void tst_FrmDevEnv::badProjectKeepsTheOpenOne()
@@ -127,7 +127,7 @@ void tst_FrmDevEnv::badProjectKeepsTheOpenOne()
     QCOMPARE(m_messages->asked.value(0).text,
              u"The project file '%1' could not be opened: File not found."_s.arg(missing));
     QCOMPARE(m_project->fileName(), m_projectFile);
-    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"keptVERSION"_s));
+    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"keptAttribute"_s));
     QVERIFY(m_window->isWindowModified());
 }
 
@@ -138,8 +138,8 @@ void tst_FrmDevEnv::closingWithChanges_data()
     QTest::addColumn<QByteArray>("formStart");
 
     QTest::newRow("Yes saves and closes") << MessageResponse::Yes << true << QByteArray("x");
-    QTest::newRow("No closes without saving") << MessageResponse::No << true << QByteArray("V");
-    QTest::newRow("Cancel keeps the window") << MessageResponse::Cancel << false << QByteArray("V");
+    QTest::newRow("No closes without saving") << MessageResponse::No << true << QByteArray("A");
+    QTest::newRow("Cancel keeps the window") << MessageResponse::Cancel << false << QByteArray("A");
 }
 
 void tst_FrmDevEnv::closingWithChanges()
