@@ -129,7 +129,7 @@ const std::vector<Level> levelTable = {
      {}},
     {"tools/kvrnshots",    "kvrnshots",
      {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "library", "library/ui",
-      "about", "tools"},
+      "about", "tools", "devenv", "devenv/ui"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
     // Level 4: the editor server, on the editor's windows and the start of every server
@@ -144,6 +144,25 @@ const std::vector<Level> levelTable = {
       "editor/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
+    // The development environment: its project and Add-Ins menu without a window, its window,
+    // its object model on the bus, and its program.
+    {"devenv",             "devenvcore",
+     {"core"},
+     {"QtCore"},
+     {}},
+    {"devenv/ui",          "devenvui",
+     {"core", "core/ui", "devenv"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
+    {"devenv/server",      "devenvserver",
+     {"core", "devenv", "automation"},
+     {"QtCore", "QtDBus"},
+     {}},
+    // unistd.h: the pipe that carries a request to end from its signal handler to the event loop.
+    {"devenv/devenv",      "devenv",
+     {"core", "core/ui", "devenv", "devenv/ui", "automation", "devenv/server"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {"unistd.h"}},
 };
 // clang-format on
 

@@ -13,6 +13,9 @@
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
+#include "devenv/addinmenu.h"
+#include "devenv/devproject.h"
+#include "devenv/ui/frmdevenv.h"
 #include "editor/editorprocess.h"
 #include "editor/editorsettings.h"
 #include "editor/findsettings.h"
@@ -48,7 +51,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -435,6 +440,54 @@ void libraryWindow()
     saveModal(u"frmLibrary-font"_s, [&] { window.MenuClick(LibraryCommand::Font); });
 }
 
+// The development environment on the sample project, its Add-Ins menu open on the entries an
+// add-in of the suite puts there.
+void developmentEnvironment()
+{
+    DevProject project;
+    AddInMenu menu;
+    frmDevEnv window(project, menu, false);
+    QString error;
+    project.open(QCoreApplication::applicationDirPath() + u"/sample/Project1.vbp"_s, error);
+    project.select(1);
+    save(window, u"frmDevEnv"_s);
+
+    AddInMenuItem *suite = menu.addMenu(u"&Quorvane Tesselo 97"_s, QString());
+    suite->add(u"&Library..."_s, QString());
+    AddInMenuItem *favorites = suite->addMenu(u"&Favorites"_s, QString());
+    favorites->add(u"&1. Standard Procedure"_s, QString());
+    favorites->add(u"&2. About Box"_s, QString());
+    suite->add(u"&Development Environment..."_s, QString());
+    suite->add(u"&Refresh!"_s, QString());
+    window.move(0, 0);
+    window.show();
+    QApplication::processEvents();
+    // The menus are windows of their own: the screen shows them over the window.
+    QMenu *addIns = window.addInsMenu();
+    const QRect title = window.menuBar()->actionGeometry(addIns->menuAction());
+    addIns->popup(window.menuBar()->mapToGlobal(title.bottomLeft()));
+    QApplication::processEvents();
+    QMenu *submenu = addIns->actions().at(0)->menu();
+    const QRect entry = addIns->actionGeometry(addIns->actions().at(0));
+    submenu->popup(addIns->mapToGlobal(entry.topRight()));
+    QApplication::processEvents();
+    QMenu *favoritesMenu = submenu->actions().at(1)->menu();
+    favoritesMenu->popup(
+        submenu->mapToGlobal(submenu->actionGeometry(submenu->actions().at(1)).topRight()));
+    QApplication::processEvents();
+    const QString file = g_folder + u"/frmDevEnv-addins.png"_s;
+    const QPixmap shot = window.screen()->grabWindow(0, 0, 0, window.frameGeometry().width(),
+                                                     window.frameGeometry().height());
+    if (shot.save(file))
+        std::printf("%s\n", qPrintable(file));
+    else
+        std::fprintf(stderr, "kvrnshots: unable to write %s\n", qPrintable(file));
+    favoritesMenu->hide();
+    submenu->hide();
+    addIns->hide();
+    window.hide();
+}
+
 // The outline of the create and rename dialogs without the library window: its first folder
 // selected.
 class ShotOutlineWindow : public OutlineWindow
@@ -551,5 +604,6 @@ int main(int argc, char **argv)
     developmentWindow();
     libraryWindow();
     genericDialogs();
+    developmentEnvironment();
     return 0;
 }
