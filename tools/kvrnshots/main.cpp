@@ -8,6 +8,7 @@
 #include "core/crlf.h"
 #include "core/helptopics.h"
 #include "core/settings.h"
+#include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmprint.h"
 #include "core/ui/frmproperties.h"
@@ -38,6 +39,7 @@
 #include "library/ui/frmlibrary.h"
 #include "library/ui/librarycommands.h"
 #include "library/ui/librarymenus.h"
+#include "setup/ui/form1.h"
 #include "tools/toolcommandline.h"
 
 #include <QApplication>
@@ -485,6 +487,7 @@ int main(int argc, char **argv)
     if (const int *status = std::get_if<int>(&folder))
         return *status;
     QApplication app(argc, argv);
+    setSuiteWindowIcon();
     g_folder = std::get<QString>(folder);
     QDir().mkpath(g_folder);
     AppInit();
@@ -502,6 +505,8 @@ int main(int argc, char **argv)
     save(printerDialog, u"frmPrinterDialog"_s);
     frmAbout about(aboutVersionLine(QString(), suiteVersion()));
     save(about, u"frmAbout"_s);
+    Form1 setupWindow;
+    save(setupWindow, u"Form1"_s);
     HelpViewer help;
     help.showTopic(119);
     save(help, u"HelpViewer"_s);
