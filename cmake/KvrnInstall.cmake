@@ -8,7 +8,7 @@
 # "kvrnreg --unattended") to register the servers and add-ins for themselves.
 include(GNUInstallDirs)
 
-set(KVRN_INSTALL_PROGRAM_DIR ${CMAKE_INSTALL_LIBDIR}/quorvane-tesselo-97)
+set(KVRN_INSTALL_PROGRAM_DIR lib/quorvane-tesselo-97)
 
 # Programs of the suite; the add-ins and the stand-in development environment where this tree
 # builds them.
@@ -26,7 +26,7 @@ install(FILES ${KVRN_PROGRAM_DIR}/KVRN97.MDB ${KVRN_PROGRAM_DIR}/readme.txt
     DESTINATION ${KVRN_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${KVRN_PROGRAM_DIR}/help DESTINATION ${KVRN_INSTALL_PROGRAM_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${KVRN_PROGRAM_DIR}/readme.txt
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane-tesselo-97)
 install(FILES ${CMAKE_SOURCE_DIR}/core/ui/icons/quorvane-tesselo-97.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
