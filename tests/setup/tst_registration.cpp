@@ -12,7 +12,10 @@
 #include "core/inifile.h"
 #include "core/settings.h"
 
+#include <QProcess>
 #include <QtTest>
+
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -256,22 +259,77 @@ void tst_Registration::registersTheBuiltServers()
              (Section{{u"DatabaseName"_s, QStringLiteral(KVRN_PROGRAM_DIR "/KVRN97.MDB")}}));
 }
 
+namespace {
+
+const QString CatalogPlaceChild = u"--catalog-place"_s;
+
+// The catalog registering points at, for a program folder made as asked and a user's data
+// folder of its own: "own", or "copy:" and the copy's content; a failed step: "error: ...".
+QString catalogPlaceIn(bool catalogThere, bool folderWritable, bool userCopyThere)
+{
+    QTemporaryDir program;
+    QTemporaryDir data;
+    if (!program.isValid() || !data.isValid())
+        return u"error: no temporary folder"_s;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    const QString own = program.filePath(u"KVRN97.MDB"_s);
+    if (catalogThere) {
+        QFile file(own);
+        if (!file.open(QIODevice::WriteOnly) || file.write("starter") != 7)
+            return u"error: no catalog"_s;
+        file.close();
+    }
+    // An installed folder: the catalog and the folder belong to the system.
+    if (!folderWritable) {
+        QFile::setPermissions(own, QFile::ReadOwner);
+        QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner);
+    }
+    if (userCopyThere) {
+        QDir().mkpath(QFileInfo(userCatalogPath()).absolutePath());
+        QFile file(userCatalogPath());
+        if (!file.open(QIODevice::WriteOnly) || file.write("the user's wizards") < 0)
+            return u"error: no user copy"_s;
+    }
+
+    const QString place = setupCatalogPath(program.path());
+    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (place == own)
+        return u"own"_s;
+    if (place != data.path() + u"/QuorvaneTesselo/KVRN97.MDB"_s)
+        return u"error: elsewhere: "_s + place;
+    QFile copy(place);
+    // The user may write the copy.
+    if (!copy.open(QIODevice::ReadWrite))
+        return u"error: read-only copy"_s;
+    return u"copy:"_s + QString::fromUtf8(copy.readAll());
+}
+
+// The child process's part: the case's three flags on the command line.
+int catalogPlaceChild(const QStringList &arguments)
+{
+    const auto flag = [&](int i) {
+        return arguments.value(i) == u"1"_s;
+    };
+    std::printf("%s", qPrintable(catalogPlaceIn(flag(0), flag(1), flag(2))));
+    return 0;
+}
+
+} // namespace
+
 void tst_Registration::catalogPlace_data()
 {
     QTest::addColumn<bool>("catalogThere");
     QTest::addColumn<bool>("folderWritable");
     QTest::addColumn<bool>("userCopyThere");
-    QTest::addColumn<QString>("expected"); // "own" or "copy"
-    QTest::addColumn<QByteArray>("copyContent");
+    QTest::addColumn<QString>("expected");
 
-    QTest::newRow("writable program folder: its own catalog")
-        << true << true << false << u"own"_s << QByteArray();
+    QTest::newRow("writable program folder: its own catalog") << true << true << false << u"own"_s;
     QTest::newRow("no catalog in the folder: its name all the same")
-        << false << false << false << u"own"_s << QByteArray();
+        << false << false << false << u"own"_s;
     QTest::newRow("installed folder: a copy of its catalog for the user")
-        << true << false << false << u"copy"_s << QByteArray("starter");
+        << true << false << false << u"copy:starter"_s;
     QTest::newRow("installed folder: the user's copy kept")
-        << true << false << true << u"copy"_s << QByteArray("the user's wizards");
+        << true << false << true << u"copy:the user's wizards"_s;
 }
 
 void tst_Registration::catalogPlace()
@@ -280,43 +338,28 @@ void tst_Registration::catalogPlace()
     QFETCH(bool, folderWritable);
     QFETCH(bool, userCopyThere);
     QFETCH(QString, expected);
-    QFETCH(QByteArray, copyContent);
-    if (!folderWritable && geteuid() == 0)
-        QSKIP("Every folder is writable for root.");
 
-    QTemporaryDir program;
-    QTemporaryDir data;
-    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
-    const QString own = program.filePath(u"KVRN97.MDB"_s);
-    if (catalogThere) {
-        QFile file(own);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("starter");
-        file.close();
-        QVERIFY(file.setPermissions(QFile::ReadOwner));
-    }
-    if (!folderWritable)
-        QVERIFY(QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::ExeOwner));
-    if (userCopyThere) {
-        QVERIFY(QDir().mkpath(QFileInfo(userCatalogPath()).absolutePath()));
-        QFile file(userCatalogPath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("the user's wizards");
-    }
-
-    const QString place = setupCatalogPath(program.path());
-    QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_DATA_HOME", previousData);
-
-    if (expected == u"own"_s) {
-        QCOMPARE(place, own);
+    if (geteuid() != 0) {
+        const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+        const QString place = catalogPlaceIn(catalogThere, folderWritable, userCopyThere);
+        qputenv("XDG_DATA_HOME", previousData);
+        QCOMPARE(place, expected);
         return;
     }
-    QCOMPARE(place, data.path() + u"/QuorvaneTesselo/KVRN97.MDB"_s);
-    QFile copy(place);
-    QVERIFY(copy.open(QIODevice::ReadWrite));
-    QCOMPARE(copy.readAll(), copyContent);
+    // Every file is writable for root: the case runs in a child process of a user who is not.
+    QProcess child;
+    child.setChildProcessModifier([] {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(3);
+    });
+    const auto flag = [](bool on) {
+        return on ? u"1"_s : u"0"_s;
+    };
+    child.start(QCoreApplication::applicationFilePath(),
+                {CatalogPlaceChild, flag(catalogThere), flag(folderWritable), flag(userCopyThere)});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), expected);
 }
 
 void tst_Registration::developmentEnvironmentLocations_data()
@@ -344,5 +387,8 @@ void tst_Registration::developmentEnvironmentLocations()
     QCOMPARE(vbLocation(u"vb32location"_s), read);
 }
 
-QTEST_GUILESS_MAIN(tst_Registration)
+int main(int argc, char **argv)
+{
+    return testMainWithChild<tst_Registration>(argc, argv, CatalogPlaceChild, catalogPlaceChild);
+}
 #include "tst_registration.moc"
