@@ -10,10 +10,12 @@
 #include "core/inifile.h"
 #include "core/mousepointer.h"
 #include "core/settings.h"
+#include "core/ui/appicon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void controls_data();
     void controls();
     void window();
+    void suiteIcon();
     void startingChoices_data();
     void startingChoices();
     void allBoxesClearedOnlyCompletes();
@@ -103,6 +106,19 @@ void tst_Form1::window()
     // Centred on the screen.
     const QRect screen = QApplication::primaryScreen()->availableGeometry();
     QVERIFY(qAbs(form.geometry().center().x() - screen.center().x()) <= 1);
+}
+
+// The icon comes from the resource of the windows' library, drawn from its scalable picture.
+void tst_Form1::suiteIcon()
+{
+    PrivateConfigHome config;
+    const QIcon picture(u":/icons/quorvane-tesselo-97.svg"_s);
+    QVERIFY(!picture.pixmap(48, 48).isNull());
+    setSuiteWindowIcon();
+    Form1 form;
+    QCOMPARE(form.windowIcon().pixmap(48, 48).toImage(), picture.pixmap(48, 48).toImage());
+    QCOMPARE(form.findChild<QLabel *>(u"Image1"_s)->pixmap().toImage(),
+             picture.pixmap(32, 32).toImage());
 }
 
 void tst_Form1::startingChoices_data()

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void commandLine_data();
     void commandLine();
     void registersAndStartsByActivation();
+    void debianPackage();
 
 private:
     QString installed(const QString &relative) const { return m_prefix.filePath(relative); }
@@ -265,6 +266,37 @@ void tst_Install::registersAndStartsByActivation()
     QVERIFY2(outcome.returnCode, qPrintable(outcome.msg));
     engine.release();
     compile.release();
+}
+
+// The Debian package holds the same tree under /usr and runs nothing when it is installed.
+void tst_Install::debianPackage()
+{
+    QTemporaryDir packages;
+    const Run pack
+        = run(QStringLiteral(KVRN_CPACK_COMMAND),
+              {u"-G"_s, u"DEB"_s, u"--config"_s,
+               QStringLiteral(KVRN_BUILD_DIR "/CPackConfig.cmake"), u"-B"_s, packages.path()});
+    QVERIFY2(pack.status == 0, qPrintable(pack.out + pack.err));
+    const QStringList debs = QDir(packages.path()).entryList({u"*.deb"_s});
+    QCOMPARE(debs.size(), 1);
+    const QString deb = packages.filePath(debs.first());
+
+    const Run contents = run(u"dpkg-deb"_s, {u"--contents"_s, deb});
+    QCOMPARE(contents.status, 0);
+    for (const QString &path :
+         {u"./usr/lib/quorvane-tesselo-97/kvrnreg"_s, u"./usr/lib/quorvane-tesselo-97/kvrneng"_s,
+          u"./usr/lib/quorvane-tesselo-97/KVRN97.MDB"_s,
+          u"./usr/lib/quorvane-tesselo-97/help/index.html"_s,
+          u"./usr/bin/kvrnlib -> ../lib/quorvane-tesselo-97/kvrnlib"_s,
+          u"./usr/share/applications/quorvane-tesselo-97-library.desktop"_s,
+          u"./usr/share/icons/hicolor/scalable/apps/quorvane-tesselo-97.svg"_s})
+        QVERIFY2(contents.out.contains(path), qPrintable(path));
+
+    const QTemporaryDir control;
+    const Run unpack = run(u"dpkg-deb"_s, {u"--control"_s, deb, control.path()});
+    QCOMPARE(unpack.status, 0);
+    QCOMPARE(QDir(control.path()).entryList(QDir::Files),
+             (QStringList{u"control"_s, u"md5sums"_s}));
 }
 
 QTEST_GUILESS_MAIN(tst_Install)
