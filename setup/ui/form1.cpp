@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
@@ -80,8 +81,11 @@ void Form1::Command1_Click(int index)
 
 void Form1::registerChoices()
 {
+    if (m_busy)
+        return;
     RegistrationResult result;
     {
+        const QScopedValueRollback busy(m_busy, true);
         HourglassGuard hourglass;
         result = m_registration.run(choices());
     }

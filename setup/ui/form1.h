@@ -32,4 +32,6 @@ private:
 
     SuiteRegistration m_registration;
     QCheckBox *m_options[3] = {};
+    // Registering lets pending events run: a second Register meanwhile is not started.
+    bool m_busy = false;
 };

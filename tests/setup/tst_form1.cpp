@@ -52,6 +52,7 @@ private Q_SLOTS:
     void allBoxesClearedOnlyCompletes();
     void missingEngineStopsWithTheFolderHint();
     void registersUnderTheHourglass();
+    void registerWhileRegisteringIsNotStarted();
     void resetsTheSettingsKeepingTheFavourites();
     void closeEnds();
 };
@@ -217,6 +218,31 @@ void tst_Form1::registersUnderTheHourglass()
     QCOMPARE(pointers, (QList<int>{MousePointer::Hourglass, MousePointer::Hourglass,
                                    MousePointer::Hourglass, MousePointer::Default}));
     QCOMPARE(mousePointerDepth(), 0);
+}
+
+void tst_Form1::registerWhileRegisteringIsNotStarted()
+{
+    PrivateConfigHome config;
+    StubProgramFolder folder;
+    for (const QString &program : {u"kvrneng"_s, u"kvrnedt"_s, u"kvrnlib"_s})
+        QVERIFY(folder.add(program));
+    ScriptedMessages messages;
+    Form1 form(folder.path());
+    setChoices(form, true, false, false);
+    const ProgramStarter start = form.registration().starter;
+    // The user presses Register again while the first program starts.
+    form.registration().starter = [&](const QString &path, StartKind kind) {
+        button(form, u"Command1(0)"_s)->click();
+        return start(path, kind);
+    };
+    button(form, u"Command1(0)"_s)->click();
+
+    QCOMPARE(folder.starts().size(), 3);
+    QCOMPARE(messages.asked.size(), 1);
+    // And afterwards Register works again.
+    form.registration().starter = start;
+    button(form, u"Command1(0)"_s)->click();
+    QCOMPARE(folder.starts().size(), 6);
 }
 
 void tst_Form1::resetsTheSettingsKeepingTheFavourites()
