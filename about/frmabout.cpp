@@ -4,13 +4,11 @@
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QSysInfo>
 
 #include <unistd.h>
