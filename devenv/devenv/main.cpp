@@ -13,6 +13,7 @@
 #include "core/appinit.h"
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
+#include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
 #include "devenv/addinlist.h"
@@ -33,6 +34,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    setSuiteWindowIcon();
     registerAutomationTypes();
     MessageBoxPresenter messages;
     setMessagePresenter(&messages);

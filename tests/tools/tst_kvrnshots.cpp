@@ -29,6 +29,7 @@ void tst_Kvrnshots::rendersEveryWindow()
                                 u"frmProperties-readonly.png"_s,
                                 u"Toolbar.png"_s,
                                 u"frmAbout.png"_s,
+                                u"Form1.png"_s,
                                 u"HelpViewer.png"_s,
                                 u"frmExecute-yesno.png"_s,
                                 u"frmExecute-options.png"_s,

@@ -8,6 +8,7 @@
 #include "core/crlf.h"
 #include "core/helptopics.h"
 #include "core/settings.h"
+#include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmprint.h"
 #include "core/ui/frmproperties.h"
@@ -41,6 +42,7 @@
 #include "library/ui/frmlibrary.h"
 #include "library/ui/librarycommands.h"
 #include "library/ui/librarymenus.h"
+#include "setup/ui/form1.h"
 #include "tools/toolcommandline.h"
 
 #include <QApplication>
@@ -572,6 +574,7 @@ int main(int argc, char **argv)
     if (const int *status = std::get_if<int>(&folder))
         return *status;
     QApplication app(argc, argv);
+    setSuiteWindowIcon();
     g_folder = std::get<QString>(folder);
     QDir().mkpath(g_folder);
     AppInit();
@@ -589,6 +592,8 @@ int main(int argc, char **argv)
     save(printerDialog, u"frmPrinterDialog"_s);
     frmAbout about(aboutVersionLine(QString(), suiteVersion()));
     save(about, u"frmAbout"_s);
+    Form1 setupWindow;
+    save(setupWindow, u"Form1"_s);
     HelpViewer help;
     help.showTopic(119);
     save(help, u"HelpViewer"_s);
