@@ -21,6 +21,8 @@ frmLibrary::CommandResult frmLibrary::renameFolder()
     target.outline = &m_panes->outline;
     target.window = m_panes.get();
     ShowGenericPage(this, GenericPage::RenameFolder, target);
+    // The add-in's favourites are listed with the paths of their folders.
+    PublishFavorites();
     return {};
 }
 
