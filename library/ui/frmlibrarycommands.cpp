@@ -327,14 +327,18 @@ frmLibrary::CommandResult frmLibrary::showProperties()
 frmLibrary::CommandResult frmLibrary::cutOrCopy(qint16 operation)
 {
     LibraryClipboard &clipboard = libraryProcess().clipboard;
+    // Without a folder the clipboard would keep the key of one taken earlier, and a paste
+    // would move that folder instead.
+    const int row = selectedOutlineRow();
+    if (WhoOwnsFocus != 2 && row < 0)
+        return {MustSelectFolder};
     clipboard.Operation = operation;
     if (WhoOwnsFocus == 2) {
         SaveListSelection();
         return {};
     }
     clipboard.Kind = LibraryClipboard::Folder;
-    if (const int row = selectedOutlineRow(); row >= 0)
-        clipboard.FolderKey = m_panes->outline.folderKey(row);
+    clipboard.FolderKey = m_panes->outline.folderKey(row);
     return {};
 }
 

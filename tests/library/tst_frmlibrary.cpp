@@ -1182,6 +1182,8 @@ void tst_FrmLibrary::commandsNeedingASelection_data()
     QTest::newRow("Properties, no current wizard") << int(Properties) << u"empty list"_s << wizard;
     QTest::newRow("Rename, no folder") << int(Rename) << u"no folder"_s << folder;
     QTest::newRow("Rename, no current wizard") << int(PopupRename) << u"empty list"_s << wizard;
+    QTest::newRow("Cut, no folder") << int(Cut) << u"no folder"_s << folder;
+    QTest::newRow("Copy from the pop-up, no folder") << int(PopupCopy) << u"no folder"_s << folder;
 }
 
 void tst_FrmLibrary::commandsNeedingASelection()
@@ -1203,6 +1205,9 @@ void tst_FrmLibrary::commandsNeedingASelection()
     QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(answers.shown, message.isEmpty() ? QStringList{u"frmGeneric"_s} : QStringList());
     QCOMPARE(m_catalog->catalog.dump(), before);
+    // Nothing is taken for a later paste.
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Empty));
+    QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::NoOperation));
     QVERIFY(!m_window->isBusy());
     QVERIFY(!libraryProcess().CommandRunning);
 }
