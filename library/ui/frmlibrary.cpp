@@ -161,19 +161,29 @@ bool frmLibrary::load()
         endProgram();
         return false;
     }
+    bool catalogChosen = false;
     {
         // A catalog that cannot be opened lets the user choose another first.
         QString loginError;
         const bool loggedIn = DBLogin(loginError);
         DBLogout(loginError);
-        if (!loggedIn)
+        if (!loggedIn) {
+            const QString before = dbDatabaseName();
             MenuClick(LibraryCommand::Database);
+            catalogChosen = dbDatabaseName() != before;
+        }
     }
 
     loadPictures();
     WhoOwnsFocus = 1;
     // The least pane width and the right margin come with the settings, from the design.
     LoadLibrarySettings();
+    if (catalogChosen) {
+        // The folder and wizard kept were the other catalog's: their keys name nothing, or
+        // something else, in this one.
+        m_settings.TreeID = 0;
+        m_settings.WizardID = 0;
+    }
     computeScreenMetrics(m_listFont, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     placeFromSettings();
     FormReDraw(3);

@@ -562,6 +562,10 @@ void tst_FrmLibrary::catalogThatCannotBeOpenedAtLoad()
     const QString missing = m_catalog->catalog.folder() + u"/MISSING.MDB"_s;
     dbSetDatabaseName(missing);
     saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, missing);
+    // The folder and wizard of the catalog that could not be opened: their keys name others in
+    // the chosen one.
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    saveSetting(appKey(), u"Directory"_s, u"WizardID"_s, int(m_catalog->beta));
     DialogAnswers answers([&](QDialog &dialog) {
         if (choose)
             chooseFile(dialog, good);
@@ -576,6 +580,12 @@ void tst_FrmLibrary::catalogThatCannotBeOpenedAtLoad()
         QCOMPARE(getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString()), good);
         QCOMPARE(m_window->outlineModel().rowText(1), u"Empty"_s);
         QCOMPARE(ending.count(), 0);
+        // The chosen catalog opens at its root, with nothing of the other one selected.
+        QCOMPARE(selectedOutlineText(), u" Catalog"_s);
+        QCOMPARE(listNames(), QStringList{u"Readme"_s});
+        QCOMPARE(m_window->settings().TreeID, RootFolderID);
+        QCOMPARE(m_window->settings().WizardID, 0);
+        QVERIFY(libraryProcess().SelectedWizardIDs.isEmpty());
     } else {
         // The outline reports the failure, and the program ends.
         QCOMPARE(m_messages->asked.size(), 1);
