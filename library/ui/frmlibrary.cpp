@@ -113,11 +113,17 @@ void frmLibrary::buildControls()
                                twipsRect(3735, 900, 1845, HeadingHeight));
     m_columnHeading[1] = place(new HeadingPanel(u"Description"_s, m_area), u"lrHeading(2)"_s,
                                twipsRect(5580, 900, 2205, HeadingHeight));
+    // While a command runs the headings change neither the pane nor the order, as the panes'
+    // own presses do not.
     connect(m_heading[0], &HeadingPanel::clicked, this, [this] {
+        if (libraryProcess().CommandRunning)
+            return;
         OutLineHasFocus();
         m_outline->setFocus(Qt::OtherFocusReason);
     });
     connect(m_heading[1], &HeadingPanel::clicked, this, [this] {
+        if (libraryProcess().CommandRunning)
+            return;
         ListBoxHasFocus();
         m_list->setFocus(Qt::OtherFocusReason);
     });
@@ -479,13 +485,18 @@ void frmLibrary::toolbarClicked(int index)
 
 void frmLibrary::headingPressed(int column)
 {
+    m_sortHeadingHeld = !libraryProcess().CommandRunning;
+    if (!m_sortHeadingHeld)
+        return;
     ListBoxHasFocus();
     m_settings.SortMethod = column == 0 ? SortByName : SortByDescription;
 }
 
 void frmLibrary::headingReleased()
 {
-    MenuClick(m_settings.SortMethod);
+    // Only a press that was taken sorts.
+    if (std::exchange(m_sortHeadingHeld, false))
+        MenuClick(m_settings.SortMethod);
 }
 
 void frmLibrary::StatusCountText()

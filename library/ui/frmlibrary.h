@@ -243,6 +243,7 @@ private:
     qint32 m_focusOutlineKey = 0;  // the folder of FocusOutLineIndex, 0 none
     int m_shiftAnchor = -1;        // the list row Shift+clicks select from
     bool m_dragPending = false;    // a press in a pane that may become a drag
+    bool m_sortHeadingHeld = false; // a column heading pressed while no command ran
     QPoint m_pressPosition;
     int m_dragIcon = 0;             // SetDragIcon's current icon
     QPointer<QDrag> m_drag;         // the drag running, if any

@@ -1809,14 +1809,16 @@ void tst_FrmLibrary::commandArrivingDuringACommandIsDropped()
 
 void tst_FrmLibrary::pressesDuringACommandAreIgnored_data()
 {
-    QTest::addColumn<bool>("inList"); // the press in the list, else in the outline
-    QTest::newRow("the outline") << false;
-    QTest::newRow("the list") << true;
+    QTest::addColumn<QString>("pressed"); // the control clicked while the command runs
+    QTest::newRow("the outline") << u"MyOutline"_s;
+    QTest::newRow("the list") << u"MyList"_s;
+    QTest::newRow("the heading over the outline") << u"lHeading(1)"_s;
+    QTest::newRow("the Description column heading") << u"lrHeading(2)"_s;
 }
 
 void tst_FrmLibrary::pressesDuringACommandAreIgnored()
 {
-    QFETCH(bool, inList);
+    QFETCH(QString, pressed);
     saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
     QVERIFY(openWindow());
     // A folder in the clipboard, then the list active with a wizard selected.
@@ -1825,14 +1827,17 @@ void tst_FrmLibrary::pressesDuringACommandAreIgnored()
     QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
     // The command's message lets the press arrive while it runs.
     m_messages->whileShown = [&](const ScriptedMessages::Asked &) {
-        if (inList)
+        if (pressed == u"MyList"_s)
             clickList(2);
-        else
+        else if (pressed == u"MyOutline"_s)
             clickOutline(u"Forms"_s);
+        else
+            QTest::mouseClick(m_window->findChild<HeadingPanel *>(pressed), Qt::LeftButton);
     };
     m_window->MenuClick(ExecuteWizard);
     QCOMPARE(shownMessages(), QStringList{u"No wizard engine is installed."_s});
     QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+    QCOMPARE(m_window->settings().SortMethod, qint16(LibraryCommand::SortByName));
     QCOMPARE(selectedListRows(), QList<int>{1});
     QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
     QCOMPARE(libraryProcess().clipboard.FolderKey, m_catalog->tools);
