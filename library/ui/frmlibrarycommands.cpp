@@ -156,14 +156,14 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
     case NewWizard:
         return newWizard();
     case OpenWizard:
-        return listActive ? handOverListedWizard(true, m_settings.WizardID)
+        return listActive ? handOverListedWizard(true, currentListedWizard())
                           : CommandResult{MustSelectWizard};
     case PopupOpenWizard:
         return listActive ? handOverListedWizard(true, SingleSelectedWizard())
                           : CommandResult{MustSelectWizard};
     case ExecuteWizard:
     case PopupExecuteWizard:
-        return listActive ? handOverListedWizard(false, m_settings.WizardID)
+        return listActive ? handOverListedWizard(false, currentListedWizard())
                           : CommandResult{MustSelectWizard};
     case NewFolder:
     case PopupCreateFolder:
@@ -298,8 +298,18 @@ bool frmLibrary::wizardStillListed(qint32 wizardId, QString &errorText)
     return false;
 }
 
+qint32 frmLibrary::currentListedWizard() const
+{
+    const int row = listCurrentRow();
+    return row >= 0 && row < m_panes->list.rowCount() ? m_panes->list.wizardId(row) : 0;
+}
+
 frmLibrary::CommandResult frmLibrary::handOverListedWizard(bool editor, qint32 wizardId)
 {
+    // Only a wizard the list shows now: none (0), several (-1) or one of a folder shown before
+    // is no wizard to open or run.
+    if (wizardId <= 0 || m_panes->list.rowOfWizard(wizardId) < 0)
+        return {MustSelectWizard};
     QString error;
     if (!wizardStillListed(wizardId, error))
         return {error};

@@ -206,6 +206,8 @@ private Q_SLOTS:
     void readMeAndAbout();
     void commandArrivingDuringACommandIsDropped();
     void handOverWithoutAProgram();
+    void wizardCommandsTakeAListedWizard_data();
+    void wizardCommandsTakeAListedWizard();
     void wizardDeletedByAnotherProgram_data();
     void wizardDeletedByAnotherProgram();
     void refreshShowsAnotherProgramsChanges();
@@ -1909,6 +1911,60 @@ void tst_FrmLibrary::handOverWithoutAProgram()
              m_catalog->tools);
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.first().text, u"No wizard editor is installed."_s);
+}
+
+void tst_FrmLibrary::wizardCommandsTakeAListedWizard_data()
+{
+    QTest::addColumn<int>("command");
+    // "one": Beta of Tools current and selected; "several": Alpha and Beta selected; "empty": the
+    // empty folder's list active; "folder before": Beta clicked, then the empty folder's list
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("message");
+    const QString select = u"You must select a wizard."_s;
+    const QString noEditor = u"No wizard editor is installed."_s;
+    const QString noEngine = u"No wizard engine is installed."_s;
+    QTest::newRow("Open, a current wizard") << int(OpenWizard) << u"one"_s << noEditor;
+    QTest::newRow("Execute, a current wizard") << int(ExecuteWizard) << u"one"_s << noEngine;
+    QTest::newRow("Open from the pop-up, one selected")
+        << int(PopupOpenWizard) << u"one"_s << noEditor;
+    QTest::newRow("Open from the pop-up, several selected")
+        << int(PopupOpenWizard) << u"several"_s << select;
+    QTest::newRow("Open, an empty folder") << int(OpenWizard) << u"empty"_s << select;
+    QTest::newRow("Execute, an empty folder") << int(ExecuteWizard) << u"empty"_s << select;
+    QTest::newRow("Execute from the pop-up, an empty folder")
+        << int(PopupExecuteWizard) << u"empty"_s << select;
+    QTest::newRow("Open from the pop-up, an empty folder")
+        << int(PopupOpenWizard) << u"empty"_s << select;
+    QTest::newRow("Open, the wizard of the folder shown before")
+        << int(OpenWizard) << u"folder before"_s << select;
+    QTest::newRow("Execute, the wizard of the folder shown before")
+        << int(ExecuteWizard) << u"folder before"_s << select;
+}
+
+// Open and Execute act on a wizard of the list as it is now; with none, they say so and hand
+// nothing on (the tests' folder has neither an editor nor an engine to hand a wizard to).
+void tst_FrmLibrary::wizardCommandsTakeAListedWizard()
+{
+    QFETCH(int, command);
+    QFETCH(QString, list);
+    QFETCH(QString, message);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s,
+                int(list == u"empty"_s ? m_catalog->empty : m_catalog->tools));
+    QVERIFY(openWindow());
+    if (list == u"empty"_s) {
+        m_window->ListBoxHasFocus();
+    } else {
+        clickList(1);
+        if (list == u"several"_s)
+            clickList(0, Qt::ControlModifier);
+        if (list == u"folder before"_s) {
+            clickOutline(u"Empty"_s);
+            m_window->ListBoxHasFocus();
+        }
+    }
+    QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+    m_window->MenuClick(command);
+    QCOMPARE(shownMessages(), QStringList{message});
 }
 
 void tst_FrmLibrary::closedWhileAnOutlineActionRuns_data()

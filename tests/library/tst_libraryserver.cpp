@@ -7,6 +7,7 @@
 #include "support/busengine.h"
 #include "support/dialoganswers.h"
 #include "support/privatebus.h"
+#include "support/standineditor.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
 #include "support/unwritablesettings.h"
@@ -143,9 +144,11 @@ private Q_SLOTS:
     void wizardRunsInTheEngine_data();
     void wizardRunsInTheEngine();
     void hitOfTheSearchRunsInTheEngine();
+    void executeRunsTheWizardTheListShows();
     void openReachesTheEditor_data();
     void openReachesTheEditor();
     void editorMissing();
+    void editorRefusingTheEnvironment();
     void programByActivation_data();
     void programByActivation();
 
@@ -508,6 +511,44 @@ void tst_LibraryServer::engineRunsAndIsCancelled(const QString &wizardName, qint
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
 }
 
+// The wizard that runs is the one the list shows now, not the one clicked in the folder shown
+// before.
+void tst_LibraryServer::executeRunsTheWizardTheListShows()
+{
+    const qint32 clicked = storeAskingWizard(u"Clicked in the folder before"_s);
+    QVERIFY(clicked > 0);
+    const qint32 shown = storeAskingWizard(u"Shown in the folder now"_s);
+    QVERIFY(shown > 0);
+    const qint32 folder = storeFolder(RootFolderID, u"Folder of one wizard"_s);
+    {
+        StatementList statements;
+        statements.add(
+            u"Update Wizard set tree_id = %1 where wzd_id = %2"_s.arg(folder).arg(shown));
+        QString error;
+        QVERIFY2(DBExecute(statements, error), qPrintable(error));
+    }
+    serveInProcess();
+    QVERIFY(m_host->showWindow());
+    frmLibrary *window = m_host->window();
+    QVERIFY(window);
+    window->ListBoxHasFocus();
+    const int row = window->listModel().rowOfWizard(clicked);
+    QVERIFY(row >= 0);
+    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
+                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    QCOMPARE(window->settings().WizardID, clicked);
+    const QModelIndex folderIndex
+        = window->outlineModel().indexOfRow(window->outlineModel().findFolderRow(folder));
+    QVERIFY(folderIndex.isValid());
+    QTest::mouseClick(window->outline()->viewport(), Qt::LeftButton, {},
+                      window->outline()->visualRect(folderIndex).center());
+    window->ListBoxHasFocus();
+    window->MenuClick(LibraryCommand::ExecuteWizard);
+    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+    engineRunsAndIsCancelled(u"Shown in the folder now"_s);
+    window->close();
+}
+
 void tst_LibraryServer::hitOfTheSearchRunsInTheEngine()
 {
     const qint32 id = storeAskingWizard(u"Found by its name"_s);
@@ -636,6 +677,50 @@ void tst_LibraryServer::editorMissing()
 }
 
 // ---- The kvrnlib program ----------------------------------------------------------------------
+
+// An editor that does not take the environment opens the wizard without it, and the library
+// lets go of its environment, as it does when the engine refuses it.
+void tst_LibraryServer::editorRefusingTheEnvironment()
+{
+    const qint32 id = storeAskingWizard(u"Opened without the environment"_s);
+    QVERIFY(id > 0);
+    PrivateSessionBus other(false);
+    QVERIFY(other.isValid());
+    const QString editorConnection = u"stand-in editor"_s;
+    const QString libraryConnection = u"library with a stand-in editor"_s;
+    QDBusConnection editorBus = QDBusConnection::connectToBus(other.address(), editorConnection);
+    QDBusConnection libraryBus = QDBusConnection::connectToBus(other.address(), libraryConnection);
+    QVERIFY(editorBus.isConnected());
+    QVERIFY(libraryBus.isConnected());
+    EditorVisit visit;
+    auto editorServer = std::make_unique<AutomationServer>(editorBus);
+    const auto disconnect = qScopeGuard([&] {
+        editorServer.reset();
+        QDBusConnection::disconnectFromBus(editorConnection);
+        QDBusConnection::disconnectFromBus(libraryConnection);
+    });
+    QString error;
+    QVERIFY2(editorServer->serveClass(
+                 standInEditorClass(), [&visit] { return new StandInEditor(visit); }, error),
+             qPrintable(error));
+    QPointer<frmLibrary> window = new frmLibrary(std::make_shared<AutomationHandOver>(libraryBus));
+    const auto closeWindow = qScopeGuard([&] { delete window.data(); });
+    QVERIFY(window->load());
+    window->show();
+    window->ListBoxHasFocus();
+    const int row = window->listModel().rowOfWizard(id);
+    QVERIFY(row >= 0);
+    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
+                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    libraryProcess().VBInstance = DevEnvironmentProxy::fromRef(
+        ObjectRef{QDBusConnection::sessionBus().baseService(), QDBusObjectPath(u"/Nowhere"_s)});
+    libraryProcess().VBVersion = 32;
+    window->MenuClick(LibraryCommand::OpenWizard);
+    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+    QCOMPARE(visit.id, id);
+    QVERIFY(visit.executed);
+    QVERIFY(!libraryProcess().VBInstance);
+}
 
 void tst_LibraryServer::programByActivation_data()
 {
