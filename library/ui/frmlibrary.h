@@ -197,6 +197,11 @@ private:
     // The menu key or Shift+F10 in a pane: its pop-up menu.
     void keyboardPopup(bool outline);
     bool paneEvent(QObject *watched, QEvent *event);
+    // A row's picture and the tree's arrow beside it (frmlibrarypicture.cpp): the outline row
+    // whose picture or arrow lies at `position` of the outline's viewport, else -1; the click
+    // on it, which selects the row, expands or collapses it and fills the list.
+    int outlinePictureAt(const QPoint &position) const;
+    void outlinePictureClicked(int row);
     LibraryMenuState menuState() const;
     void takeFocus(QWidget *pane);
     void applyMenuRules();

@@ -438,8 +438,14 @@ frmLibrary::CommandResult frmLibrary::showReadMe()
 
 frmLibrary::CommandResult frmLibrary::showAbout()
 {
-    QString error;
-    if (!startAboutProgram(error))
-        return {error};
-    return {};
+    // The failure's description, then the program it was about.
+    switch (launchAboutProgram()) {
+    case AboutProgramStart::Started:
+        return {};
+    case AboutProgramStart::Missing:
+        return {u"File not found: "_s + aboutProgramPath()};
+    case AboutProgramStart::NotStarted:
+        break;
+    }
+    return {u"The program could not be started: "_s + aboutProgramPath()};
 }

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void splitterReturnsAfterMaximising();
     void hidingBarsGivesThePanesTheirHeight_data();
     void hidingBarsGivesThePanesTheirHeight();
+    void pictureClick_data();
+    void pictureClick();
     void focusMovesBetweenThePanes();
     void tabMovesBetweenThePanes();
     void activePaneHasTheKeyboard_data();
@@ -768,6 +770,51 @@ void tst_FrmLibrary::hidingBarsGivesThePanesTheirHeight()
 }
 
 // ---- The panes ------------------------------------------------------------------------------
+
+void tst_FrmLibrary::pictureClick_data()
+{
+    QTest::addColumn<QString>("where"); // "picture", "arrow" or "double click" (on the name)
+    QTest::addColumn<bool>("expandedBefore");
+    for (const QString &where : {u"picture"_s, u"arrow"_s, u"double click"_s}) {
+        QTest::newRow(qPrintable(where + u", a collapsed folder"_s)) << where << false;
+        QTest::newRow(qPrintable(where + u", an expanded folder"_s)) << where << true;
+    }
+}
+
+// A click on a folder's picture, or on the tree's arrow beside it, and a double click on its
+// name select the folder, expand or collapse it and show its wizards.
+void tst_FrmLibrary::pictureClick()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, expandedBefore);
+    QVERIFY(openWindow());
+    if (expandedBefore) {
+        clickOutline(u"Tools"_s);
+        m_window->MenuClick(ExpandOneLevel);
+        clickOutline(u" Catalog"_s);
+    }
+    QCOMPARE(selectedOutlineText(), u" Catalog"_s);
+    QCOMPARE(outlineIndex(u"Deep"_s).isValid(), expandedBefore);
+    QTreeView *view = m_window->outline();
+    const QRect row = view->visualRect(outlineIndex(u"Tools"_s));
+    if (where == u"picture"_s) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() + view->iconSize().width() / 2 + 2, row.center().y()));
+    } else if (where == u"arrow"_s) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() - view->indentation() / 2, row.center().y()));
+    } else {
+        const QPoint name(row.right() - 4, row.center().y());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, name);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, name);
+    }
+    QCOMPARE(selectedOutlineText(), u"Tools"_s);
+    QCOMPARE(outlineIndex(u"Deep"_s).isValid(), !expandedBefore);
+    QCOMPARE(view->isExpanded(outlineIndex(u"Tools"_s)), !expandedBefore);
+    QCOMPARE(listNames(), (QStringList{u"Alpha"_s, u"Beta"_s, u"Gamma"_s}));
+    QCOMPARE(m_window->statusBar()->text(), u"Folder contains 3 wizard(s)."_s);
+    QVERIFY(m_messages->asked.isEmpty());
+}
 
 void tst_FrmLibrary::focusMovesBetweenThePanes()
 {
@@ -1783,8 +1830,7 @@ void tst_FrmLibrary::readMeAndAbout()
     // The About program of the program folder, which the tests' folder lacks.
     m_window->MenuClick(About);
     QCOMPARE(m_messages->asked.size(), 1);
-    QCOMPARE(m_messages->asked.first().text,
-             u"The About program '%1' is missing."_s.arg(aboutProgramPath()));
+    QCOMPARE(m_messages->asked.first().text, u"File not found: "_s + aboutProgramPath());
 }
 
 void tst_FrmLibrary::commandArrivingDuringACommandIsDropped()
