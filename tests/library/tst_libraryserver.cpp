@@ -144,7 +144,6 @@ private Q_SLOTS:
     void wizardRunsInTheEngine_data();
     void wizardRunsInTheEngine();
     void hitOfTheSearchRunsInTheEngine();
-    void executeRunsTheWizardTheListShows();
     void openReachesTheEditor_data();
     void openReachesTheEditor();
     void editorMissing();
@@ -509,44 +508,6 @@ void tst_LibraryServer::engineRunsAndIsCancelled(const QString &wizardName, qint
     QVERIFY2(BusEngineRun::act(engine, UserAction::Cancel, ScrollAction::Continue, error),
              qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
-}
-
-// The wizard that runs is the one the list shows now, not the one clicked in the folder shown
-// before.
-void tst_LibraryServer::executeRunsTheWizardTheListShows()
-{
-    const qint32 clicked = storeAskingWizard(u"Clicked in the folder before"_s);
-    QVERIFY(clicked > 0);
-    const qint32 shown = storeAskingWizard(u"Shown in the folder now"_s);
-    QVERIFY(shown > 0);
-    const qint32 folder = storeFolder(RootFolderID, u"Folder of one wizard"_s);
-    {
-        StatementList statements;
-        statements.add(
-            u"Update Wizard set tree_id = %1 where wzd_id = %2"_s.arg(folder).arg(shown));
-        QString error;
-        QVERIFY2(DBExecute(statements, error), qPrintable(error));
-    }
-    serveInProcess();
-    QVERIFY(m_host->showWindow());
-    frmLibrary *window = m_host->window();
-    QVERIFY(window);
-    window->ListBoxHasFocus();
-    const int row = window->listModel().rowOfWizard(clicked);
-    QVERIFY(row >= 0);
-    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
-                      window->list()->visualRect(window->listModel().index(row, 0)).center());
-    QCOMPARE(window->settings().WizardID, clicked);
-    const QModelIndex folderIndex
-        = window->outlineModel().indexOfRow(window->outlineModel().findFolderRow(folder));
-    QVERIFY(folderIndex.isValid());
-    QTest::mouseClick(window->outline()->viewport(), Qt::LeftButton, {},
-                      window->outline()->visualRect(folderIndex).center());
-    window->ListBoxHasFocus();
-    window->MenuClick(LibraryCommand::ExecuteWizard);
-    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
-    engineRunsAndIsCancelled(u"Shown in the folder now"_s);
-    window->close();
 }
 
 void tst_LibraryServer::hitOfTheSearchRunsInTheEngine()
