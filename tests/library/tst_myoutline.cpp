@@ -883,7 +883,7 @@ void tst_MyOutline::expansionKept()
 
 void tst_MyOutline::listFolderFollowsChangedRows_data()
 {
-    QTest::addColumn<QStringList>("before");  // steps before the list becomes active
+    QTest::addColumn<QStringList>("before");   // steps before the list becomes active
     QTest::addColumn<QStringList>("meantime"); // steps while it is active
     QTest::newRow("rows inserted above") << QStringList() << QStringList{u"expand A"_s};
     QTest::newRow("rows removed above")
