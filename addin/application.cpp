@@ -35,6 +35,11 @@ Application::~Application()
     }
 }
 
+void Application::setBusy(bool busy)
+{
+    m_server.setBusy(this, busy);
+}
+
 ObjectRef Application::reference() const
 {
     return m_server.reference(this);

@@ -37,6 +37,10 @@ public:
     // Takes the favourites' commands away.
     void DisconnectQuickPicks();
 
+    // Keeps this object while a command of its menus works on it, though the environment
+    // lets go of it meanwhile.
+    void setBusy(bool busy);
+
     // This object's reference on the bus.
     ObjectRef reference() const;
     // The environment object while connected.

@@ -31,9 +31,10 @@ void MenuEvent::AfterClick()
         break;
     case RefreshFavorites:
         if (parent) {
+            parent->setBusy(true);
             parent->DisconnectQuickPicks();
-            if (parent)
-                parent->ConnectQuickPicks();
+            parent->ConnectQuickPicks();
+            parent->setBusy(false);
         }
         break;
     case RunWizard:

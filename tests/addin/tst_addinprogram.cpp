@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <csignal>
@@ -199,6 +200,7 @@ private Q_SLOTS:
     void favoriteRunsInTheEngineProgram();
     void environmentGoneLeavesLibraryAndEditorWorking_data();
     void environmentGoneLeavesLibraryAndEditorWorking();
+    void failedCommandIsPassedOver();
 
 private:
     // Lists the edition's add-in in "VB.INI" by its program's start on its own, opens the
@@ -668,6 +670,28 @@ void tst_AddInProgram::environmentGoneLeavesLibraryAndEditorWorking()
     QVERIFY2(callNew(ClassName::Library, u"ShutDown"_s, error), qPrintable(error));
     QVERIFY2(callNew(ClassName::Editor, u"ShutDown"_s, error), qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(library) && !processAlive(editor), 20000);
+}
+
+void tst_AddInProgram::failedCommandIsPassedOver()
+{
+    // The library program cannot be started: its activation file is away.
+    const QString file = m_programs->bus().dataHome() + u"/dbus-1/services/"_s + ClassName::Library
+                         + u".service"_s;
+    QVERIFY(QFile::rename(file, file + u".away"_s));
+    const auto restore = qScopeGuard([&] { QFile::rename(file + u".away"_s, file); });
+    QVERIFY(publish(32, favorites({u"Before"_s})));
+    startEnvironment(32);
+    choose({Submenu, Library});
+    // The add-in says nothing and goes on: its next command is carried out.
+    QVERIFY(publish(32, favorites({u"After"_s})));
+    choose({Submenu, Refresh});
+    QTRY_COMPARE_WITH_TIMEOUT(favoriteCaptions(), QStringList{u"&1. After"_s}, 30000);
+    QVERIFY(!onTheBus(ClassName::Library));
+    AutomationObject library;
+    QString error;
+    QVERIFY(!AutomationObject::create(ClassName::Library, library, error));
+    QVERIFY(m_messages->asked.isEmpty());
+    QCOMPARE(m_host->connectedAddIns(), QStringList{ClassName::AddIn});
 }
 
 int main(int argc, char **argv)
