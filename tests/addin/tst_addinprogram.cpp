@@ -351,19 +351,26 @@ void tst_AddInProgram::serveEngineHere()
 void tst_AddInProgram::startOnItsOwnListsTheAddIn_data()
 {
     QTest::addColumn<int>("bits");
+    QTest::addColumn<bool>("byActivation"); // started by the bus for a client, not alone
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("kvrnadd: section Add-Ins32, another add-in kept")
-        << 32 << QByteArray("[Add-Ins32]\r\nOther.Connect=1\r\n")
-        << QByteArray("[Add-Ins32]\r\nOther.Connect=1\r\nQuorvaneTesseloAddIn.Application=1\r\n");
-    QTest::newRow("kvrnad16: section Add-Ins16, switched on again")
-        << 16 << QByteArray("[Add-Ins16]\r\nQuorvaneTesseloAddIn16.Application=0\r\n")
-        << QByteArray("[Add-Ins16]\r\nQuorvaneTesseloAddIn16.Application=1\r\n");
+    for (const bool byActivation : {false, true}) {
+        const QByteArray how = byActivation ? ", started for a client" : ", started alone";
+        QTest::newRow(("kvrnadd: section Add-Ins32, another add-in kept" + how).constData())
+            << 32 << byActivation << QByteArray("[Add-Ins32]\r\nOther.Connect=1\r\n")
+            << QByteArray(
+                   "[Add-Ins32]\r\nOther.Connect=1\r\nQuorvaneTesseloAddIn.Application=1\r\n");
+        QTest::newRow(("kvrnad16: section Add-Ins16, switched on again" + how).constData())
+            << 16 << byActivation
+            << QByteArray("[Add-Ins16]\r\nQuorvaneTesseloAddIn16.Application=0\r\n")
+            << QByteArray("[Add-Ins16]\r\nQuorvaneTesseloAddIn16.Application=1\r\n");
+    }
 }
 
 void tst_AddInProgram::startOnItsOwnListsTheAddIn()
 {
     QFETCH(int, bits);
+    QFETCH(bool, byActivation);
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
     QVERIFY(QDir().mkpath(settingsFolder()));
@@ -371,13 +378,23 @@ void tst_AddInProgram::startOnItsOwnListsTheAddIn()
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write(before);
     ini.close();
-    // Registration writes the activation file only; the start on its own writes the line.
-    const QString program = QStringLiteral(KVRN_PROGRAM_DIR "/") + addInProgram(bits);
-    QCOMPARE(QProcess::execute(program, {u"/REGSERVER"_s}), 0);
+    // Registration writes the activation file only.
+    QString error;
+    QVERIFY2(registerProgramOn(m_programs->bus(), addInProgram(bits), error), qPrintable(error));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), before);
     ini.close();
-    QCOMPARE(QProcess::execute(program, {}), 0);
+    if (byActivation) {
+        AutomationObject addIn;
+        QVERIFY2(AutomationObject::create(addInClass(bits), addIn, error), qPrintable(error));
+        const qint64 pid = servicePid(addInClass(bits));
+        remember(pid);
+        addIn.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+    } else {
+        QCOMPARE(QProcess::execute(QStringLiteral(KVRN_PROGRAM_DIR "/") + addInProgram(bits), {}),
+                 0);
+    }
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(ini.readAll(), after);
 }
