@@ -15,12 +15,28 @@ bool AutomationEngineLauncher::runWizard(qint32 id, const DevEnvironmentRef &env
                                          qint16 vbVersion, bool &environmentRefused,
                                          QString &errorText)
 {
+    return run(u"ID"_s, QVariant::fromValue(id), environment, vbVersion, environmentRefused,
+               errorText);
+}
+
+bool AutomationEngineLauncher::runWizard(const QString &path, const DevEnvironmentRef &environment,
+                                         qint16 vbVersion, bool &environmentRefused,
+                                         QString &errorText)
+{
+    return run(u"Name"_s, QVariant::fromValue(path), environment, vbVersion, environmentRefused,
+               errorText);
+}
+
+bool AutomationEngineLauncher::run(const QString &property, const QVariant &wizard,
+                                   const DevEnvironmentRef &environment, qint16 vbVersion,
+                                   bool &environmentRefused, QString &errorText)
+{
     environmentRefused = false;
     AutomationObject engine;
     if (!AutomationObject::create(ClassName::Engine, engine, errorText,
                                   m_bus ? *m_bus : programBus()))
         return false;
-    if (!engine.set(u"ID"_s, QVariant::fromValue(id), errorText)) {
+    if (!engine.set(property, wizard, errorText)) {
         errorText = errorReason(errorText);
         return false;
     }

@@ -22,7 +22,15 @@ public:
     // caller drops the environment too.
     bool runWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
                    bool &environmentRefused, QString &errorText);
+    // The same for the wizard a catalog path names: sets Name instead of ID, which the engine
+    // resolves (and reports itself when it does not resolve).
+    bool runWizard(const QString &path, const DevEnvironmentRef &environment, qint16 vbVersion,
+                   bool &environmentRefused, QString &errorText);
 
 private:
+    // Runs the wizard that `property` (ID or Name) set to `wizard` names.
+    bool run(const QString &property, const QVariant &wizard, const DevEnvironmentRef &environment,
+             qint16 vbVersion, bool &environmentRefused, QString &errorText);
+
     std::optional<QDBusConnection> m_bus;
 };

@@ -44,7 +44,8 @@ status=0
 dbus-run-session --config-file="$scratch/session.conf" -- \
     ctest --test-dir "$KVRN_BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
 
-# Every server program the tests started (engine, editor, library) has ended with its bus.
+# Every program of the suite the tests started (engine, editor, library, the add-ins, the
+# development environment) has ended with its bus.
 servers_left() {
     local proc cmd
     for proc in /proc/[0-9]*; do
@@ -52,7 +53,8 @@ servers_left() {
         cmd=$({ tr '\0' ' ' <"$proc/cmdline"; } 2>/dev/null) || continue
         case "$cmd" in
         "$PWD/$KVRN_BUILD_DIR/bin/kvrneng"* | "$PWD/$KVRN_BUILD_DIR/bin/kvrnedt"* | \
-            "$PWD/$KVRN_BUILD_DIR/bin/kvrnlib"*)
+            "$PWD/$KVRN_BUILD_DIR/bin/kvrnlib"* | "$PWD/$KVRN_BUILD_DIR/bin/kvrnadd"* | \
+            "$PWD/$KVRN_BUILD_DIR/bin/kvrnad16"* | "$PWD/$KVRN_BUILD_DIR/bin/devenv"*)
             echo "${proc#/proc/} $cmd" ;;
         esac
     done

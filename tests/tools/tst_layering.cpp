@@ -175,6 +175,24 @@ const std::vector<Level> levelTable = {
      {"core", "core/ui", "devenv", "devenv/ui", "automation", "devenv/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {"unistd.h"}},
+    // The add-ins: their menus and commands over the environment's object model (no window),
+    // the start of their programs, and the 32-bit and 16-bit programs.
+    {"addin",              "addin",
+     {"core", "automation"},
+     {"QtCore", "QtDBus"},
+     {}},
+    {"addin/server",       "addinserver",
+     {"core", "core/ui", "automation", "automation/program", "addin"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
+    {"addin/kvrnadd",      "kvrnadd",
+     {"core", "core/ui", "automation", "automation/program", "addin", "addin/server"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
+    {"addin/kvrnad16",     "kvrnad16",
+     {"core", "core/ui", "automation", "automation/program", "addin", "addin/server"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {}},
 };
 // clang-format on
 
