@@ -248,6 +248,7 @@ void frmLibrary::hoverExpand()
     if (row < 0 || outline.folderPicture(row) != MyOutline::SubfoldersHidden)
         return;
     const ActionScope scope(*this);
+    const PaneReactionScope reaction;
     QString ignored; // a folder that cannot be opened stays closed under the drag
     outline.DBUpdateTree(*m_panes, MyOutline::ExpandNode, ignored, row);
 }

@@ -61,6 +61,21 @@ private:
     const QIcon *m_pictures;
 };
 
+// The keys and mouse buttons that act on a pane.
+bool isPaneInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // A folder, plain or with a plus or a minus in its lower right corner.
 QIcon folderPicture(const QStyle *style, int size, QChar sign)
 {
@@ -216,9 +231,10 @@ bool frmLibrary::rebuildOutline(qint32 folderId, QString &errorText)
 
 void frmLibrary::outlineClicked()
 {
-    if (m_busy)
+    if (m_busy || libraryProcess().CommandRunning)
         return;
     const ActionScope scope(*this);
+    const PaneReactionScope reaction;
     DBUpdateTreeList();
     StatusCountText();
 }
@@ -228,7 +244,10 @@ void frmLibrary::outlineExpanded(const QModelIndex &index, bool expanded)
     MyOutline &outline = m_panes->outline;
     if (outline.treeUpdateSuppressed())
         return;
+    // The keys and presses that expand or collapse a row do not reach the outline while a
+    // command runs (paneEvent); what comes here then is the command's own doing.
     const ActionScope scope(*this);
+    const PaneReactionScope reaction;
     m_dragPending = false;
     const int row = outline.outlineRow(index);
     QString error;
@@ -526,6 +545,14 @@ bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
     const bool list = watched == m_list || watched == m_list->viewport();
     if (!outline && !list)
         return false;
+    if (libraryProcess().CommandRunning && isPaneInput(event->type())) {
+        // A command or an outline reaction lets events through while its status line shows:
+        // a key, press or double click would expand, collapse or choose a folder, reading
+        // the catalog in the middle of it. Such input is dropped.
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_dragPending = false;
+        return true;
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         // A press in a pane moves the focus before the press arrives: the press itself makes

@@ -56,6 +56,8 @@ private Q_SLOTS:
     void deleteWizards();
     void deleteFolder_data();
     void deleteFolder();
+    void inputDuringADeleteIsDropped_data();
+    void inputDuringADeleteIsDropped();
     void pasteOfCutWizards();
     void dropOnARow_data();
     void dropOnARow();
@@ -69,6 +71,7 @@ private:
     int outlineRow(const QString &name) const;
     void clickList(int row, Qt::KeyboardModifiers modifiers = {});
     QStringList asked() const;
+    QStringList outlineState() const;
 
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -179,6 +182,124 @@ void tst_LibraryMoves::deleteWizards()
     for (int row : m_window->listSelectedRows())
         names.append(m_window->listModel().name(row));
     QCOMPARE(names.join(u','), selected);
+}
+
+QStringList tst_LibraryMoves::outlineState() const
+{
+    const MyOutline &outline = m_window->outlineModel();
+    QStringList rows;
+    for (int row = 0; row < outline.outlineRowCount(); ++row) {
+        rows.append(u"%1|%2|%3|%4|%5"_s.arg(outline.rowText(row))
+                        .arg(outline.indent(row))
+                        .arg(outline.folderPicture(row))
+                        .arg(outline.isExpanded(row))
+                        .arg(m_window->outline()->isExpanded(outline.indexOfRow(row))));
+    }
+    return rows;
+}
+
+namespace {
+
+// Records, for each event of the kinds it watches, the status line shown when it arrived.
+class InputWatch : public QObject
+{
+public:
+    InputWatch(QLabel *status, QList<QEvent::Type> types)
+        : m_status(status)
+        , m_types(std::move(types))
+    {}
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_types.contains(event->type()))
+            seen.append(m_status->text());
+        return false;
+    }
+
+private:
+    QLabel *m_status;
+    QList<QEvent::Type> m_types;
+};
+
+} // namespace
+
+void tst_LibraryMoves::inputDuringADeleteIsDropped_data()
+{
+    // Two holds the collapsed folder Inner and two wizards. Its deletion has deleted Inner
+    // (inside its transaction) when it shows "Deleting First" and lets events through; the
+    // input below arrives then.
+    QTest::addColumn<QString>("input");
+    QTest::newRow("double click on the folder") << u"double click"_s;
+    QTest::newRow("plus key") << u"plus"_s;
+    QTest::newRow("right arrow") << u"right"_s;
+    QTest::newRow("asterisk") << u"asterisk"_s;
+    QTest::newRow("down arrow, choosing another folder") << u"down"_s;
+}
+
+void tst_LibraryMoves::inputDuringADeleteIsDropped()
+{
+    QFETCH(QString, input);
+    QVERIFY(storeFolder(m_catalog->two, u"Inner"_s));
+    QVERIFY(openWindow(m_catalog->tools));
+    QTreeView *view = m_window->outline();
+    const int two = outlineRow(u"Two"_s);
+    m_window->selectOutlineRow(two);
+    m_window->OutLineHasFocus();
+    view->setFocus();
+    QCOMPARE(m_window->outlineModel().folderPicture(two), int(MyOutline::SubfoldersHidden));
+    const QStringList outlineBefore = outlineState();
+    const QStringList catalogBefore = m_catalog->catalog.dump();
+
+    InputWatch watch(m_window->statusBar(), {QEvent::MouseButtonDblClick, QEvent::KeyPress});
+    view->installEventFilter(&watch);
+    view->viewport()->installEventFilter(&watch);
+    const QPoint at = view->visualRect(m_window->outlineModel().indexOfRow(two)).center();
+    const QPoint global = view->viewport()->mapToGlobal(at);
+    m_messages->whileShown = [&](const ScriptedMessages::Asked &) {
+        if (m_messages->asked.size() != 1)
+            return;
+        // Posted now, delivered at the next events the deletion lets through.
+        auto mouse = [&](QEvent::Type type) {
+            const Qt::MouseButtons buttons
+                = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QCoreApplication::postEvent(
+                view->viewport(),
+                new QMouseEvent(type, QPointF(at), QPointF(global), Qt::LeftButton, buttons, {}));
+        };
+        auto key = [&](Qt::Key k, const QString &text) {
+            QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, k, {}, text));
+        };
+        if (input == u"double click"_s) {
+            mouse(QEvent::MouseButtonPress);
+            mouse(QEvent::MouseButtonRelease);
+            mouse(QEvent::MouseButtonDblClick);
+            mouse(QEvent::MouseButtonRelease);
+        } else if (input == u"plus"_s) {
+            key(Qt::Key_Plus, u"+"_s);
+        } else if (input == u"right"_s) {
+            key(Qt::Key_Right, QString());
+        } else if (input == u"asterisk"_s) {
+            key(Qt::Key_Asterisk, u"*"_s);
+        } else {
+            key(Qt::Key_Down, QString());
+        }
+    };
+    m_messages->answers = {MessageResponse::Yes, MessageResponse::No};
+    m_window->MenuClick(Delete);
+    QCOMPARE(asked().value(1),
+             u"2 folders and 2 wizards will be deleted by this action. Continue?"_s);
+    QVERIFY2(!watch.seen.isEmpty() && watch.seen.first().startsWith(u"Deleting "_s),
+             qPrintable(watch.seen.join(u','))); // the input came in the middle of the delete
+    QCOMPARE(m_catalog->catalog.dump(), catalogBefore);
+    QCOMPARE(outlineState(), outlineBefore);
+    QCOMPARE(m_window->outlineModel().folderPicture(two), int(MyOutline::SubfoldersHidden));
+    QCOMPARE(m_window->selectedOutlineRow(), two);
+    QVERIFY(!libraryProcess().CommandRunning);
+    // Afterwards the outline takes input again.
+    QTest::keyClick(view, Qt::Key_Plus);
+    QCOMPARE(m_window->outlineModel().rowText(two + 1), u"Inner"_s);
 }
 
 void tst_LibraryMoves::deleteFolder_data()
