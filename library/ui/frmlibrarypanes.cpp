@@ -12,6 +12,7 @@
 #include "core/messagebox.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
+#include "core/ui/toolbarlayout.h"
 #include "core/ui/twips.h"
 #include "library/libraryprocess.h"
 #include "library/listselection.h"
@@ -45,6 +46,14 @@ public:
         : QStyledItemDelegate(parent)
         , m_pictures(pictures)
     {}
+
+    // Every row is RowHeight high, so that the rows stand where OutlineRowAt counts them.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(twipsToPixels(screenMetrics().RowHeight));
+        return size;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
@@ -193,11 +202,14 @@ void frmLibrary::setUpPanes()
 
 void frmLibrary::loadPictures()
 {
-    const int size = std::max(16, QFontMetrics(m_listFont).height());
+    // The pictures fit the rows, which are RowHeight high.
+    const int size = std::min(std::max(16, QFontMetrics(m_listFont).height()),
+                              twipsToPixels(screenMetrics().RowHeight));
     m_panes->pictures[MyOutline::NoSubfolders] = folderPicture(style(), size, QChar());
     m_panes->pictures[MyOutline::SubfoldersHidden] = folderPicture(style(), size, u'+');
     m_panes->pictures[MyOutline::SubfoldersShown] = folderPicture(style(), size, u'-');
     m_outline->setIconSize(QSize(size, size));
+    m_outline->doItemsLayout(); // the rows take the new height
     m_outline->viewport()->update();
 }
 

@@ -4,6 +4,8 @@
 #include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/settings.h"
+#include "core/ui/toolbarlayout.h"
+#include "core/ui/twips.h"
 #include "library/libraryprocess.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
@@ -63,6 +65,8 @@ private Q_SLOTS:
     void dropOnARow();
     void dropEventsOnTheOutline_data();
     void dropEventsOnTheOutline();
+    void dropRowAndMarker_data();
+    void dropRowAndMarker();
     void dragFromAnotherWindowIsRefused();
     void dragPixmapsDiffer();
 
@@ -480,11 +484,6 @@ void tst_LibraryMoves::dropEventsOnTheOutline()
     QCOMPARE(move.isAccepted(), onARow);
     QCOMPARE(marker->isVisible(), onARow);
     QCOMPARE(m_window->dragIcon(), (onARow ? 102 : 101) + (ctrl ? 100 : 0));
-    if (onARow) {
-        // The marker stands at the left of the row the drop goes to.
-        const QPoint rowTop = viewport->mapTo(marker->parentWidget(), target.topLeft());
-        QCOMPARE(marker->y(), rowTop.y());
-    }
     m_messages->answers = {MessageResponse::Yes};
     QDropEvent drop(at, actions, data.get(), Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &drop);
@@ -494,6 +493,57 @@ void tst_LibraryMoves::dropEventsOnTheOutline()
     QCOMPARE(names.join(u','), moved);
     QCOMPARE(m_messages->asked.size(), onARow ? 1 : 0);
     QVERIFY(!marker->isVisible());
+}
+
+void tst_LibraryMoves::dropRowAndMarker_data()
+{
+    // The outline: " Catalog", One, Target, Tools, Two. Alpha of Tools is dragged to a point
+    // of the row of Target, given in pixels from the row's top.
+    QTest::addColumn<int>("fromRowTop"); // -1: the last pixel of the row
+    QTest::addColumn<QString>("folder"); // where Alpha goes
+    QTest::newRow("the middle of the row") << 8 << u"Target"_s;
+    QTest::newRow("the last pixel of the row") << -1 << u"Target"_s;
+    QTest::newRow("the top quarter of the row: the row above") << 1 << u"One"_s;
+}
+
+void tst_LibraryMoves::dropRowAndMarker()
+{
+    QFETCH(int, fromRowTop);
+    QFETCH(QString, folder);
+    QVERIFY(openWindow(m_catalog->tools));
+    clickList(0);
+    QTreeView *outline = m_window->outline();
+    QWidget *viewport = outline->viewport();
+    const int targetRow = outlineRow(u"Target"_s);
+    const QRect target = outline->visualRect(m_window->outlineModel().indexOfRow(targetRow));
+    const int rowHeight = twipsToPixels(screenMetrics().RowHeight);
+    QCOMPARE(target.height(), rowHeight); // the rows stand where the lines are counted
+    const QPoint at(target.center().x(),
+                    target.top() + (fromRowTop < 0 ? rowHeight - 1 : fromRowTop));
+    std::unique_ptr<QMimeData> data(m_window->dragMimeData(DragOrigin::List));
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+
+    // The marker: 30 twips in from the outline's left edge, and 30 twips below the top of the
+    // line of the row the drop goes to.
+    auto *marker = m_window->findChild<QLabel *>(u"Marker"_s);
+    QVERIFY(marker->isVisible());
+    const int line = outlineRow(folder); // all rows are visible
+    const QPoint outlineAt = outline->mapTo(marker->parentWidget(), QPoint(0, 0));
+    QCOMPARE(marker->x(), outlineAt.x() + twipsToPixels(30));
+    QCOMPARE(marker->y(), outlineAt.y() + twipsToPixels(line * screenMetrics().RowHeight + 30));
+
+    m_messages->answers = {MessageResponse::Yes};
+    QDropEvent drop(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(m_catalog->catalog.value(
+                 u"Select t.tree_name from Wizard w join Tree t on t.tree_id = w.tree_id where "
+                 "w.wzd_name = 'Alpha'"_s),
+             folder);
 }
 
 void tst_LibraryMoves::dragFromAnotherWindowIsRefused()
