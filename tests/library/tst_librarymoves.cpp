@@ -14,11 +14,13 @@
 #include "support/testcatalog.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -67,6 +69,9 @@ private Q_SLOTS:
     void dropEventsOnTheOutline();
     void dropRowAndMarker_data();
     void dropRowAndMarker();
+    void dragStartsFromThePanes_data();
+    void dragStartsFromThePanes();
+    void hoverOpensACollapsedFolder();
     void dragFromAnotherWindowIsRefused();
     void dragPixmapsDiffer();
 
@@ -544,6 +549,117 @@ void tst_LibraryMoves::dropRowAndMarker()
                  u"Select t.tree_name from Wizard w join Tree t on t.tree_id = w.tree_id where "
                  "w.wzd_name = 'Alpha'"_s),
              folder);
+}
+
+void tst_LibraryMoves::dragStartsFromThePanes_data()
+{
+    // A press on a row of a pane and a move with the button held, `dx`, `dy` pixels away.
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("row"); // the folder pressed on, or a list row's number
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<bool>("commandRunning");
+    QTest::addColumn<int>("icon"); // the drag's icon; 0: no drag
+    const int rowHalf = twipsToPixels(screenMetrics().RowHeight) / 2 + 1;
+    QTest::newRow("list, past the threshold downwards")
+        << u"list"_s << u"0"_s << 0 << 2 << false << 101;
+    QTest::newRow("list, past the threshold sideways")
+        << u"list"_s << u"0"_s << 4 << 0 << false << 101;
+    QTest::newRow("list, not past the threshold") << u"list"_s << u"0"_s << 2 << 0 << false << 0;
+    QTest::newRow("list, while a command runs") << u"list"_s << u"0"_s << 0 << 4 << true << 0;
+    QTest::newRow("outline, half a row down")
+        << u"outline"_s << u"Tools"_s << 0 << rowHalf << false << 102;
+    QTest::newRow("outline, half a row up")
+        << u"outline"_s << u"Tools"_s << 0 << -rowHalf << false << 102;
+    QTest::newRow("outline, less than half a row")
+        << u"outline"_s << u"Tools"_s << 8 << rowHalf - 2 << false << 0;
+    QTest::newRow("outline, from the root")
+        << u"outline"_s << u" Catalog"_s << 0 << rowHalf << false << 0;
+    QTest::newRow("outline, while a command runs")
+        << u"outline"_s << u"Tools"_s << 0 << rowHalf << true << 0;
+}
+
+void tst_LibraryMoves::dragStartsFromThePanes()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, row);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(bool, commandRunning);
+    QFETCH(int, icon);
+    QVERIFY(openWindow(m_catalog->tools));
+    const bool list = pane == u"list"_s;
+    QTreeView *view = list ? m_window->list() : m_window->outline();
+    QModelIndex index;
+    if (list) {
+        clickList(row.toInt()); // a press drags only in the list that is already active
+        index = m_window->listModel().index(row.toInt(), 0);
+    } else {
+        m_window->selectOutlineRow(outlineRow(row));
+        index = m_window->outlineModel().indexOfRow(outlineRow(row));
+    }
+    const QPoint at = view->visualRect(index).center();
+    const QStringList before = m_catalog->catalog.dump();
+    auto send = [&](QEvent::Type type, const QPoint &where, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(where), QPointF(view->viewport()->mapToGlobal(where)),
+                          Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    libraryProcess().CommandRunning = commandRunning;
+
+    // Runs within the drag's own event loop when a drag starts, afterwards when none does.
+    bool ran = false;
+    bool inDrag = false;
+    int iconShown = 0;
+    QTimer::singleShot(0, m_window, [&] {
+        ran = true;
+        inDrag = view->findChild<QDrag *>() != nullptr;
+        iconShown = m_window->dragIcon();
+        if (QWidget *focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Escape); // ends the drag without a drop
+        else
+            QTest::keyClick(m_window, Qt::Key_Escape);
+    });
+    send(QEvent::MouseMove, at + QPoint(dx, dy), Qt::LeftButton);
+    QTRY_VERIFY(ran);
+    libraryProcess().CommandRunning = false;
+    send(QEvent::MouseButtonRelease, at + QPoint(dx, dy), Qt::NoButton);
+    QCOMPARE(inDrag, icon != 0);
+    if (icon != 0)
+        QCOMPARE(iconShown, icon);
+    QVERIFY(m_messages->asked.isEmpty()); // nothing was dropped
+    QCOMPARE(m_catalog->catalog.dump(), before);
+    QVERIFY(!m_window->findChild<QLabel *>(u"Marker"_s)->isVisible());
+}
+
+void tst_LibraryMoves::hoverOpensACollapsedFolder()
+{
+    const qint32 inner = storeFolder(m_catalog->target, u"Inner"_s);
+    QVERIFY(inner);
+    QVERIFY(openWindow(m_catalog->tools));
+    clickList(0);
+    MyOutline &outline = m_window->outlineModel();
+    const int target = outlineRow(u"Target"_s);
+    QCOMPARE(outline.folderPicture(target), int(MyOutline::SubfoldersHidden));
+    QTreeView *view = m_window->outline();
+    const QPoint at = view->visualRect(outline.indexOfRow(target)).center();
+    std::unique_ptr<QMimeData> data(m_window->dragMimeData(DragOrigin::List));
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &move);
+    auto *hover = m_window->findChild<QTimer *>(u"HoverExpandTimer"_s);
+    QVERIFY(hover && hover->isActive());
+    // Resting on the folder opens it, and the drag goes on over its subfolders.
+    QTRY_COMPARE(outline.folderPicture(target), int(MyOutline::SubfoldersShown));
+    QCOMPARE(outline.folderKey(target + 1), inner);
+    QVERIFY(view->isExpanded(outline.indexOfRow(target)));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view->viewport(), &leave);
+    QVERIFY(!hover->isActive());
+    QVERIFY(m_messages->asked.isEmpty());
 }
 
 void tst_LibraryMoves::dragFromAnotherWindowIsRefused()
