@@ -52,7 +52,8 @@ void tst_Kvrnshots::rendersEveryWindow()
                                 u"frmLibrary-tip.png"_s,
                                 u"frmLibrary-list.png"_s,
                                 u"frmLibrary-popup-folder.png"_s,
-                                u"frmLibrary-popup-wizard.png"_s})
+                                u"frmLibrary-popup-wizard.png"_s,
+                                u"frmSearch.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));
     for (const QString &name : pictures)
         QVERIFY(QImage(dir.filePath(name)).width() > 50);
