@@ -1,15 +1,14 @@
 #include "frmabout.h"
 
+#include "core/ui/appicon.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/twips.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QSysInfo>
 
 #include <unistd.h>
@@ -80,19 +79,8 @@ frmAbout::frmAbout(const QString &versionLine, QWidget *parent)
     setWindowTitle(caption());
     setFixedSize(twipsToPixels(5520), twipsToPixels(3930));
 
-    auto *image = new QLabel(this);
-    image->setObjectName(u"Image1"_s);
-    const QIcon icon = QApplication::windowIcon().isNull()
-                           ? style()->standardIcon(QStyle::SP_ComputerIcon)
-                           : QApplication::windowIcon();
-    image->setPixmap(icon.pixmap(32, 32));
-    image->setGeometry(twipsRect(240, 600, 480, 480));
-
-    QLabel *title
-        = label(this, u"Label1"_s, u"Quorvane Tesselo 97"_s, 13.5, QRect(960, 600, 4320, 495));
-    QPalette blue = title->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 160));
-    title->setPalette(blue);
+    productImage(this)->setGeometry(twipsRect(240, 600, 480, 480));
+    productTitle(this, "Label1")->setGeometry(twipsRect(960, 600, 4320, 495));
     label(this, u"lblVersion"_s, versionLine, 8.25, QRect(960, 1200, 4320, 300));
     QLabel *bits = label(this, u"lBitSize"_s, u"%1 bit build"_s.arg(QSysInfo::WordSize), 9.75,
                          QRect(3600, 120, 1800, 300));

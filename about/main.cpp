@@ -4,6 +4,7 @@
 #include "frmabout.h"
 
 #include "core/appinit.h"
+#include "core/ui/appicon.h"
 #include "core/ui/textboxes.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(suiteVersion());
+    setSuiteWindowIcon();
     QLocalServer server;
     if (listenForLaterStarts(server, aboutInstanceName()) == Start::HandedOver)
         return 0;

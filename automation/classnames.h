@@ -18,9 +18,20 @@ inline const QString AddIn16 = QStringLiteral("QuorvaneTesseloAddIn16.Applicatio
 //   Project      FileName s, read;  SelectedComponents (so), read;  AddFile(s path)
 //   Components   Item(i index) -> (so)
 //   Component    Name s, read;  InsertFile(s path)
+// and as the add-ins call it, for the Add-Ins menu:
+//   Application  AddInMenu (so), read: a SubMenu
+//   SubMenu      Caption s, read;  MenuItems (so), read
+//   MenuItems    Count i, read;  AddMenu(s caption) -> (so) SubMenu;  Add(s caption) -> (so)
+//                MenuLine;  Remove((so) entry)
+//   MenuLine     Caption s, read;  ConnectEvents((so) handler) -> i;  DisconnectEvents(i)
+// A connected handler's AfterClick() is called, without waiting for a reply, each time its
+// entry is chosen.
 namespace DevEnv {
 inline const QString Application = QStringLiteral("QuorvaneTesseloDevEnv.Application");
 inline const QString Project = QStringLiteral("QuorvaneTesseloDevEnv.Project");
 inline const QString Components = QStringLiteral("QuorvaneTesseloDevEnv.Components");
 inline const QString Component = QStringLiteral("QuorvaneTesseloDevEnv.Component");
+inline const QString SubMenu = QStringLiteral("QuorvaneTesseloDevEnv.SubMenu");
+inline const QString MenuItems = QStringLiteral("QuorvaneTesseloDevEnv.MenuItems");
+inline const QString MenuLine = QStringLiteral("QuorvaneTesseloDevEnv.MenuLine");
 } // namespace DevEnv

@@ -15,6 +15,15 @@ EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
                                                              const DevEnvironmentRef &environment,
                                                              qint16 vbVersion, QString &errorText)
 {
+    bool refused = false;
+    return openWizard(id, environment, vbVersion, refused, errorText);
+}
+
+EditorLauncher::Outcome
+AutomationEditorLauncher::openWizard(qint32 id, const DevEnvironmentRef &environment,
+                                     qint16 vbVersion, bool &environmentRefused, QString &errorText)
+{
+    environmentRefused = false;
     AutomationObject editor;
     if (!AutomationObject::create(ClassName::Editor, editor, errorText,
                                   m_bus ? *m_bus : programBus()))
@@ -29,6 +38,7 @@ EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
     const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
     if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)
         || !editor.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)) {
+        environmentRefused = true;
         editor.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
         editor.set(u"VBVersion"_s, QVariant::fromValue(qint16(0)), ignored);
     }

@@ -18,6 +18,9 @@ public:
 
     Outcome openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
                        QString &errorText) override;
+    // The same, saying whether the editor refused the environment.
+    Outcome openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
+                       bool &environmentRefused, QString &errorText);
 
 private:
     std::optional<QDBusConnection> m_bus;

@@ -1,5 +1,8 @@
 // WizardSave then WizardLoad of 1,000 wizards with 4 KB texts, beside bare SQLite doing the
-// same inserts and selects with one transaction per wizard on one open connection.
+// same inserts and selects with one transaction per wizard on one open connection. Each save
+// and each load logs in by itself, as the editor's Save and the library's commands do; the
+// time includes opening the catalog and closing it at the end, as bare SQLite's does. The
+// last lines give each case's time per wizard and its ratio to bare SQLite.
 //
 //   build/bench/bench_wizardrecord
 
@@ -14,7 +17,11 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +81,7 @@ void saveAndLoad(benchmark::State &state, bool outerLogin)
         }
         if (outerLogin)
             DBLogout(error);
+        dbCloseKeptConnection();
         state.PauseTiming();
         scratch.reset();
         state.ResumeTiming();
@@ -171,11 +179,52 @@ BENCHMARK(BM_BareSqlite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WizardSaveLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_WizardSaveLoad_OuterLogin)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+namespace {
+
+// The console's report, then each case's time per wizard beside bare SQLite's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(OO_None)
+    {}
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_perWizard.emplace_back(run.run_name.function_name,
+                                         run.GetAdjustedRealTime() / Wizards);
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double bare = 0;
+        for (const auto &[name, time] : m_perWizard) {
+            if (name == "BM_BareSqlite")
+                bare = time;
+        }
+        for (const auto &[name, time] : m_perWizard) {
+            std::printf("%-32s %9.1f us per wizard", name.c_str(), time * 1000);
+            if (bare > 0)
+                std::printf("  %6.2fx bare SQLite", time / bare);
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, double>> m_perWizard; // milliseconds
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,16 +7,27 @@
 
 using namespace Qt::StringLiterals;
 
-bool startAboutProgram(QString &errorText)
+AboutProgramStart launchAboutProgram()
 {
     const QString program = aboutProgramPath();
-    if (!QFileInfo(program).isExecutable()) {
-        errorText = u"The About program '%1' is missing."_s.arg(program);
+    if (!QFileInfo(program).isExecutable())
+        return AboutProgramStart::Missing;
+    if (!QProcess::startDetached(program, {u"Version"_s, suiteVersion()}, appFolder()))
+        return AboutProgramStart::NotStarted;
+    return AboutProgramStart::Started;
+}
+
+bool startAboutProgram(QString &errorText)
+{
+    switch (launchAboutProgram()) {
+    case AboutProgramStart::Started:
+        return true;
+    case AboutProgramStart::Missing:
+        errorText = u"The About program '%1' is missing."_s.arg(aboutProgramPath());
         return false;
+    case AboutProgramStart::NotStarted:
+        break;
     }
-    if (!QProcess::startDetached(program, {u"Version"_s, suiteVersion()}, appFolder())) {
-        errorText = u"The About program '%1' could not be started."_s.arg(program);
-        return false;
-    }
-    return true;
+    errorText = u"The About program '%1' could not be started."_s.arg(aboutProgramPath());
+    return false;
 }

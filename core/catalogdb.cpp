@@ -6,13 +6,19 @@
 #include "sqldatabase.h"
 #include "textutil.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -21,7 +27,13 @@ using namespace Qt::StringLiterals;
 struct CatalogState
 {
     QString databaseName;
+    // The connection of the current login; between logins, the one kept for the next.
     std::unique_ptr<SqlDatabase> database;
+    int schemaVersion = 0; // of the kept connection's catalog when it was checked
+    int loginCount = 0;
+    bool loggedIn = false;                         // the current login has its connection
+    std::chrono::steady_clock::time_point lastUse; // of the connection, at its last logout
+    QList<QPair<QString, std::function<void()>>> afterLogout; // by key, in order of arrival
     QString loginError; // why the outermost login of the current nest failed
     int loginErrorNumber = 0;
     qint16 loginDepth = 0;
@@ -33,35 +45,56 @@ namespace {
 
 thread_local CatalogState *t_threadState = nullptr;
 
+CatalogState &processState();
+
 CatalogState &state()
 {
-    static CatalogState s;
-    return t_threadState ? *t_threadState : s;
+    return t_threadState ? *t_threadState : processState();
+}
+
+// Whether `name` is a catalog file this process may open read-write; the checks that need no
+// connection.
+bool catalogFileUsable(const QString &name, DbError &error)
+{
+    error.number = DbError::NotACatalog;
+    if (name.trimmed().isEmpty()) {
+        error.description = u"No catalog file has been chosen."_s;
+        return false;
+    }
+    const QFileInfo file(name);
+    if (!file.exists()) {
+        error.description = u"The catalog file '%1' does not exist."_s.arg(file.absoluteFilePath());
+        return false;
+    }
+    if (!file.isFile()) {
+        error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
+        return false;
+    }
+    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    if (!(file.permissions() & writeBits)) {
+        error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());
+        return false;
+    }
+    error.clear();
+    return true;
+}
+
+// The catalog's schema version, which changes with every change of its tables; -1 when it
+// cannot be read.
+int schemaVersion(SqlDatabase &db, DbError &error)
+{
+    Recordset version;
+    if (!db.openRecordset(u"PRAGMA schema_version"_s, version, error) || !version.moveFirst(error))
+        return -1;
+    return version.field(0).toInt();
 }
 
 // Opens the catalog file read-write after checking that it is one; writes nothing to a
 // file that is not.
 std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
 {
-    error.number = DbError::NotACatalog;
-    if (name.trimmed().isEmpty()) {
-        error.description = u"No catalog file has been chosen."_s;
+    if (!catalogFileUsable(name, error))
         return nullptr;
-    }
-    const QFileInfo file(name);
-    if (!file.exists()) {
-        error.description = u"The catalog file '%1' does not exist."_s.arg(file.absoluteFilePath());
-        return nullptr;
-    }
-    if (!file.isFile()) {
-        error.description = u"'%1' is not a catalog file."_s.arg(file.absoluteFilePath());
-        return nullptr;
-    }
-    const auto writeBits = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (!(file.permissions() & writeBits)) {
-        error.description = u"The catalog file '%1' is read-only."_s.arg(file.absoluteFilePath());
-        return nullptr;
-    }
     std::unique_ptr<SqlDatabase> db = SqlDatabase::open(name, error);
     if (!db)
         return nullptr;
@@ -71,6 +104,81 @@ std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
         return nullptr;
     }
     return db;
+}
+
+enum class Kept { Serves, Stale, CheckFailed };
+
+// Whether the connection kept from the last login serves the next one: it is open on the
+// same file, that file has not been replaced or written around SQLite, and its tables are
+// as they were when they were checked (another program may have changed them).
+Kept keptConnection(CatalogState &s, DbError &error)
+{
+    SqlDatabase *db = s.database.get();
+    if (!db || db->path() != QFileInfo(s.databaseName).absoluteFilePath() || db->fileChanged())
+        return Kept::Stale;
+    const int version = schemaVersion(*db, error);
+    if (version < 0)
+        return Kept::CheckFailed;
+    return version == s.schemaVersion ? Kept::Serves : Kept::Stale;
+}
+
+// Closing folds the write-ahead log into the file. SQLite leaves the log of a file that was
+// moved or deleted where it is, beside the file's old name, for whatever file comes there
+// next to take as its own: it is folded into the file it belongs to first, which empties it,
+// and removed when no file has taken that name.
+void closeConnection(CatalogState &s)
+{
+    if (!s.database)
+        return;
+    const QString path = s.database->path();
+    const bool moved = s.database->fileChanged() && !FileStamp::of(path).exists;
+    if (s.database->fileChanged())
+        s.database->foldWriteAheadLog();
+    DbError ignored;
+    s.database->close(ignored);
+    s.database.reset();
+    if (moved && FileStamp::of(path + u"-wal"_s).size == 0) {
+        QFile::remove(path + u"-wal"_s);
+        QFile::remove(path + u"-shm"_s);
+    }
+}
+
+CatalogState &processState()
+{
+    static CatalogState s;
+    return s;
+}
+
+// A connection kept between logins is closed once the process's catalog has not been used
+// for this long, so that an idle program holds no file open (and SQLite's side files
+// beside the catalog go). Only the main thread's state, with an event loop, is closed so;
+// every connection closes at the latest when the program ends.
+constexpr int KeptConnectionIdleMs = 2000;
+
+void closeWhenIdle(CatalogState &s)
+{
+    s.lastUse = std::chrono::steady_clock::now();
+    QCoreApplication *app = QCoreApplication::instance();
+    if (&s != &processState() || !app || QThread::currentThread() != app->thread())
+        return;
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(app);
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, app, [] {
+            CatalogState &p = processState();
+            const auto idle = std::chrono::steady_clock::now() - p.lastUse;
+            const auto wait = std::chrono::milliseconds(KeptConnectionIdleMs);
+            if (p.loginDepth > 0)
+                timer->start(wait);
+            else if (idle < wait)
+                timer->start(std::chrono::ceil<std::chrono::milliseconds>(wait - idle));
+            else
+                closeConnection(p);
+        });
+    }
+    if (!timer->isActive())
+        timer->start(KeptConnectionIdleMs);
 }
 
 } // namespace
@@ -126,12 +234,44 @@ QString dbDatabaseName()
 
 void dbSetDatabaseName(const QString &path)
 {
-    state().databaseName = path;
+    CatalogState &s = state();
+    if (path != s.databaseName && s.loginDepth == 0)
+        closeConnection(s);
+    s.databaseName = path;
 }
 
 SqlDatabase *dbConnection()
 {
-    return state().database.get();
+    const CatalogState &s = state();
+    return s.loginDepth > 0 && s.loggedIn ? s.database.get() : nullptr;
+}
+
+void dbCloseKeptConnection()
+{
+    CatalogState &s = state();
+    if (s.loginDepth == 0)
+        closeConnection(s);
+}
+
+void dbAfterLogout(const QString &key, std::function<void()> action)
+{
+    CatalogState &s = state();
+    if (s.loginDepth <= 0) {
+        action();
+        return;
+    }
+    for (auto &[waiting, queued] : s.afterLogout) {
+        if (waiting == key) {
+            queued = std::move(action);
+            return;
+        }
+    }
+    s.afterLogout.append({key, std::move(action)});
+}
+
+int dbLoginCount()
+{
+    return state().loginCount;
 }
 
 int dbLoginDepth()
@@ -142,8 +282,9 @@ int dbLoginDepth()
 void dbReset()
 {
     CatalogState &s = state();
-    s.database.reset();
     s.loginDepth = 0;
+    s.afterLogout.clear();
+    closeConnection(s);
     s.loginError.clear();
     s.loginErrorNumber = 0;
     s.initialised = false;
@@ -182,39 +323,64 @@ bool DBLogin(QString &errorText)
 {
     CatalogState &s = state();
     if (s.loginDepth++ > 0) {
-        if (s.database)
+        if (s.loggedIn)
             return true;
         // The outermost login of this nest failed: there is nothing to share.
         errorText = s.loginError;
         return false;
     }
+    ++s.loginCount;
     DbError error;
-    s.database = openCatalog(s.databaseName, error);
-    if (!s.database) {
+    s.loggedIn = false;
+    Kept kept = Kept::Stale;
+    if (!catalogFileUsable(s.databaseName, error))
+        closeConnection(s);
+    else if ((kept = keptConnection(s, error)) == Kept::Stale)
+        closeConnection(s);
+    if (!s.database && error.number == 0) {
+        s.database = openCatalog(s.databaseName, error);
+        if (s.database && (s.schemaVersion = schemaVersion(*s.database, error)) < 0)
+            closeConnection(s);
+    }
+    if (!s.database || error.number != 0) {
         errorText = u"Error occurred in DBLogin: "_s + describedError(s.databaseName, error);
         s.loginError = errorText;
         s.loginErrorNumber = error.number;
         return false;
     }
+    s.loggedIn = true;
     s.loginError.clear();
     s.loginErrorNumber = 0;
     return true;
 }
 
+// The outermost logout keeps the connection for the next login: opening the file, checking
+// its tables and, at the close, folding the write-ahead log back into the file and removing
+// it cost far more than the work of most logins. Commits stay as durable as they were: in
+// WAL mode with synchronous=NORMAL a commit is in the log file once it returns, so it
+// survives the end of the process however it ends (though not a power failure, which the
+// log's checkpoint syncs guard against as before).
 bool DBLogout(QString &errorText)
 {
     CatalogState &s = state();
     if (--s.loginDepth > 0)
         return true;
     s.loginDepth = 0;
-    if (!s.database)
+    const auto afterLogout = qScopeGuard([&s] {
+        for (const auto &entry : std::exchange(s.afterLogout, {}))
+            entry.second();
+    });
+    const bool loggedIn = std::exchange(s.loggedIn, false);
+    if (!s.database || !loggedIn)
         return true;
-    std::unique_ptr<SqlDatabase> db = std::move(s.database);
     DbError error;
-    if (!db->close(error)) {
+    if (s.database->inTransaction() && !s.database->rollback(error)) {
+        closeConnection(s);
         errorText = u"Error occurred in DBLogout: "_s + error.description;
         return false;
     }
+    s.database->rememberFileState();
+    closeWhenIdle(s);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class SqlDatabase;
@@ -92,6 +93,20 @@ void dbSetDatabaseName(const QString &path);
 // The connection of the current login, or nullptr outside a login (or when it failed).
 SqlDatabase *dbConnection();
 int dbLoginDepth();
+// How many outermost logins this thread's catalog state has made.
+int dbLoginCount();
+// Runs `action` at the end of the current outermost login, or now outside a login; a later
+// action of the same `key` replaces one still waiting. For records such as the current folder
+// in the settings store, of whose many updates in one login only the last one counts.
+void dbAfterLogout(const QString &key, std::function<void()> action);
+
+// The outermost DBLogout keeps its connection for the next login of the same catalog file,
+// which takes it unless the file has been deleted, replaced or changed around SQLite
+// meanwhile; it closes when the catalog file name changes, at dbReset, when the program
+// ends and, on the main thread, after a short idle time. This closes it now, which also
+// folds SQLite's side files (-wal, -shm) into the catalog file: code that copies, moves or
+// replaces a catalog file calls it first. Inside a login it does nothing.
+void dbCloseKeptConnection();
 
 struct CatalogState;
 // While it lives, the calling thread works on a catalog state of its own, initialised for the

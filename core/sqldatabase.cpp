@@ -2,6 +2,7 @@
 
 #include "sqlshape.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -142,6 +143,43 @@ bool SqlDatabase::close(DbError &error)
     }
     m_db = nullptr;
     return true;
+}
+
+FileStamp FileStamp::of(const QString &path)
+{
+    const std::filesystem::path file(QFile::encodeName(path).toStdString());
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(file, error);
+    if (error)
+        return {};
+    stamp.modified = std::filesystem::last_write_time(file, error);
+    if (error)
+        return {};
+    stamp.exists = true;
+    return stamp;
+}
+
+void SqlDatabase::rememberFileState()
+{
+    m_remembered = FileStamp::of(m_path);
+}
+
+bool SqlDatabase::fileChanged() const
+{
+    if (!m_db)
+        return true;
+    int moved = 0;
+    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+        return true;
+    const FileStamp now = FileStamp::of(m_path);
+    return !now.exists || !(now == m_remembered);
+}
+
+void SqlDatabase::foldWriteAheadLog()
+{
+    if (m_db)
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
 bool SqlDatabase::execute(const QString &sql, DbError &error)

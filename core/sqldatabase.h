@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +17,18 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 class Recordset;
+
+// The size of a file and the time of its last change, to the nanosecond; a file that is not
+// there has an empty stamp.
+struct FileStamp
+{
+    bool exists = false;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified{};
+
+    static FileStamp of(const QString &path);
+    bool operator==(const FileStamp &) const = default;
+};
 
 // One connection to an SQLite file: the engine operations the catalog layer is built on.
 // Statements run one SQL text at a time; a text holding more than one statement fails. The
@@ -37,6 +51,16 @@ public:
     bool useWriteAheadLog(DbError &error);
 
     bool close(DbError &error);
+
+    // Notes the file's size and time of last change, for fileChanged().
+    void rememberFileState();
+    // Whether the file at path() is no longer the one this connection has open (it was
+    // deleted, moved or replaced), or was written since rememberFileState() other than by
+    // commits to the write-ahead log, which every connection sees by itself.
+    bool fileChanged() const;
+    // Copies the write-ahead log's pages into the file this connection has open and empties
+    // the log. A maintenance step, not a statement: the fault injection seam leaves it alone.
+    void foldWriteAheadLog();
 
     // Runs one statement that returns no rows; a failing statement has no effect.
     bool execute(const QString &sql, DbError &error);
@@ -86,6 +110,7 @@ private:
     sqlite3 *m_db = nullptr;
     QString m_path;
     QHash<QString, sqlite3_stmt *> m_statements; // by shape
+    FileStamp m_remembered;
 };
 
 // A static snapshot of a query's result, read in full when it opens, so that a loop over

@@ -13,6 +13,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The current folder follows the last wizard loaded or saved. Of the many loads and saves of
+// one login (a copy of a folder, say) only the last one's folder is written.
+void rememberCurrentFolder(qint32 treeId)
+{
+    dbAfterLogout(u"Directory/TreeID"_s,
+                  [treeId] { saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, qint64(treeId)); });
+}
+
 int pieceCount(const QString &text)
 {
     return int((text.size() + WizardPieceLength - 1) / WizardPieceLength);
@@ -154,7 +162,7 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
             *errorNumber = number;
         return false;
     }
-    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    rememberCurrentFolder(wizard.TreeID);
     wizard.Exists = true;
     wizard.Changed = false;
     return true;
@@ -187,7 +195,7 @@ bool WizardLoad(WizardRecord &wizard, QString &errorText)
 {
     if (!readWizard(wizard, errorText))
         return false;
-    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, qint64(wizard.TreeID));
+    rememberCurrentFolder(wizard.TreeID);
     return true;
 }
 

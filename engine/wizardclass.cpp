@@ -9,6 +9,8 @@
 #include "core/messagebox.h"
 #include "core/textutil.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 WizardClass::WizardClass(QObject *parent)
@@ -216,6 +218,11 @@ void WizardClass::Execute(QObject *myClass)
     bool started = false;
     if (m_dbReady) {
         m_engineShowsErrors = m_startedByAutomation && m_mode != ByText;
+        // A wizard of the catalog is found, loaded and run to its first question in one
+        // login.
+        const bool fromCatalog = m_mode == ByID || m_mode == ByPath;
+        const std::optional<DBLoginScope> login
+            = fromCatalog ? std::make_optional<DBLoginScope>() : std::nullopt;
         QString error;
         bool loaded = true;
         if (m_mode == ByPath) {
@@ -223,7 +230,7 @@ void WizardClass::Execute(QObject *myClass)
             loaded = WizardResolve(m_record.Name, id, error);
             m_record.ID = id;
         }
-        if (loaded && (m_mode == ByID || m_mode == ByPath))
+        if (loaded && fromCatalog)
             loaded = WizardLoad(m_record, error);
         if (!loaded) {
             m_ctx->returnCode = false;

@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Whether the query gives a row.
-bool anyRow(const QString &sql, bool &found, QString &errorText)
+// Whether the query gives a row. A query that fails gives `prefix` and the description.
+bool anyRow(const QString &sql, bool &found, QString &errorText, const QString &prefix = {})
 {
     const DBLoginScope login;
     if (!login.ok()) {
@@ -19,7 +19,7 @@ bool anyRow(const QString &sql, bool &found, QString &errorText)
     Recordset rs;
     DbError error;
     if (!dbConnection()->openRecordset(sql, rs, error)) {
-        errorText = describedError(dbDatabaseName(), error);
+        errorText = prefix + describedError(dbDatabaseName(), error);
         return false;
     }
     found = !rs.eof();
@@ -70,7 +70,7 @@ bool wizardInCatalog(qint32 wizardKey, bool &exists, QString &errorText)
 bool hasSubfolders(qint32 folderKey, bool &found, QString &errorText)
 {
     return anyRow(u"Select tree_id from tree where tree_parent_id = %1 limit 1"_s.arg(folderKey),
-                  found, errorText);
+                  found, errorText, u"DBFetch: "_s);
 }
 
 bool folderStillThere(qint32 folderKey, const QString &spacedPath, QString &errorText)

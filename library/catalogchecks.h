@@ -16,6 +16,7 @@ QString rootRenameMessage();
 
 bool folderInCatalog(qint32 folderKey, bool &exists, QString &errorText); // the root always is
 bool wizardInCatalog(qint32 wizardKey, bool &exists, QString &errorText);
+// Whether the folder has a subfolder; a query that fails gives "DBFetch: " and the description.
 bool hasSubfolders(qint32 folderKey, bool &found, QString &errorText);
 
 // True when the folder is there. Otherwise false with folderGoneMessage(spacedPath), or with

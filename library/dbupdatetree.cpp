@@ -45,8 +45,12 @@ public:
         : m_outline(outline)
         , m_window(window)
     {
-        const int row = window.whoOwnsFocus() == 2 ? int(window.focusOutLineIndex())
-                                                   : window.selectedOutlineRow();
+        int row = window.selectedOutlineRow();
+        if (window.whoOwnsFocus() == 2) {
+            // The outline may have changed while the list was active.
+            const qint32 key = window.focusOutlineKey();
+            row = key != 0 ? outline.findFolderRow(key) : int(window.focusOutLineIndex());
+        }
         m_currentRow = row >= 0 && row < outline.outlineRowCount() ? row : -1;
     }
 
@@ -207,7 +211,16 @@ bool OutlineCall::collapseNode(int row)
         return false;
     m_outline.removeRowsBelow(row);
     m_outline.markExpanded(row, false);
-    return updateFolderPicture(row);
+    bool found = false;
+    if (!hasSubfolders(m_outline.folderKey(row), found, error))
+        return false;
+    m_outline.setPicture(row, found ? MyOutline::SubfoldersHidden : MyOutline::NoSubfolders);
+    // The picture is set already: the second look only follows a change made meanwhile, and
+    // its failure does not fail the collapse.
+    const QString kept = error;
+    updateFolderPicture(row);
+    error = kept;
+    return true;
 }
 
 bool OutlineCall::updateFolderPicture(int row)
@@ -215,10 +228,8 @@ bool OutlineCall::updateFolderPicture(int row)
     if (!checkRow(row))
         return false;
     bool found = false;
-    if (!hasSubfolders(m_outline.folderKey(row), found, error)) {
-        error = unexpected(error);
+    if (!hasSubfolders(m_outline.folderKey(row), found, error))
         return false;
-    }
     int picture = MyOutline::NoSubfolders;
     if (found)
         picture = m_outline.indent(row + 1) > m_outline.indent(row) ? MyOutline::SubfoldersShown

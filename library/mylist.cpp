@@ -121,6 +121,7 @@ void MyList::sort(int column, Qt::SortOrder order)
             if (byDescription != 0)
                 return byDescription < 0;
         }
+        // Equal descriptions go by name, so that their order is the same every time.
         return compareCatalogKeys(a.nameKey, b.nameKey) < 0;
     };
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);

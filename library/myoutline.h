@@ -90,8 +90,9 @@ public:
     // action says; `result` receives the row of RevealFolder and RevealAndSelect. Actions that
     // take a TreeClass use the other overload.
     //
-    // The current row (for SaveExpansion's CurrentNode) is the window's focusOutLineIndex() while
-    // the list is the active pane, otherwise the outline's selected row.
+    // The current row (for SaveExpansion's CurrentNode) is the window's focusOutLineIndex(),
+    // found again by its focusOutlineKey() when the window keeps one, while the list is the
+    // active pane, otherwise the outline's selected row.
     //
     // A folder that another program deleted meanwhile: ExpandNode shows it without subfolders;
     // RenameFolderNode, CreateFolderNode below it, DeleteFolderNode, RevealFolder and

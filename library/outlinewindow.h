@@ -14,6 +14,9 @@ public:
     virtual int whoOwnsFocus() const = 0;
     // FocusOutLineIndex: the outline row that was selected when the list became active.
     virtual qint32 focusOutLineIndex() const = 0;
+    // The folder key of that row, which finds the row again when rows have been inserted or
+    // removed above it since; 0 when the window keeps no key, and the row is taken as it is.
+    virtual qint32 focusOutlineKey() const { return 0; }
 
     // The outline's selected row, -1 when no row is selected; selecting a row makes it the
     // current row as well.

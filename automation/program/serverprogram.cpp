@@ -6,6 +6,7 @@
 #include "core/appinit.h"
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
+#include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
 
@@ -119,6 +120,7 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    setSuiteWindowIcon();
     AppInit();
     registerAutomationTypes();
     MessageBoxPresenter messages;

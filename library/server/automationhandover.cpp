@@ -11,11 +11,9 @@ bool AutomationHandOver::openInEditor(qint32 wizardId, const DevEnvironmentRef &
                                       qint16 vbVersion, bool &environmentRefused,
                                       QString &errorText)
 {
-    // The editor's launcher falls back to no environment by itself and does not say so.
-    environmentRefused = false;
     AutomationEditorLauncher editor
         = m_bus ? AutomationEditorLauncher(*m_bus) : AutomationEditorLauncher();
-    return editor.openWizard(wizardId, environment, vbVersion, errorText)
+    return editor.openWizard(wizardId, environment, vbVersion, environmentRefused, errorText)
            == EditorLauncher::Outcome::Opened;
 }
 

@@ -113,11 +113,17 @@ void frmLibrary::buildControls()
                                twipsRect(3735, 900, 1845, HeadingHeight));
     m_columnHeading[1] = place(new HeadingPanel(u"Description"_s, m_area), u"lrHeading(2)"_s,
                                twipsRect(5580, 900, 2205, HeadingHeight));
+    // While a command runs the headings change neither the pane nor the order, as the panes'
+    // own presses do not.
     connect(m_heading[0], &HeadingPanel::clicked, this, [this] {
+        if (libraryProcess().CommandRunning)
+            return;
         OutLineHasFocus();
         m_outline->setFocus(Qt::OtherFocusReason);
     });
     connect(m_heading[1], &HeadingPanel::clicked, this, [this] {
+        if (libraryProcess().CommandRunning)
+            return;
         ListBoxHasFocus();
         m_list->setFocus(Qt::OtherFocusReason);
     });
@@ -161,19 +167,29 @@ bool frmLibrary::load()
         endProgram();
         return false;
     }
+    bool catalogChosen = false;
     {
         // A catalog that cannot be opened lets the user choose another first.
         QString loginError;
         const bool loggedIn = DBLogin(loginError);
         DBLogout(loginError);
-        if (!loggedIn)
+        if (!loggedIn) {
+            const QString before = dbDatabaseName();
             MenuClick(LibraryCommand::Database);
+            catalogChosen = dbDatabaseName() != before;
+        }
     }
 
     loadPictures();
     WhoOwnsFocus = 1;
     // The least pane width and the right margin come with the settings, from the design.
     LoadLibrarySettings();
+    if (catalogChosen) {
+        // The folder and wizard kept were the other catalog's: their keys name nothing, or
+        // something else, in this one.
+        m_settings.TreeID = 0;
+        m_settings.WizardID = 0;
+    }
     computeScreenMetrics(m_listFont, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     placeFromSettings();
     FormReDraw(3);
@@ -469,13 +485,18 @@ void frmLibrary::toolbarClicked(int index)
 
 void frmLibrary::headingPressed(int column)
 {
+    m_sortHeadingHeld = !libraryProcess().CommandRunning;
+    if (!m_sortHeadingHeld)
+        return;
     ListBoxHasFocus();
     m_settings.SortMethod = column == 0 ? SortByName : SortByDescription;
 }
 
 void frmLibrary::headingReleased()
 {
-    MenuClick(m_settings.SortMethod);
+    // Only a press that was taken sorts.
+    if (std::exchange(m_sortHeadingHeld, false))
+        MenuClick(m_settings.SortMethod);
 }
 
 void frmLibrary::StatusCountText()

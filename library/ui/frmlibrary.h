@@ -155,7 +155,10 @@ private:
     // New Wizard: the editor with no wizard, told the folder the list shows
     // (frmlibrarysettings.cpp).
     CommandResult newWizard();
-    // The same for a wizard of the list, which another program may have deleted meanwhile.
+    // The wizard of the list's current row; 0 when the list has no current row.
+    qint32 currentListedWizard() const;
+    // The same as handOverWizard for a wizard the list shows, which another program may have
+    // deleted meanwhile; "You must select a wizard." for any other.
     CommandResult handOverListedWizard(bool editor, qint32 wizardId);
     // False with wizardGoneMessage() when the wizard is no longer in the catalog; the list is
     // filled again then.
@@ -194,6 +197,11 @@ private:
     // The menu key or Shift+F10 in a pane: its pop-up menu.
     void keyboardPopup(bool outline);
     bool paneEvent(QObject *watched, QEvent *event);
+    // A row's picture and the tree's arrow beside it (frmlibrarypicture.cpp): the outline row
+    // whose picture or arrow lies at `position` of the outline's viewport, else -1; the click
+    // on it, which selects the row, expands or collapses it and fills the list.
+    int outlinePictureAt(const QPoint &position) const;
+    void outlinePictureClicked(int row);
     LibraryMenuState menuState() const;
     void takeFocus(QWidget *pane);
     void applyMenuRules();
@@ -241,10 +249,11 @@ private:
     int m_actionDepth = 0;
     bool m_deleteWhenIdle = false;
     int m_commandContext = 1;
-    qint32 m_rememberedFolder = 0; // the outline's folder when the list became active
-    qint32 m_focusOutlineKey = 0;  // the folder of FocusOutLineIndex, 0 none
-    int m_shiftAnchor = -1;        // the list row Shift+clicks select from
-    bool m_dragPending = false;    // a press in a pane that may become a drag
+    qint32 m_rememberedFolder = 0;  // the outline's folder when the list became active
+    qint32 m_focusOutlineKey = 0;   // the folder of FocusOutLineIndex, 0 none
+    int m_shiftAnchor = -1;         // the list row Shift+clicks select from
+    bool m_dragPending = false;     // a press in a pane that may become a drag
+    bool m_sortHeadingHeld = false; // a column heading pressed while no command ran
     QPoint m_pressPosition;
     int m_dragIcon = 0;             // SetDragIcon's current icon
     QPointer<QDrag> m_drag;         // the drag running, if any

@@ -21,6 +21,7 @@ struct frmLibrary::Panes : public LibraryWindow
 
     int whoOwnsFocus() const override { return window.WhoOwnsFocus; }
     qint32 focusOutLineIndex() const override { return window.FocusOutLineIndex; }
+    qint32 focusOutlineKey() const override { return window.m_focusOutlineKey; }
     int selectedOutlineRow() const override { return window.selectedOutlineRow(); }
     void selectOutlineRow(int row) override { window.selectOutlineRow(row); }
     int topOutlineRow() const override;

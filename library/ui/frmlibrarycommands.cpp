@@ -157,14 +157,14 @@ frmLibrary::CommandResult frmLibrary::runCommand(int id)
     case NewWizard:
         return newWizard();
     case OpenWizard:
-        return listActive ? handOverListedWizard(true, m_settings.WizardID)
+        return listActive ? handOverListedWizard(true, currentListedWizard())
                           : CommandResult{MustSelectWizard};
     case PopupOpenWizard:
         return listActive ? handOverListedWizard(true, SingleSelectedWizard())
                           : CommandResult{MustSelectWizard};
     case ExecuteWizard:
     case PopupExecuteWizard:
-        return listActive ? handOverListedWizard(false, m_settings.WizardID)
+        return listActive ? handOverListedWizard(false, currentListedWizard())
                           : CommandResult{MustSelectWizard};
     case NewFolder:
     case PopupCreateFolder:
@@ -299,8 +299,18 @@ bool frmLibrary::wizardStillListed(qint32 wizardId, QString &errorText)
     return false;
 }
 
+qint32 frmLibrary::currentListedWizard() const
+{
+    const int row = listCurrentRow();
+    return row >= 0 && row < m_panes->list.rowCount() ? m_panes->list.wizardId(row) : 0;
+}
+
 frmLibrary::CommandResult frmLibrary::handOverListedWizard(bool editor, qint32 wizardId)
 {
+    // Only a wizard the list shows now: none (0), several (-1) or one of a folder shown before
+    // is no wizard to open or run.
+    if (wizardId <= 0 || m_panes->list.rowOfWizard(wizardId) < 0)
+        return {MustSelectWizard};
     QString error;
     if (!wizardStillListed(wizardId, error))
         return {error};
@@ -328,14 +338,18 @@ frmLibrary::CommandResult frmLibrary::showProperties()
 frmLibrary::CommandResult frmLibrary::cutOrCopy(qint16 operation)
 {
     LibraryClipboard &clipboard = libraryProcess().clipboard;
+    // Without a folder the clipboard would keep the key of one taken earlier, and a paste
+    // would move that folder instead.
+    const int row = selectedOutlineRow();
+    if (WhoOwnsFocus != 2 && row < 0)
+        return {MustSelectFolder};
     clipboard.Operation = operation;
     if (WhoOwnsFocus == 2) {
         SaveListSelection();
         return {};
     }
     clipboard.Kind = LibraryClipboard::Folder;
-    if (const int row = selectedOutlineRow(); row >= 0)
-        clipboard.FolderKey = m_panes->outline.folderKey(row);
+    clipboard.FolderKey = m_panes->outline.folderKey(row);
     return {};
 }
 
@@ -425,8 +439,14 @@ frmLibrary::CommandResult frmLibrary::showReadMe()
 
 frmLibrary::CommandResult frmLibrary::showAbout()
 {
-    QString error;
-    if (!startAboutProgram(error))
-        return {error};
-    return {};
+    // The failure's description, then the program it was about.
+    switch (launchAboutProgram()) {
+    case AboutProgramStart::Started:
+        return {};
+    case AboutProgramStart::Missing:
+        return {u"File not found: "_s + aboutProgramPath()};
+    case AboutProgramStart::NotStarted:
+        break;
+    }
+    return {u"The program could not be started: "_s + aboutProgramPath()};
 }

@@ -17,10 +17,19 @@ frmLibrary::CommandResult frmLibrary::createFolder()
 
 frmLibrary::CommandResult frmLibrary::renameFolder()
 {
+    MyOutline &outline = m_panes->outline;
+    const int row = selectedOutlineRow();
+    const qint32 folder = outline.folderKey(row);
+    const QString before = outline.rowText(row);
     GenericPageArgument target;
-    target.outline = &m_panes->outline;
+    target.outline = &outline;
     target.window = m_panes.get();
     ShowGenericPage(this, GenericPage::RenameFolder, target);
+    // The add-in's favourites are listed with the paths of their folders, which a new name
+    // changes.
+    const int after = outline.findFolderRow(folder);
+    if (after >= 0 && outline.rowText(after) != before)
+        PublishFavorites();
     return {};
 }
 

@@ -159,6 +159,12 @@ void frmLibrary::setUpPanes()
     connect(m_outline, &QTreeView::collapsed, this,
             [this](const QModelIndex &index) { outlineExpanded(index, false); });
     connect(m_outline, &QTreeView::clicked, this, [this] { outlineClicked(); });
+    // A double click acts as a click on the selected row's picture.
+    m_outline->setExpandsOnDoubleClick(false);
+    connect(m_outline, &QTreeView::doubleClicked, this, [this] {
+        if (selectedOutlineRow() >= 0)
+            outlinePictureClicked(selectedOutlineRow());
+    });
     connect(m_outline->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) {
                 // A row chosen with the keys acts as a click; the window's own choices do not.
@@ -502,6 +508,12 @@ bool frmLibrary::outlineMousePress(QMouseEvent *event)
         return true;
     const bool wasActive = WhoOwnsFocus == 1;
     OutLineHasFocus();
+    if (event->button() == Qt::LeftButton) {
+        if (const int row = outlinePictureAt(event->position().toPoint()); row >= 0) {
+            outlinePictureClicked(row);
+            return true;
+        }
+    }
     if (event->button() != Qt::RightButton) {
         m_dragPending = true;
         m_pressPosition = event->position().toPoint();
@@ -586,6 +598,10 @@ bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         m_dragPending = false;
         return false;
+    case QEvent::MouseButtonDblClick:
+        // The first click on a picture has acted already; the tree does not toggle it again.
+        return watched == m_outline->viewport()
+               && outlinePictureAt(static_cast<QMouseEvent *>(event)->position().toPoint()) >= 0;
     case QEvent::ContextMenu:
         // The keyboard's menu key, as the platform reports it.
         if (static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard)

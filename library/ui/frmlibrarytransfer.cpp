@@ -6,6 +6,7 @@
 
 #include "transferdialog.h"
 
+#include "core/favorites.h"
 #include "library/transfer.h"
 
 #include <QApplication>
@@ -62,5 +63,8 @@ frmLibrary::CommandResult frmLibrary::runTransfer(bool import)
     QString error;
     if (!TransferDialog(*this, commandContext(), import, host, error))
         return {error};
+    // Imported wizards may be favourites of the add-in.
+    if (import)
+        PublishFavorites();
     return {};
 }

@@ -239,11 +239,15 @@ void tst_CatalogDb::nestedLoginsOpenTheFileOnce()
     QCOMPARE(dbConnection(), nullptr);
     QCOMPARE(SqlDatabase::openCount(), opened + 1);
 
-    // An extra logout leaves the depth at 0, and the next login opens the file again.
+    // An extra logout leaves the depth at 0, and the next login takes the connection the
+    // last one kept; once that is closed, the next login opens the file again.
     QVERIFY(DBLogout(error));
     QCOMPARE(dbLoginDepth(), 0);
     QVERIFY(DBFetch(u"Select count(*) from Tree"_s, error, value));
     QCOMPARE(value, u"2"_s);
+    QCOMPARE(SqlDatabase::openCount(), opened + 1);
+    dbCloseKeptConnection();
+    QVERIFY(DBFetch(u"Select count(*) from Tree"_s, error, value));
     QCOMPARE(SqlDatabase::openCount(), opened + 2);
     QCOMPARE(dbLoginDepth(), 0);
 }

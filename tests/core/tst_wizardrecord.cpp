@@ -80,6 +80,8 @@ private Q_SLOTS:
     void savedAfterItsRowWasDeleted();
     void wizardName();
     void hourglassDuringSave();
+    void currentFolderFollowsTheLastWizard_data();
+    void currentFolderFollowsTheLastWizard();
 };
 
 void tst_WizardRecord::textRoundTrip_data()
@@ -302,6 +304,53 @@ void tst_WizardRecord::hourglassDuringSave()
     setPointerDisplay(nullptr);
     QCOMPARE(display.shown, QList<int>({MousePointer::Hourglass, MousePointer::Default}));
     QCOMPARE(mousePointerDepth(), 0);
+}
+
+void tst_WizardRecord::currentFolderFollowsTheLastWizard_data()
+{
+    QTest::addColumn<bool>("outerLogin");
+    QTest::addColumn<QString>("lastStep"); // "load" or "save"
+
+    QTest::newRow("each in its own login, a load last") << false << u"load"_s;
+    QTest::newRow("each in its own login, a save last") << false << u"save"_s;
+    QTest::newRow("all in one login, a load last") << true << u"load"_s;
+    QTest::newRow("all in one login, a save last") << true << u"save"_s;
+}
+
+// Loads and saves alternate between two folders, as a copy does; the settings store names the
+// folder of the last wizard loaded or saved, once its login has ended.
+void tst_WizardRecord::currentFolderFollowsTheLastWizard()
+{
+    QFETCH(bool, outerLogin);
+    QFETCH(QString, lastStep);
+    TestCatalog catalog;
+    const qint32 from = storeFolder(RootFolderID, u"From"_s);
+    const qint32 to = storeFolder(RootFolderID, u"To"_s);
+    QVERIFY(from && to);
+    QList<qint32> sources;
+    for (int i = 0; i < 3; ++i)
+        sources.append(storeWizard(from, u"W%1"_s.arg(i), u"text %1\r\n"_s.arg(i)));
+    const auto current = [] {
+        return getSetting(appKey(), u"Directory"_s, u"TreeID"_s, {});
+    };
+
+    std::optional<DBLoginScope> login;
+    if (outerLogin)
+        login.emplace();
+    qint32 last = 0;
+    for (qint32 id : std::as_const(sources)) {
+        WizardRecord w = load(id);
+        last = from;
+        if (lastStep == u"load"_s && id == sources.last())
+            break;
+        w.TreeID = to;
+        QVERIFY(save(w, 0));
+        last = to;
+        if (!outerLogin)
+            QCOMPARE(current(), QString::number(last));
+    }
+    login.reset();
+    QCOMPARE(current(), QString::number(last));
 }
 
 QTEST_GUILESS_MAIN(tst_WizardRecord)

@@ -6,6 +6,7 @@
 #include "support/enginerun.h"
 #include "support/privatebus.h"
 #include "support/recordedjob.h"
+#include "support/standineditor.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
 
@@ -50,54 +51,6 @@ namespace {
 
 // Which editor the Source command meets.
 enum SourceEditor { NoLauncher, NoEditorOnTheBus, EditorOpens, EditorRefuses, EditorRefusesKey };
-
-// What an editor served on the test's bus was given.
-struct EditorVisit
-{
-    int made = 0;
-    qint32 id = 0;
-    bool executed = false;
-    bool refuse = false;    // Execute fails
-    bool refuseKey = false; // setting ID fails
-};
-
-// An editor of the test's own under the editor's class name, with only the members the test
-// looks at: it records its visit and, when told to, refuses the wizard with a reason of two
-// lines.
-class StandInEditor : public QObject
-{
-public:
-    explicit StandInEditor(EditorVisit &visit)
-        : visit(visit)
-    {
-        ++visit.made;
-    }
-    EditorVisit &visit;
-};
-
-const AutomationClass &standInEditorClass()
-{
-    static const AutomationClass cls = [] {
-        AutomationClass c(ClassName::Editor, u"An editor of the test's own"_s);
-        using Editor = StandInEditor;
-        AutomationClassBuilder<Editor>(c)
-            .readWrite<qint32>(
-                u"ID"_s, {}, [](Editor &e) { return e.visit.id; },
-                [](Editor &e, const qint32 &v, AutomationCall &call) {
-                    if (e.visit.refuseKey)
-                        return call.fail(u"No such key."_s);
-                    e.visit.id = v;
-                })
-            .method<void>(u"Execute"_s, {}, {}, [](Editor &e, AutomationCall &call) {
-                if (e.visit.refuse)
-                    return call.fail(
-                        u"The wizard is not in the catalog.\nIts key was not found."_s);
-                e.visit.executed = true;
-            });
-        return c;
-    }();
-    return cls;
-}
 
 // The results window's stored state, width and height.
 QStringList storedState()

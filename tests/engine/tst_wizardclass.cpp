@@ -43,6 +43,8 @@ private Q_SLOTS:
     void initTestCase();
     void firstAssignmentFixesTheMode();
     void catalogRunByIdAndByPath();
+    void catalogRunLogsInOnceToItsFirstQuestion_data();
+    void catalogRunLogsInOnceToItsFirstQuestion();
     void loadFailures_data();
     void loadFailures();
     void catalogRunsShowTheirErrorsWhenAutomated();
@@ -126,6 +128,36 @@ void tst_WizardClass::catalogRunByIdAndByPath()
         QCOMPARE(engine.lastResults().id, id);
         QVERIFY(engine.lastResults().allowEdit);
     }
+}
+
+void tst_WizardClass::catalogRunLogsInOnceToItsFirstQuestion_data()
+{
+    QTest::addColumn<bool>("byId");
+    QTest::addColumn<QString>("text");
+
+    const QString asks = u"<PROMPT> FB,N,\"n?\",\"World\"\nHello <N>\n"_s;
+    QTest::newRow("by key") << true << asks;
+    QTest::newRow("by path") << false << asks;
+    QTest::newRow("by path, after lines of text") << false << u"one\ntwo\n"_s.repeated(20) + asks;
+}
+
+// Finding the wizard, loading it and running it to its first question take one login.
+void tst_WizardClass::catalogRunLogsInOnceToItsFirstQuestion()
+{
+    QFETCH(bool, byId);
+    QFETCH(QString, text);
+    TestCatalog catalog;
+    const qint32 id = storeWizard(u"Hello"_s, text);
+    WizardClass engine;
+    if (byId)
+        engine.setID(id);
+    else
+        engine.setName(u" Catalog\\Hello"_s);
+    const int logins = dbLoginCount();
+    engine.Execute(&engine);
+    QCOMPARE(engine.waiting(), WizardClass::Waiting::Prompt);
+    QCOMPARE(dbLoginCount() - logins, 1);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_WizardClass::loadFailures_data()

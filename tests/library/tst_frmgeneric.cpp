@@ -499,6 +499,8 @@ void tst_FrmGeneric::renameFolder()
     QFETCH(QString, message);
     QFETCH(QString, expected);
     QVERIFY(openWindow(m_catalog->tools));
+    // A stale list of favourites, which a rename publishes again.
+    saveSetting(appKey(), u"AddIn32"_s, u"Count"_s, 5);
     const QStringList before = m_catalog->catalog.dump();
     bool stayedOpen = false;
     QString textAfter;
@@ -515,6 +517,14 @@ void tst_FrmGeneric::renameFolder()
         QVERIFY(!stayedOpen);
         const int row = m_window->outlineModel().findFolderRow(m_catalog->tools);
         QCOMPARE(m_window->outlineModel().rowText(row), expected);
+        // The favourite in the folder is listed with the folder's new path; the same name
+        // changes no path.
+        const QStringList published
+            = expected == u"Tools"_s
+                  ? QStringList{u"Count=5"_s}
+                  : QStringList{u"Wizard1=Alpha"_s, u"Folder1= Catalog\\"_s + expected,
+                                u"Count=1"_s};
+        QCOMPARE(sectionLines(settingsFile(appKey()), u"AddIn32"_s), published);
         if (expected == u"Tools"_s)
             QCOMPARE(m_catalog->catalog.dump(), before);
     } else {

@@ -162,6 +162,8 @@ private Q_SLOTS:
     void splitterReturnsAfterMaximising();
     void hidingBarsGivesThePanesTheirHeight_data();
     void hidingBarsGivesThePanesTheirHeight();
+    void pictureClick_data();
+    void pictureClick();
     void focusMovesBetweenThePanes();
     void tabMovesBetweenThePanes();
     void activePaneHasTheKeyboard_data();
@@ -206,6 +208,8 @@ private Q_SLOTS:
     void readMeAndAbout();
     void commandArrivingDuringACommandIsDropped();
     void handOverWithoutAProgram();
+    void wizardCommandsTakeAListedWizard_data();
+    void wizardCommandsTakeAListedWizard();
     void wizardDeletedByAnotherProgram_data();
     void wizardDeletedByAnotherProgram();
     void refreshShowsAnotherProgramsChanges();
@@ -562,6 +566,10 @@ void tst_FrmLibrary::catalogThatCannotBeOpenedAtLoad()
     const QString missing = m_catalog->catalog.folder() + u"/MISSING.MDB"_s;
     dbSetDatabaseName(missing);
     saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, missing);
+    // The folder and wizard of the catalog that could not be opened: their keys name others in
+    // the chosen one.
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
+    saveSetting(appKey(), u"Directory"_s, u"WizardID"_s, int(m_catalog->beta));
     DialogAnswers answers([&](QDialog &dialog) {
         if (choose)
             chooseFile(dialog, good);
@@ -576,6 +584,12 @@ void tst_FrmLibrary::catalogThatCannotBeOpenedAtLoad()
         QCOMPARE(getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString()), good);
         QCOMPARE(m_window->outlineModel().rowText(1), u"Empty"_s);
         QCOMPARE(ending.count(), 0);
+        // The chosen catalog opens at its root, with nothing of the other one selected.
+        QCOMPARE(selectedOutlineText(), u" Catalog"_s);
+        QCOMPARE(listNames(), QStringList{u"Readme"_s});
+        QCOMPARE(m_window->settings().TreeID, RootFolderID);
+        QCOMPARE(m_window->settings().WizardID, 0);
+        QVERIFY(libraryProcess().SelectedWizardIDs.isEmpty());
     } else {
         // The outline reports the failure, and the program ends.
         QCOMPARE(m_messages->asked.size(), 1);
@@ -756,6 +770,51 @@ void tst_FrmLibrary::hidingBarsGivesThePanesTheirHeight()
 }
 
 // ---- The panes ------------------------------------------------------------------------------
+
+void tst_FrmLibrary::pictureClick_data()
+{
+    QTest::addColumn<QString>("where"); // "picture", "arrow" or "double click" (on the name)
+    QTest::addColumn<bool>("expandedBefore");
+    for (const QString &where : {u"picture"_s, u"arrow"_s, u"double click"_s}) {
+        QTest::newRow(qPrintable(where + u", a collapsed folder"_s)) << where << false;
+        QTest::newRow(qPrintable(where + u", an expanded folder"_s)) << where << true;
+    }
+}
+
+// A click on a folder's picture, or on the tree's arrow beside it, and a double click on its
+// name select the folder, expand or collapse it and show its wizards.
+void tst_FrmLibrary::pictureClick()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, expandedBefore);
+    QVERIFY(openWindow());
+    if (expandedBefore) {
+        clickOutline(u"Tools"_s);
+        m_window->MenuClick(ExpandOneLevel);
+        clickOutline(u" Catalog"_s);
+    }
+    QCOMPARE(selectedOutlineText(), u" Catalog"_s);
+    QCOMPARE(outlineIndex(u"Deep"_s).isValid(), expandedBefore);
+    QTreeView *view = m_window->outline();
+    const QRect row = view->visualRect(outlineIndex(u"Tools"_s));
+    if (where == u"picture"_s) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() + view->iconSize().width() / 2 + 2, row.center().y()));
+    } else if (where == u"arrow"_s) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() - view->indentation() / 2, row.center().y()));
+    } else {
+        const QPoint name(row.right() - 4, row.center().y());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, name);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, name);
+    }
+    QCOMPARE(selectedOutlineText(), u"Tools"_s);
+    QCOMPARE(outlineIndex(u"Deep"_s).isValid(), !expandedBefore);
+    QCOMPARE(view->isExpanded(outlineIndex(u"Tools"_s)), !expandedBefore);
+    QCOMPARE(listNames(), (QStringList{u"Alpha"_s, u"Beta"_s, u"Gamma"_s}));
+    QCOMPARE(m_window->statusBar()->text(), u"Folder contains 3 wizard(s)."_s);
+    QVERIFY(m_messages->asked.isEmpty());
+}
 
 void tst_FrmLibrary::focusMovesBetweenThePanes()
 {
@@ -1182,6 +1241,8 @@ void tst_FrmLibrary::commandsNeedingASelection_data()
     QTest::newRow("Properties, no current wizard") << int(Properties) << u"empty list"_s << wizard;
     QTest::newRow("Rename, no folder") << int(Rename) << u"no folder"_s << folder;
     QTest::newRow("Rename, no current wizard") << int(PopupRename) << u"empty list"_s << wizard;
+    QTest::newRow("Cut, no folder") << int(Cut) << u"no folder"_s << folder;
+    QTest::newRow("Copy from the pop-up, no folder") << int(PopupCopy) << u"no folder"_s << folder;
 }
 
 void tst_FrmLibrary::commandsNeedingASelection()
@@ -1203,6 +1264,9 @@ void tst_FrmLibrary::commandsNeedingASelection()
     QCOMPARE(shownMessages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(answers.shown, message.isEmpty() ? QStringList{u"frmGeneric"_s} : QStringList());
     QCOMPARE(m_catalog->catalog.dump(), before);
+    // Nothing is taken for a later paste.
+    QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Empty));
+    QCOMPARE(libraryProcess().clipboard.Operation, int(LibraryClipboard::NoOperation));
     QVERIFY(!m_window->isBusy());
     QVERIFY(!libraryProcess().CommandRunning);
 }
@@ -1766,8 +1830,7 @@ void tst_FrmLibrary::readMeAndAbout()
     // The About program of the program folder, which the tests' folder lacks.
     m_window->MenuClick(About);
     QCOMPARE(m_messages->asked.size(), 1);
-    QCOMPARE(m_messages->asked.first().text,
-             u"The About program '%1' is missing."_s.arg(aboutProgramPath()));
+    QCOMPARE(m_messages->asked.first().text, u"File not found: "_s + aboutProgramPath());
 }
 
 void tst_FrmLibrary::commandArrivingDuringACommandIsDropped()
@@ -1794,14 +1857,16 @@ void tst_FrmLibrary::commandArrivingDuringACommandIsDropped()
 
 void tst_FrmLibrary::pressesDuringACommandAreIgnored_data()
 {
-    QTest::addColumn<bool>("inList"); // the press in the list, else in the outline
-    QTest::newRow("the outline") << false;
-    QTest::newRow("the list") << true;
+    QTest::addColumn<QString>("pressed"); // the control clicked while the command runs
+    QTest::newRow("the outline") << u"MyOutline"_s;
+    QTest::newRow("the list") << u"MyList"_s;
+    QTest::newRow("the heading over the outline") << u"lHeading(1)"_s;
+    QTest::newRow("the Description column heading") << u"lrHeading(2)"_s;
 }
 
 void tst_FrmLibrary::pressesDuringACommandAreIgnored()
 {
-    QFETCH(bool, inList);
+    QFETCH(QString, pressed);
     saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(m_catalog->tools));
     QVERIFY(openWindow());
     // A folder in the clipboard, then the list active with a wizard selected.
@@ -1810,14 +1875,17 @@ void tst_FrmLibrary::pressesDuringACommandAreIgnored()
     QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
     // The command's message lets the press arrive while it runs.
     m_messages->whileShown = [&](const ScriptedMessages::Asked &) {
-        if (inList)
+        if (pressed == u"MyList"_s)
             clickList(2);
-        else
+        else if (pressed == u"MyOutline"_s)
             clickOutline(u"Forms"_s);
+        else
+            QTest::mouseClick(m_window->findChild<HeadingPanel *>(pressed), Qt::LeftButton);
     };
     m_window->MenuClick(ExecuteWizard);
     QCOMPARE(shownMessages(), QStringList{u"No wizard engine is installed."_s});
     QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+    QCOMPARE(m_window->settings().SortMethod, qint16(LibraryCommand::SortByName));
     QCOMPARE(selectedListRows(), QList<int>{1});
     QCOMPARE(libraryProcess().clipboard.Kind, int(LibraryClipboard::Folder));
     QCOMPARE(libraryProcess().clipboard.FolderKey, m_catalog->tools);
@@ -1889,6 +1957,60 @@ void tst_FrmLibrary::handOverWithoutAProgram()
              m_catalog->tools);
     QCOMPARE(m_messages->asked.size(), 1);
     QCOMPARE(m_messages->asked.first().text, u"No wizard editor is installed."_s);
+}
+
+void tst_FrmLibrary::wizardCommandsTakeAListedWizard_data()
+{
+    QTest::addColumn<int>("command");
+    // "one": Beta of Tools current and selected; "several": Alpha and Beta selected; "empty": the
+    // empty folder's list active; "folder before": Beta clicked, then the empty folder's list
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("message");
+    const QString select = u"You must select a wizard."_s;
+    const QString noEditor = u"No wizard editor is installed."_s;
+    const QString noEngine = u"No wizard engine is installed."_s;
+    QTest::newRow("Open, a current wizard") << int(OpenWizard) << u"one"_s << noEditor;
+    QTest::newRow("Execute, a current wizard") << int(ExecuteWizard) << u"one"_s << noEngine;
+    QTest::newRow("Open from the pop-up, one selected")
+        << int(PopupOpenWizard) << u"one"_s << noEditor;
+    QTest::newRow("Open from the pop-up, several selected")
+        << int(PopupOpenWizard) << u"several"_s << select;
+    QTest::newRow("Open, an empty folder") << int(OpenWizard) << u"empty"_s << select;
+    QTest::newRow("Execute, an empty folder") << int(ExecuteWizard) << u"empty"_s << select;
+    QTest::newRow("Execute from the pop-up, an empty folder")
+        << int(PopupExecuteWizard) << u"empty"_s << select;
+    QTest::newRow("Open from the pop-up, an empty folder")
+        << int(PopupOpenWizard) << u"empty"_s << select;
+    QTest::newRow("Open, the wizard of the folder shown before")
+        << int(OpenWizard) << u"folder before"_s << select;
+    QTest::newRow("Execute, the wizard of the folder shown before")
+        << int(ExecuteWizard) << u"folder before"_s << select;
+}
+
+// Open and Execute act on a wizard of the list as it is now; with none, they say so and hand
+// nothing on (the tests' folder has neither an editor nor an engine to hand a wizard to).
+void tst_FrmLibrary::wizardCommandsTakeAListedWizard()
+{
+    QFETCH(int, command);
+    QFETCH(QString, list);
+    QFETCH(QString, message);
+    saveSetting(appKey(), u"Directory"_s, u"TreeID"_s,
+                int(list == u"empty"_s ? m_catalog->empty : m_catalog->tools));
+    QVERIFY(openWindow());
+    if (list == u"empty"_s) {
+        m_window->ListBoxHasFocus();
+    } else {
+        clickList(1);
+        if (list == u"several"_s)
+            clickList(0, Qt::ControlModifier);
+        if (list == u"folder before"_s) {
+            clickOutline(u"Empty"_s);
+            m_window->ListBoxHasFocus();
+        }
+    }
+    QCOMPARE(m_window->WhoOwnsFocus, qint16(2));
+    m_window->MenuClick(command);
+    QCOMPARE(shownMessages(), QStringList{message});
 }
 
 void tst_FrmLibrary::closedWhileAnOutlineActionRuns_data()

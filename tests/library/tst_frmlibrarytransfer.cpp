@@ -4,6 +4,7 @@
 
 #include "core/appinit.h"
 #include "core/catalogdb.h"
+#include "core/inifile.h"
 #include "core/messagebox.h"
 #include "core/settings.h"
 #include "library/libraryprocess.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void importRebuildsTheOutline();
     void filtersOfTheFileDialog_data();
     void filtersOfTheFileDialog();
+    void importPublishesFavourites();
     void cancelledFileDialogDoesNothing_data();
     void cancelledFileDialogDoesNothing();
 
@@ -368,6 +370,25 @@ void tst_FrmLibraryTransfer::filtersOfTheFileDialog()
     chooseFromFileMenu(Import);
     QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
     QCOMPARE(listed, shown);
+}
+
+void tst_FrmLibraryTransfer::importPublishesFavourites()
+{
+    const QString file = filePath(u"favourite.kvw"_s);
+    TransferFields favourite = exported(QByteArray(), "Fav", "fav");
+    favourite.addIn32 = "1";
+    QVERIFY(writeFileBytes(file, transferFile({favourite})));
+    QVERIFY(openWindow());
+    clickOutline(u"Target"_s);
+    FileDialogSeen seen;
+    const auto answers = answerFileDialog(file, seen);
+    chooseFromFileMenu(Import);
+    QVERIFY(m_messages->asked.isEmpty());
+    // The add-in finds the imported favourite while the window is still open.
+    QStringList lines;
+    for (const auto &[key, value] : IniFile::readSection(settingsFile(appKey()), u"AddIn32"_s))
+        lines.append(key + u'=' + value);
+    QCOMPARE(lines, (QStringList{u"Wizard1=Fav"_s, u"Folder1= Catalog\\Target"_s, u"Count=1"_s}));
 }
 
 void tst_FrmLibraryTransfer::cancelledFileDialogDoesNothing_data()

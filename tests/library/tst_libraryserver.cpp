@@ -7,6 +7,7 @@
 #include "support/busengine.h"
 #include "support/dialoganswers.h"
 #include "support/privatebus.h"
+#include "support/standineditor.h"
 #include "support/testcatalog.h"
 #include "support/testenvironment.h"
 #include "support/unwritablesettings.h"
@@ -146,6 +147,7 @@ private Q_SLOTS:
     void openReachesTheEditor_data();
     void openReachesTheEditor();
     void editorMissing();
+    void editorRefusingTheEnvironment();
     void programByActivation_data();
     void programByActivation();
 
@@ -636,6 +638,50 @@ void tst_LibraryServer::editorMissing()
 }
 
 // ---- The kvrnlib program ----------------------------------------------------------------------
+
+// An editor that does not take the environment opens the wizard without it, and the library
+// lets go of its environment, as it does when the engine refuses it.
+void tst_LibraryServer::editorRefusingTheEnvironment()
+{
+    const qint32 id = storeAskingWizard(u"Opened without the environment"_s);
+    QVERIFY(id > 0);
+    PrivateSessionBus other(false);
+    QVERIFY(other.isValid());
+    const QString editorConnection = u"stand-in editor"_s;
+    const QString libraryConnection = u"library with a stand-in editor"_s;
+    QDBusConnection editorBus = QDBusConnection::connectToBus(other.address(), editorConnection);
+    QDBusConnection libraryBus = QDBusConnection::connectToBus(other.address(), libraryConnection);
+    QVERIFY(editorBus.isConnected());
+    QVERIFY(libraryBus.isConnected());
+    EditorVisit visit;
+    auto editorServer = std::make_unique<AutomationServer>(editorBus);
+    const auto disconnect = qScopeGuard([&] {
+        editorServer.reset();
+        QDBusConnection::disconnectFromBus(editorConnection);
+        QDBusConnection::disconnectFromBus(libraryConnection);
+    });
+    QString error;
+    QVERIFY2(editorServer->serveClass(
+                 standInEditorClass(), [&visit] { return new StandInEditor(visit); }, error),
+             qPrintable(error));
+    QPointer<frmLibrary> window = new frmLibrary(std::make_shared<AutomationHandOver>(libraryBus));
+    const auto closeWindow = qScopeGuard([&] { delete window.data(); });
+    QVERIFY(window->load());
+    window->show();
+    window->ListBoxHasFocus();
+    const int row = window->listModel().rowOfWizard(id);
+    QVERIFY(row >= 0);
+    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
+                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    libraryProcess().VBInstance = DevEnvironmentProxy::fromRef(
+        ObjectRef{QDBusConnection::sessionBus().baseService(), QDBusObjectPath(u"/Nowhere"_s)});
+    libraryProcess().VBVersion = 32;
+    window->MenuClick(LibraryCommand::OpenWizard);
+    QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
+    QCOMPARE(visit.id, id);
+    QVERIFY(visit.executed);
+    QVERIFY(!libraryProcess().VBInstance);
+}
 
 void tst_LibraryServer::programByActivation_data()
 {

@@ -34,6 +34,7 @@ public:
 
     int whoOwnsFocus() const override { return outlineWindow.whoOwnsFocus(); }
     qint32 focusOutLineIndex() const override { return outlineWindow.focusOutLineIndex(); }
+    qint32 focusOutlineKey() const override { return outlineWindow.focusOutlineKey(); }
     int selectedOutlineRow() const override { return outlineWindow.selectedOutlineRow(); }
     void selectOutlineRow(int row) override { outlineWindow.selectOutlineRow(row); }
     int topOutlineRow() const override { return outlineWindow.topOutlineRow(); }

@@ -183,6 +183,8 @@ private Q_SLOTS:
     void findParentRow();
     void updateFolderPicture_data();
     void updateFolderPicture();
+    void pictureQueryFails_data();
+    void pictureQueryFails();
     void reveal_data();
     void reveal();
     void createFolderNode_data();
@@ -197,6 +199,8 @@ private Q_SLOTS:
     void expansionKept_data();
     void expansionKept();
     void expansionRecordIgnoresBadValues();
+    void listFolderFollowsChangedRows_data();
+    void listFolderFollowsChangedRows();
     void changedByAnotherProgram_data();
     void changedByAnotherProgram();
     void failedLogin();
@@ -367,16 +371,16 @@ void tst_MyOutline::expandShowsThePath()
                           u"Expanding ' Catalog\\A\\A1'"_s}));
 }
 
-// Expand Branch opens the catalog once for all the folders it reads.
+// Expand Branch logs in to the catalog once for all the folders it reads.
 void tst_MyOutline::expandBranchHoldsOneLogin()
 {
     Outline outline(QStringList{});
     QVERIFY(storeLargeTree());
     QVERIFY(outline.rebuild());
-    const int opened = SqlDatabase::openCount();
+    const int logins = dbLoginCount();
     QString error;
     QVERIFY2(outline.model.expandBranch(outline.window, 0, error), qPrintable(error));
-    QCOMPARE(SqlDatabase::openCount(), opened + 1);
+    QCOMPARE(dbLoginCount(), logins + 1);
     QCOMPARE(outline.model.outlineRowCount(), LargeCatalogFolders + 1);
 }
 
@@ -504,6 +508,54 @@ void tst_MyOutline::updateFolderPicture()
     QVERIFY(outline.model.DBUpdateTree(outline.window, MyOutline::UpdateFolderPicture, error,
                                        outline.row(folder)));
     QCOMPARE(outline.model.folderPicture(outline.row(folder)), picture);
+}
+
+void tst_MyOutline::pictureQueryFails_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<bool>("fails");  // the action reports the failure
+    QTest::addColumn<int>("picture"); // of A afterwards
+    QTest::newRow("UpdateFolderPicture reports the query's failure")
+        << int(MyOutline::UpdateFolderPicture) << true << int(MyOutline::SubfoldersShown);
+    QTest::newRow("CollapseNode has set the picture before it looks again")
+        << int(MyOutline::CollapseNode) << false << int(MyOutline::SubfoldersHidden);
+}
+
+// The last query of the action fails.
+void tst_MyOutline::pictureQueryFails()
+{
+    QFETCH(int, action);
+    QFETCH(bool, fails);
+    QFETCH(int, picture);
+    // How many statements the action runs, counted by failing each in turn.
+    int last = 0;
+    for (int n = 1;; ++n) {
+        Outline outline;
+        QVERIFY(outline.rebuild());
+        QCOMPARE(outline.run({u"expand A"_s}), QString());
+        QString error;
+        sqlFailNthStatement(n);
+        outline.model.DBUpdateTree(outline.window, action, error, outline.row(u"A"_s));
+        const bool fired = !sqlFailurePending();
+        sqlFailNthStatement(0);
+        if (!fired)
+            break;
+        last = n;
+        QVERIFY(n < 20);
+    }
+    QVERIFY(last > 0);
+    Outline outline;
+    QVERIFY(outline.rebuild());
+    QCOMPARE(outline.run({u"expand A"_s}), QString());
+    QString error;
+    sqlFailNthStatement(last);
+    const bool ok = outline.model.DBUpdateTree(outline.window, action, error, outline.row(u"A"_s));
+    sqlFailNthStatement(0);
+    QCOMPARE(!ok, fails);
+    if (fails)
+        QCOMPARE(error, u"DBFetch: disk I/O error (injected)"_s);
+    QCOMPARE(outline.model.folderPicture(outline.row(u"A"_s)), picture);
+    QCOMPARE(dbLoginDepth(), 0);
 }
 
 void tst_MyOutline::reveal_data()
@@ -870,6 +922,34 @@ void tst_MyOutline::expansionKept()
     QCOMPARE(shown(next), expected);
     QCOMPARE(next.rowText(window.selectedOutlineRow()), selected);
     QCOMPARE(window.topOutlineRow(), top);
+}
+
+void tst_MyOutline::listFolderFollowsChangedRows_data()
+{
+    QTest::addColumn<QStringList>("before");   // steps before the list becomes active
+    QTest::addColumn<QStringList>("meantime"); // steps while it is active
+    QTest::newRow("rows inserted above") << QStringList() << QStringList{u"expand A"_s};
+    QTest::newRow("rows removed above")
+        << QStringList{u"reveal A1x1"_s} << QStringList{u"collapse A"_s};
+}
+
+// While the list is active, its folder is the one it was when the list took the focus, though
+// rows have come or gone above it: Refresh selects that folder again.
+void tst_MyOutline::listFolderFollowsChangedRows()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, meantime);
+    Outline outline;
+    QVERIFY(outline.rebuild());
+    QCOMPARE(outline.run(before), QString());
+    outline.window.focusOwner = 2;
+    outline.window.focusRow = outline.row(u"B"_s);
+    outline.window.focusKey = outline.key(u"B"_s);
+    outline.window.selectOutlineRow(-1);
+    QCOMPARE(outline.run(meantime), QString());
+    QVERIFY(outline.row(u"B"_s) != outline.window.focusRow);
+    QCOMPARE(outline.run({u"refresh"_s}), QString());
+    QCOMPARE(outline.selected(), u"B"_s);
 }
 
 void tst_MyOutline::expansionRecordIgnoresBadValues()

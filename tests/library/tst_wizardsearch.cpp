@@ -74,7 +74,7 @@ struct Outcome
     QStringList hits;
     QList<qint32> keys;
     int searched = 0;
-    int connections = 0; // the catalog connections the search opened
+    int logins = 0; // the outermost catalog logins the search made
     bool faultReached = false;
 };
 
@@ -100,12 +100,12 @@ Outcome search(qint32 start, SearchScope scope, SearchField field, const QString
         progress);
     if (running)
         *running = &search;
-    const int opened = SqlDatabase::openCount();
+    const int loginsBefore = dbLoginCount();
     sqlFailNthStatement(failAt);
     outcome.ended = search.DBSearchTree(searchStartFolder(scope, start), path, outcome.error);
     outcome.faultReached = failAt > 0 && !sqlFailurePending();
     sqlFailNthStatement(0);
-    outcome.connections = SqlDatabase::openCount() - opened;
+    outcome.logins = dbLoginCount() - loginsBefore;
     outcome.searched = search.searchedCount();
     return outcome;
 }
@@ -480,7 +480,7 @@ void tst_WizardSearch::oneLoginForTheWholeSearch()
     const Outcome outcome = search(RootFolderID, SearchScope::EntireDatabase,
                                    SearchField::WizardText, u"form"_s, false);
     QVERIFY(outcome.ended);
-    QCOMPARE(outcome.connections, 1);
+    QCOMPARE(outcome.logins, 1);
 }
 
 void tst_WizardSearch::failures_data()

@@ -21,6 +21,7 @@ public:
 
     int whoOwnsFocus() const override { return focusOwner; }
     qint32 focusOutLineIndex() const override { return focusRow; }
+    qint32 focusOutlineKey() const override { return focusKey; }
     int selectedOutlineRow() const override { return m_outline.outlineRow(m_selected); }
     void selectOutlineRow(int row) override { m_selected = m_outline.indexOfRow(row); }
     int topOutlineRow() const override { return std::max(m_outline.outlineRow(m_top), 0); }
@@ -35,6 +36,7 @@ public:
 
     int focusOwner = 1;   // WhoOwnsFocus
     qint32 focusRow = -1; // FocusOutLineIndex
+    qint32 focusKey = 0;  // the folder key of that row; 0: none kept
     QStringList statuses; // every text of the status line, in order
     int listUpdates = 0;  // how often the list was to be filled
     // Runs while a status text shows, as the window's pending events would.

@@ -29,6 +29,7 @@ void tst_Kvrnshots::rendersEveryWindow()
                                 u"frmProperties-readonly.png"_s,
                                 u"Toolbar.png"_s,
                                 u"frmAbout.png"_s,
+                                u"Form1.png"_s,
                                 u"HelpViewer.png"_s,
                                 u"frmExecute-yesno.png"_s,
                                 u"frmExecute-options.png"_s,
@@ -53,7 +54,9 @@ void tst_Kvrnshots::rendersEveryWindow()
                                 u"frmLibrary-list.png"_s,
                                 u"frmLibrary-popup-folder.png"_s,
                                 u"frmLibrary-popup-wizard.png"_s,
-                                u"frmSearch.png"_s})
+                                u"frmSearch.png"_s,
+                                u"frmDevEnv.png"_s,
+                                u"frmDevEnv-addins.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));
     for (const QString &name : pictures)
         QVERIFY(QImage(dir.filePath(name)).width() > 50);

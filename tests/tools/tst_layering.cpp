@@ -65,8 +65,12 @@ const std::vector<Level> levelTable = {
      {"core"},
      {"QtCore"},
      {}},
+    {"setup",              "setup",
+     {"core"},
+     {"QtCore"},
+     {}},
     // Level 2: the engine's windows; the editor's logic; the start of every server program; the
-    // library's windows.
+    // library's windows; the setup window.
     {"engine/ui",          "engineui",
      {"core", "core/ui", "engine"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
@@ -81,6 +85,10 @@ const std::vector<Level> levelTable = {
      {}},
     {"library/ui",         "libraryui",
      {"core", "core/ui", "library"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
+    {"setup/ui",           "setupui",
+     {"core", "core/ui", "setup"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
     // Level 3: the editor's windows; programs.
@@ -115,6 +123,10 @@ const std::vector<Level> levelTable = {
      {"core", "core/ui", "about"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtNetwork"},
      {}},
+    {"setup/kvrnreg",      "kvrnreg",
+     {"core", "core/ui", "setup", "setup/ui"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
     {"tools",              "toolcommandline",
      {"core"},
      {"QtCore"},
@@ -129,7 +141,7 @@ const std::vector<Level> levelTable = {
      {}},
     {"tools/kvrnshots",    "kvrnshots",
      {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "library", "library/ui",
-      "about", "tools"},
+      "about", "setup", "setup/ui", "tools", "devenv", "devenv/ui"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
      {}},
     // Level 4: the editor server, on the editor's windows and the start of every server
@@ -144,6 +156,25 @@ const std::vector<Level> levelTable = {
       "editor/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
+    // The development environment: its project and Add-Ins menu without a window, its window,
+    // its object model on the bus, and its program.
+    {"devenv",             "devenvcore",
+     {"core"},
+     {"QtCore"},
+     {}},
+    {"devenv/ui",          "devenvui",
+     {"core", "core/ui", "devenv"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+     {}},
+    {"devenv/server",      "devenvserver",
+     {"core", "devenv", "automation"},
+     {"QtCore", "QtDBus"},
+     {}},
+    // unistd.h: the pipe that carries a request to end from its signal handler to the event loop.
+    {"devenv/devenv",      "devenv",
+     {"core", "core/ui", "devenv", "devenv/ui", "automation", "devenv/server"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
+     {"unistd.h"}},
 };
 // clang-format on
 

@@ -8,11 +8,15 @@
 #include "core/crlf.h"
 #include "core/helptopics.h"
 #include "core/settings.h"
+#include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/frmprint.h"
 #include "core/ui/frmproperties.h"
 #include "core/ui/helpviewer.h"
 #include "core/ui/toolbar.h"
+#include "devenv/addinmenu.h"
+#include "devenv/devproject.h"
+#include "devenv/ui/frmdevenv.h"
 #include "editor/editorprocess.h"
 #include "editor/editorsettings.h"
 #include "editor/findsettings.h"
@@ -39,6 +43,7 @@
 #include "library/ui/frmsearch.h"
 #include "library/ui/librarycommands.h"
 #include "library/ui/librarymenus.h"
+#include "setup/ui/form1.h"
 #include "tools/toolcommandline.h"
 
 #include <QApplication>
@@ -49,8 +54,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -437,6 +444,54 @@ void libraryWindow()
     saveModal(u"frmLibrary-font"_s, [&] { window.MenuClick(LibraryCommand::Font); });
 }
 
+// The development environment on the sample project, its Add-Ins menu open on the entries an
+// add-in of the suite puts there.
+void developmentEnvironment()
+{
+    DevProject project;
+    AddInMenu menu;
+    frmDevEnv window(project, menu, false);
+    QString error;
+    project.open(QCoreApplication::applicationDirPath() + u"/sample/Project1.vbp"_s, error);
+    project.select(1);
+    save(window, u"frmDevEnv"_s);
+
+    AddInMenuItem *suite = menu.addMenu(u"&Quorvane Tesselo 97"_s, QString());
+    suite->add(u"&Library..."_s, QString());
+    AddInMenuItem *favorites = suite->addMenu(u"&Favorites"_s, QString());
+    favorites->add(u"&1. Standard Procedure"_s, QString());
+    favorites->add(u"&2. About Box"_s, QString());
+    suite->add(u"&Development Environment..."_s, QString());
+    suite->add(u"&Refresh!"_s, QString());
+    window.move(0, 0);
+    window.show();
+    QApplication::processEvents();
+    // The menus are windows of their own: the screen shows them over the window.
+    QMenu *addIns = window.addInsMenu();
+    const QRect title = window.menuBar()->actionGeometry(addIns->menuAction());
+    addIns->popup(window.menuBar()->mapToGlobal(title.bottomLeft()));
+    QApplication::processEvents();
+    QMenu *submenu = addIns->actions().at(0)->menu();
+    const QRect entry = addIns->actionGeometry(addIns->actions().at(0));
+    submenu->popup(addIns->mapToGlobal(entry.topRight()));
+    QApplication::processEvents();
+    QMenu *favoritesMenu = submenu->actions().at(1)->menu();
+    favoritesMenu->popup(
+        submenu->mapToGlobal(submenu->actionGeometry(submenu->actions().at(1)).topRight()));
+    QApplication::processEvents();
+    const QString file = g_folder + u"/frmDevEnv-addins.png"_s;
+    const QPixmap shot = window.screen()->grabWindow(0, 0, 0, window.frameGeometry().width(),
+                                                     window.frameGeometry().height());
+    if (shot.save(file))
+        std::printf("%s\n", qPrintable(file));
+    else
+        std::fprintf(stderr, "kvrnshots: unable to write %s\n", qPrintable(file));
+    favoritesMenu->hide();
+    submenu->hide();
+    addIns->hide();
+    window.hide();
+}
+
 // The outline of the create and rename dialogs without the library window: its first folder
 // selected.
 class ShotOutlineWindow : public OutlineWindow
@@ -549,6 +604,7 @@ int main(int argc, char **argv)
     if (const int *status = std::get_if<int>(&folder))
         return *status;
     QApplication app(argc, argv);
+    setSuiteWindowIcon();
     g_folder = std::get<QString>(folder);
     QDir().mkpath(g_folder);
     AppInit();
@@ -566,6 +622,8 @@ int main(int argc, char **argv)
     save(printerDialog, u"frmPrinterDialog"_s);
     frmAbout about(aboutVersionLine(QString(), suiteVersion()));
     save(about, u"frmAbout"_s);
+    Form1 setupWindow;
+    save(setupWindow, u"Form1"_s);
     HelpViewer help;
     help.showTopic(119);
     save(help, u"HelpViewer"_s);
@@ -582,5 +640,6 @@ int main(int argc, char **argv)
     libraryWindow();
     searchWindow();
     genericDialogs();
+    developmentEnvironment();
     return 0;
 }

@@ -1,0 +1,22 @@
+# Run by cmake --install (see KvrnInstall.cmake): links in bin/ to the programs of the program
+# folder, and the desktop entries with the installed programs' paths.
+set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+file(MAKE_DIRECTORY "${root}/${KVRN_BINDIR}")
+file(RELATIVE_PATH up "/${KVRN_BINDIR}" "/${KVRN_PROGRAM_SUBDIR}")
+foreach(program ${KVRN_LINKED_PROGRAMS})
+    set(link "${root}/${KVRN_BINDIR}/${program}")
+    message(STATUS "Installing: ${link}")
+    file(REMOVE "${link}")
+    file(CREATE_LINK "${up}/${program}" "${link}" SYMBOLIC)
+endforeach()
+
+if(IS_ABSOLUTE "${KVRN_BINDIR}")
+    set(BINDIR "${KVRN_BINDIR}")
+else()
+    set(BINDIR "${CMAKE_INSTALL_PREFIX}/${KVRN_BINDIR}")
+endif()
+foreach(entry ${KVRN_DESKTOP_ENTRIES})
+    set(target "${root}/${KVRN_DATADIR}/applications/quorvane-tesselo-97-${entry}.desktop")
+    message(STATUS "Installing: ${target}")
+    configure_file("${KVRN_DESKTOP_SOURCE}/${entry}.desktop.in" "${target}" @ONLY)
+endforeach()

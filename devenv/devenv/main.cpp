@@ -1,0 +1,81 @@
+// devenv: the development environment the add-ins are loaded into.
+//
+//   devenv [--16] [PROJECT-FILE]
+//
+// Opens the project file, serves the environment's object model on the session bus, loads
+// the add-ins listed in section Add-Ins32 of "VB.INI" (Add-Ins16 with --16) and unloads them
+// when its window closes, or when it is asked to end (SIGTERM, SIGINT, SIGHUP), which closes the
+// window as the user would.
+
+#include "automation/automationserver.h"
+#include "automation/objectref.h"
+#include "automation/programbus.h"
+#include "core/appinit.h"
+#include "core/messagebox.h"
+#include "core/mousepointer.h"
+#include "core/ui/appicon.h"
+#include "core/ui/frmmessage.h"
+#include "core/ui/textboxes.h"
+#include "devenv/addinlist.h"
+#include "devenv/addinmenu.h"
+#include "devenv/devproject.h"
+#include "devenv/server/addinhost.h"
+#include "devenv/server/devenvobjects.h"
+#include "devenv/ui/frmdevenv.h"
+#include "endrequest.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    setSuiteWindowIcon();
+    registerAutomationTypes();
+    MessageBoxPresenter messages;
+    setMessagePresenter(&messages);
+    CursorPointerDisplay pointer;
+    setPointerDisplay(&pointer);
+
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool sixteenBit = arguments.removeAll(u"--16"_s) > 0;
+    if (arguments.size() > 1 || (!arguments.isEmpty() && arguments.first().startsWith(u'-'))) {
+        std::fprintf(stderr, "usage: devenv [--16] [PROJECT-FILE]\n");
+        return 2;
+    }
+
+    QDBusConnection bus = programBus();
+    QString error;
+    AutomationServer server(bus);
+    if (!server.start(error) || !DevEnvObjects::claimBusName(bus, error)) {
+        std::fprintf(stderr, "devenv: %s\n", qPrintable(error));
+        return 1;
+    }
+    DevProject project;
+    AddInMenu menu;
+    DevEnvObjects objects(server, project, menu);
+    AddInHost addIns(objects);
+    frmDevEnv window(project, menu, sixteenBit);
+    QObject::connect(&addIns, &AddInHost::status, &window, &frmDevEnv::showStatus);
+    window.show();
+    onEndRequest([&window] { window.close(); });
+    if (!arguments.isEmpty())
+        window.openProject(arguments.first());
+    QTimer::singleShot(0, &addIns, [&] { addIns.connectAll(addInsToLoad(sixteenBit)); });
+    // The environment goes with its bus.
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &app, [&app] {
+        if (programBusGone())
+            app.exit(0);
+    });
+    busCheck.start(1000);
+    const int status = app.exec();
+    addIns.disconnectAll();
+    setMessagePresenter(nullptr);
+    setPointerDisplay(nullptr);
+    return status;
+}

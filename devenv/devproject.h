@@ -1,0 +1,75 @@
+#pragma once
+
+#include "projectaccess.h"
+#include "projectfile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// One component of a project: its kind, its name, the file it is kept in and its code as
+// stored (CR LF line breaks).
+struct DevComponent
+{
+    QString kind;
+    QString name;
+    QString filePath;
+    QString code;
+};
+
+// The project open in the development environment: the project file, its components, the
+// selected component with the caret in its code, and whether anything changed since the
+// project was opened or saved. Positions are stored positions (a line break counts two).
+class DevProject : public QObject, public ProjectAccess
+{
+    Q_OBJECT
+public:
+    explicit DevProject(QObject *parent = nullptr);
+
+    // Opens a project file with all its components; on failure the project open before stays
+    // as it was and `errorText` says what is wrong.
+    bool open(const QString &path, QString &errorText);
+    // Writes the project file and every component's file.
+    bool save(QString &errorText);
+
+    bool isOpen() const override { return !m_fileName.isEmpty(); }
+    QString fileName() const override { return m_fileName; }
+    bool isChanged() const { return m_changed; }
+    const QList<DevComponent> &components() const { return m_components; }
+
+    // -1 when the project has no component.
+    int selectedIndex() const override { return m_selected; }
+    QString componentNameAt(int index) const override;
+    void select(int index);
+    qsizetype caret() const;
+    void setCaret(qsizetype position);
+
+    // The user's edit of a component's code.
+    void setCode(int index, const QString &code);
+    // Puts the text of a file into a component's code: the selected one at the caret (which
+    // ends up after the text), another at its end.
+    bool insertFile(int index, const QString &path, QString &errorText) override;
+    // A file joins the project as a new component.
+    bool addFile(const QString &path, QString &errorText) override;
+
+    // The name a component file gives itself (its VB_Name attribute), else its base name.
+    static QString componentName(const QString &code, const QString &path);
+
+Q_SIGNALS:
+    void opened();
+    void componentsChanged();
+    void selectionChanged(int index);
+    void codeChanged(int index);
+    void changedMarkChanged(bool changed);
+
+private:
+    void setChanged(bool changed);
+
+    QString m_fileName;
+    ProjectFileContent m_file;
+    QList<ProjectFileEntry> m_entries; // one per component
+    QList<DevComponent> m_components;
+    QList<qsizetype> m_carets; // one per component
+    int m_selected = -1;
+    bool m_changed = false;
+};

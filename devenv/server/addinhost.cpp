@@ -1,0 +1,97 @@
+#include "addinhost.h"
+
+#include "devenvobjects.h"
+
+#include "automation/automationserver.h"
+#include "core/messagebox.h"
+#include "devenv/addinmenu.h"
+
+#include <QDBusConnectionInterface>
+
+using namespace Qt::StringLiterals;
+
+AddInHost::AddInHost(DevEnvObjects &objects, QObject *parent)
+    : QObject(parent)
+    , m_objects(objects)
+{
+    connect(&objects, &DevEnvObjects::ownerGone, this,
+            [this](const QString &owner, int) { gone(owner); });
+}
+
+AddInHost::~AddInHost() = default;
+
+QStringList AddInHost::connectedAddIns() const
+{
+    QStringList names;
+    for (const Loaded &loaded : m_loaded)
+        names.append(loaded.className);
+    return names;
+}
+
+void AddInHost::connectAll(const QStringList &classNames)
+{
+    for (const QString &className : classNames) {
+        Q_EMIT status(u"Loading "_s + className);
+        QString error;
+        if (!connectOne(className, error)) {
+            ShowMessage(u"The add-in '%1' could not be loaded: %2"_s.arg(className, error));
+        }
+    }
+    Q_EMIT status(QString());
+}
+
+bool AddInHost::connectOne(const QString &className, QString &errorText)
+{
+    const QDBusConnection bus = m_objects.server().connection();
+    Loaded loaded{className, QString(), AutomationObject()};
+    if (!AutomationObject::create(className, loaded.object, errorText, bus))
+        return false;
+    loaded.owner = loaded.object.ref().service;
+    if (!loaded.owner.startsWith(u':'))
+        loaded.owner = bus.interface()->serviceOwner(loaded.owner).value();
+    const AutomationObject addIn = AutomationObject::attach(loaded.object.ref(), className, bus,
+                                                            AutomationObject::boundedCallTimeout());
+    m_objects.watchOwner(loaded.owner);
+    m_loaded.push_back(std::move(loaded));
+    const QString owner = m_loaded.back().owner;
+    m_connecting = owner;
+    const bool connected = addIn.call(
+        u"ConnectAddIn"_s, {QVariant::fromValue(m_objects.applicationRef())}, nullptr, errorText);
+    m_connecting.clear();
+    if (!connected) {
+        // What it made before it failed goes with it.
+        m_objects.menu().removeOwnedBy(owner);
+        std::erase_if(m_loaded, [&](const Loaded &l) { return l.owner == owner; });
+        return false;
+    }
+    return true;
+}
+
+void AddInHost::disconnectAll()
+{
+    std::vector<Loaded> loaded = std::exchange(m_loaded, {});
+    for (Loaded &addIn : loaded) {
+        Q_EMIT status(u"Unloading "_s + addIn.className);
+        QString error;
+        AutomationObject::attach(addIn.object.ref(), addIn.className,
+                                 m_objects.server().connection(),
+                                 AutomationObject::boundedCallTimeout())
+            .call(u"DisconnectAddIn"_s, {QVariant::fromValue(qint16(0))}, nullptr, error);
+        // Entries an add-in left behind go with it.
+        m_objects.menu().removeOwnedBy(addIn.owner);
+        addIn.object.release();
+    }
+    Q_EMIT status(QString());
+}
+
+void AddInHost::gone(const QString &owner)
+{
+    const auto it = std::find_if(m_loaded.begin(), m_loaded.end(),
+                                 [&](const Loaded &l) { return l.owner == owner; });
+    if (it == m_loaded.end() || owner == m_connecting)
+        return;
+    const QString className = it->className;
+    m_loaded.erase(it);
+    ShowMessage(u"The add-in '%1' has ended unexpectedly; its commands were taken from the "
+                u"Add-Ins menu."_s.arg(className));
+}

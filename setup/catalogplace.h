@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The catalog that registering points the settings at: the program folder's "KVRN97.MDB" when
+// the user may write it there. An installed program folder belongs to the system, so the user
+// gets a copy of its catalog in $XDG_DATA_HOME/QuorvaneTesselo/ instead (made once; a copy
+// that is there already is kept, with the user's wizards in it).
+QString setupCatalogPath(const QString &programFolder);
+
+// The user's own copy: $XDG_DATA_HOME/QuorvaneTesselo/KVRN97.MDB (default ~/.local/share).
+QString userCatalogPath();

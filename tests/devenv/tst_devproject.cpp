@@ -1,0 +1,357 @@
+// The development environment's project without a window: opening project files, the
+// selection and the caret, inserting and adding files, saving; the add-ins "VB.INI" lists; the
+// Add-Ins menu's entries and their owners.
+
+#include "support/testcatalog.h"
+
+#include "core/settings.h"
+#include "devenv/addinlist.h"
+#include "devenv/addinmenu.h"
+#include "devenv/devproject.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// "name=bytes" pairs, files of a project folder.
+using Files = QList<QPair<QString, QByteArray>>;
+
+const QByteArray FormFile = "Attribute VB_Name = \"frmMain\"\r\nOption Explicit\r\n";
+const QByteArray ModuleFile = "Attribute VB_Name = \"modTools\"\r\nPublic X As Long\r\n";
+
+} // namespace
+
+class tst_DevProject : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensComponents_data();
+    void opensComponents();
+    void badProjectLeavesTheOpenOne_data();
+    void badProjectLeavesTheOpenOne();
+    void insertGoesToTheCaret_data();
+    void insertGoesToTheCaret();
+    void insertOfAMissingFileChangesNothing();
+    void addFile_data();
+    void addFile();
+    void saveWritesEveryFile();
+    void addInsListed_data();
+    void addInsListed();
+    void menuEntriesGoWithTheirOwner();
+
+private:
+    QString makeProject(const QByteArray &projectText, const Files &files);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DevProject> m_project;
+};
+
+void tst_DevProject::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_project = std::make_unique<DevProject>();
+}
+
+void tst_DevProject::cleanup()
+{
+    m_project.reset();
+    m_dir.reset();
+}
+
+QString tst_DevProject::makeProject(const QByteArray &projectText, const Files &files)
+{
+    for (const auto &[name, bytes] : files) {
+        if (!writeFile(m_dir->filePath(name), bytes))
+            qWarning("could not write %s", qPrintable(name));
+    }
+    const QString path = m_dir->filePath(u"Project1.vbp"_s);
+    writeFile(path, projectText);
+    return path;
+}
+
+void tst_DevProject::opensComponents_data()
+{
+    QTest::addColumn<QByteArray>("projectText");
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<QStringList>("components"); // kind:name
+
+    QTest::newRow("names from the files' attributes")
+        << QByteArray("Type=Exe\r\nForm=Main.frm\r\nModule=Tools.bas\r\n")
+        << Files{{u"Main.frm"_s, FormFile}, {u"Tools.bas"_s, ModuleFile}}
+        << QStringList{u"Form:frmMain"_s, u"Module:modTools"_s};
+    QTest::newRow("name on the project line wins")
+        << QByteArray("Module=Helpers; Tools.bas\r\n") << Files{{u"Tools.bas"_s, ModuleFile}}
+        << QStringList{u"Module:Helpers"_s};
+    QTest::newRow("file name without an attribute, in a subfolder written with a backslash")
+        << QByteArray("Class=classes\\Counter.cls\n")
+        << Files{{u"classes/Counter.cls"_s, "Option Explicit\n"}}
+        << QStringList{u"Class:Counter"_s};
+    QTest::newRow("other lines are no components")
+        << QByteArray("Type=Exe\r\nName=\"Project1\"\r\n\r\n") << Files{} << QStringList{};
+}
+
+void tst_DevProject::opensComponents()
+{
+    QFETCH(QByteArray, projectText);
+    QFETCH(Files, files);
+    QFETCH(QStringList, components);
+    const QString path = makeProject(projectText, files);
+    QString error;
+    QVERIFY2(m_project->open(path, error), qPrintable(error));
+    QStringList seen;
+    for (const DevComponent &c : m_project->components()) {
+        seen.append(c.kind + u':' + c.name);
+        // Code is held with CR LF, whatever the file had.
+        QVERIFY(!c.code.contains(QRegularExpression(u"[^\r]\n"_s)));
+    }
+    QCOMPARE(seen, components);
+    QCOMPARE(m_project->fileName(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(m_project->selectedIndex(), components.isEmpty() ? -1 : 0);
+    QVERIFY(!m_project->isChanged());
+}
+
+void tst_DevProject::badProjectLeavesTheOpenOne_data()
+{
+    QTest::addColumn<QString>("projectName");
+    QTest::addColumn<QByteArray>("projectText");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("no such project file")
+        << u"Missing.vbp"_s << QByteArray() << u"could not be opened: File not found."_s;
+    QTest::newRow("a component file that is not there")
+        << u"Bad.vbp"_s << QByteArray("Form=Main.frm\r\nModule=Gone.bas\r\n")
+        << u"names the file 'Gone.bas', which could not be read: File not found."_s;
+    QTest::newRow("a component line without a file")
+        << u"Bad.vbp"_s << QByteArray("Type=Exe\r\nModule=Tools; \r\n")
+        << u"is not valid. Line 2 of the project file names no file: Module=Tools; "_s;
+    QTest::newRow("a folder for a project file")
+        << u"folder"_s << QByteArray() << u"could not be opened: File not found."_s;
+}
+
+void tst_DevProject::badProjectLeavesTheOpenOne()
+{
+    QFETCH(QString, projectName);
+    QFETCH(QByteArray, projectText);
+    QFETCH(QString, error);
+    const QString good = makeProject("Form=Main.frm\r\n", {{u"Main.frm"_s, FormFile}});
+    QString text;
+    QVERIFY(m_project->open(good, text));
+    m_project->setCode(0, u"changed\r\n"_s);
+    const QString bad = m_dir->filePath(projectName);
+    if (!projectText.isEmpty())
+        QVERIFY(writeFile(bad, projectText));
+    if (projectName == u"folder"_s)
+        QVERIFY(QDir().mkpath(bad));
+    QVERIFY(!m_project->open(bad, text));
+    QVERIFY2(text.startsWith(u"The project file '"_s + bad + u"' "_s), qPrintable(text));
+    QVERIFY2(text.endsWith(error), qPrintable(text));
+    // Nothing of the open project is lost.
+    QCOMPARE(m_project->fileName(), QFileInfo(good).absoluteFilePath());
+    QCOMPARE(m_project->components().value(0).code, u"changed\r\n"_s);
+    QVERIFY(m_project->isChanged());
+}
+
+void tst_DevProject::insertGoesToTheCaret_data()
+{
+    QTest::addColumn<int>("component");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("inserted");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("caretAfter");
+
+    const QString code = u"Line1\r\nLine2\r\n"_s;
+    QTest::newRow("at the start") << 0 << 0 << QByteArray("New\r\n") << u"New\r\n"_s + code << 5;
+    QTest::newRow("after the first line break")
+        << 0 << 7 << QByteArray("New\r\n") << u"Line1\r\nNew\r\nLine2\r\n"_s << 12;
+    QTest::newRow("at the end, line feeds stored as CR LF")
+        << 0 << 14 << QByteArray("A\nB\n") << code + u"A\r\nB\r\n"_s << 20;
+    QTest::newRow("a component that is not selected: at its end")
+        << 1 << 0 << QByteArray("New\r\n") << code + u"New\r\n"_s << 0;
+}
+
+void tst_DevProject::insertGoesToTheCaret()
+{
+    QFETCH(int, component);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, inserted);
+    QFETCH(QString, code);
+    QFETCH(int, caretAfter);
+    const QString path = makeProject("Module=One; One.bas\r\nModule=Two; Two.bas\r\n",
+                                     {{u"One.bas"_s, "Line1\r\nLine2\r\n"},
+                                      {u"Two.bas"_s, "Line1\r\nLine2\r\n"},
+                                      {u"insert.txt"_s, inserted}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    m_project->setCaret(caret);
+    QSignalSpy marked(m_project.get(), &DevProject::changedMarkChanged);
+    QVERIFY2(m_project->insertFile(component, m_dir->filePath(u"insert.txt"_s), error),
+             qPrintable(error));
+    QCOMPARE(m_project->components().at(component).code, code);
+    QCOMPARE(m_project->caret(), qsizetype(component == 0 ? caretAfter : caret));
+    QCOMPARE(marked.size(), 1);
+    QVERIFY(m_project->isChanged());
+}
+
+void tst_DevProject::insertOfAMissingFileChangesNothing()
+{
+    const QString path = makeProject("Module=One; One.bas\r\n", {{u"One.bas"_s, "Line1\r\n"}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    const QString missing = m_dir->filePath(u"none.txt"_s);
+    QVERIFY(!m_project->insertFile(0, missing, error));
+    QCOMPARE(error, u"The file '%1' could not be read: File not found."_s.arg(missing));
+    QVERIFY(!m_project->insertFile(5, missing, error));
+    QCOMPARE(error, u"No component is selected."_s);
+    QCOMPARE(m_project->components().at(0).code, u"Line1\r\n"_s);
+    QVERIFY(!m_project->isChanged());
+}
+
+void tst_DevProject::addFile_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("component"); // kind:name, or the error
+    QTest::addColumn<QString>("projectLine");
+
+    QTest::newRow("a module names itself")
+        << u"modNew.bas"_s << u"Module:modTools"_s << u"Module=modTools; modNew.bas"_s;
+    QTest::newRow("a form by its extension")
+        << u"sub/Other.frm"_s << u"Form:frmMain"_s << u"Form=sub/Other.frm"_s;
+    QTest::newRow("a file already in the project")
+        << u"One.bas"_s << u"The file '%1' is already part of the project."_s << QString();
+    QTest::newRow("a file that is not there")
+        << u"none.bas"_s << u"The file '%1' could not be added: File not found."_s << QString();
+}
+
+void tst_DevProject::addFile()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, component);
+    QFETCH(QString, projectLine);
+    const QString path = makeProject("Type=Exe\r\nModule=One; One.bas\r\nName=\"P\"\r\n",
+                                     {{u"One.bas"_s, "Line1\r\n"},
+                                      {u"modNew.bas"_s, ModuleFile},
+                                      {u"sub/Other.frm"_s, FormFile}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    const QString filePath = m_dir->filePath(file);
+    const bool added = m_project->addFile(filePath, error);
+    QCOMPARE(added, !projectLine.isEmpty());
+    if (!added) {
+        QCOMPARE(error, component.arg(filePath));
+        QCOMPARE(m_project->components().size(), 1);
+        QVERIFY(!m_project->isChanged());
+        return;
+    }
+    const DevComponent &c = m_project->components().value(1);
+    QCOMPARE(c.kind + u':' + c.name, component);
+    QVERIFY(m_project->isChanged());
+    QCOMPARE(m_project->selectedIndex(), 0);
+    // Saved, the project file lists it after the last component line.
+    QVERIFY2(m_project->save(error), qPrintable(error));
+    QCOMPARE(QString::fromUtf8(readFile(path)),
+             u"Type=Exe\r\nModule=One; One.bas\r\n"_s + projectLine + u"\r\nName=\"P\"\r\n"_s);
+}
+
+void tst_DevProject::saveWritesEveryFile()
+{
+    const QByteArray projectText = "Type=Exe\r\nForm=Main.frm\r\nModule=Tools.bas\r\n"
+                                   "Startup=\"frmMain\"\r\n";
+    const QString path = makeProject(projectText, {{u"Main.frm"_s, FormFile},
+                                                   {u"Tools.bas"_s, "Attribute VB_Name = "
+                                                                    "\"modTools\"\nX\n"},
+                                                   {u"text.txt"_s, "' inserted\r\n"}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    m_project->select(1);
+    m_project->setCaret(m_project->components().at(1).code.size());
+    QVERIFY(m_project->insertFile(1, m_dir->filePath(u"text.txt"_s), error));
+    QVERIFY2(m_project->save(error), qPrintable(error));
+    QVERIFY(!m_project->isChanged());
+    QCOMPARE(readFile(path), projectText);
+    QCOMPARE(readFile(m_dir->filePath(u"Main.frm"_s)), FormFile);
+    QCOMPARE(readFile(m_dir->filePath(u"Tools.bas"_s)),
+             QByteArray("Attribute VB_Name = \"modTools\"\r\nX\r\n' inserted\r\n"));
+    // A project file that cannot be written keeps the changed mark.
+    m_project->setCode(0, u"changed\r\n"_s);
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkpath(path));
+    const bool saved = m_project->save(error);
+    QVERIFY(!saved);
+    QVERIFY2(error.contains(u"could not be written"_s), qPrintable(error));
+    QVERIFY(m_project->isChanged());
+}
+
+void tst_DevProject::addInsListed_data()
+{
+    QTest::addColumn<QByteArray>("vbIni");
+    QTest::addColumn<bool>("sixteenBit");
+    QTest::addColumn<QStringList>("classes");
+
+    const QByteArray ini = "[Options]\r\nFolder=/opt/tools\r\n"
+                           "[Add-Ins32]\r\nOne.Application=1\r\nTwo.Application=0\r\n"
+                           "Three.Application=1\r\none.application=1\r\n"
+                           "[Add-Ins16]\r\nSixteen.Application=1\r\nOff.Application=\r\n";
+    QTest::newRow("32-bit: those set to 1, each once")
+        << ini << false << QStringList{u"One.Application"_s, u"Three.Application"_s};
+    QTest::newRow("16-bit section") << ini << true << QStringList{u"Sixteen.Application"_s};
+    QTest::newRow("no file") << QByteArray() << false << QStringList{};
+}
+
+void tst_DevProject::addInsListed()
+{
+    QFETCH(QByteArray, vbIni);
+    QFETCH(bool, sixteenBit);
+    QFETCH(QStringList, classes);
+    PrivateConfigHome config;
+    if (!vbIni.isEmpty())
+        QVERIFY(writeFile(iniFilePath(u"VB.INI"_s), vbIni));
+    QCOMPARE(addInsToLoad(sixteenBit), classes);
+}
+
+void tst_DevProject::menuEntriesGoWithTheirOwner()
+{
+    AddInMenu menu;
+    QSignalSpy changed(&menu, &AddInMenuItem::changed);
+    AddInMenuItem *mine = menu.addMenu(u"&Mine"_s, u":1.5"_s);
+    mine->add(u"&One"_s, u":1.5"_s);
+    // Another program's entry inside it, and one at the top.
+    AddInMenuItem *theirs = mine->add(u"&Theirs"_s, u":1.6"_s);
+    menu.add(u"&Other"_s, u":1.6"_s);
+    QCOMPARE(changed.size(), 4);
+    QVERIFY(!menu.remove(theirs));            // not an entry of the top menu
+    QVERIFY(!theirs->add(u"x"_s, u":1.6"_s)); // a command has no entries
+    QCOMPARE(menu.removeOwnedBy(u":1.6"_s), 2);
+    QCOMPARE(mine->entries().size(), 1);
+    QCOMPARE(menu.entries().size(), 1);
+    QCOMPARE(menu.removeOwnedBy(u":1.5"_s), 1);
+    QVERIFY(menu.entries().isEmpty());
+    QCOMPARE(changed.size(), 6);
+    QCOMPARE(menu.removeOwnedBy(u":1.5"_s), 0);
+    QCOMPARE(changed.size(), 6);
+}
+
+QTEST_GUILESS_MAIN(tst_DevProject)
+#include "tst_devproject.moc"

@@ -1,0 +1,177 @@
+// The development environment's window on the offscreen platform: the caption with the
+// changed mark, the code view following the selection and the caret, typing into the code,
+// opening a project that cannot be opened, and closing with changes.
+
+#include "devenvfixture.h"
+
+#include "support/testcatalog.h"
+
+#include "devenv/addinmenu.h"
+#include "devenv/devproject.h"
+#include "devenv/ui/frmdevenv.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class tst_FrmDevEnv : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void captionCarriesTheChangedMark();
+    void codeFollowsTheSelection();
+    void insertLandsAtTheCaret();
+    void badProjectKeepsTheOpenOne();
+    void closingWithChanges_data();
+    void closingWithChanges();
+    void addInEntriesShowInTheMenu();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ScriptedMessages> m_messages;
+    std::unique_ptr<DevProject> m_project;
+    std::unique_ptr<AddInMenu> m_menu;
+    std::unique_ptr<frmDevEnv> m_window;
+    QString m_projectFile;
+};
+
+void tst_FrmDevEnv::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_messages = std::make_unique<ScriptedMessages>();
+    m_project = std::make_unique<DevProject>();
+    m_menu = std::make_unique<AddInMenu>();
+    m_window = std::make_unique<frmDevEnv>(*m_project, *m_menu, false);
+    m_window->show();
+    m_projectFile = copySampleProject(m_dir->path());
+    QVERIFY(m_window->openProject(m_projectFile));
+}
+
+void tst_FrmDevEnv::cleanup()
+{
+    m_window.reset();
+    m_menu.reset();
+    m_project.reset();
+    m_messages.reset();
+    m_dir.reset();
+}
+
+void tst_FrmDevEnv::captionCarriesTheChangedMark()
+{
+    QCOMPARE(m_window->windowTitle(), u"Project1 [*] - Development Environment"_s);
+    QVERIFY(!m_window->isWindowModified());
+    QTest::keyClicks(m_window->txtCode(), u"x"_s);
+    QVERIFY(m_window->isWindowModified());
+    m_window->commandAction(frmDevEnv::SaveProject)->trigger();
+    QVERIFY(!m_window->isWindowModified());
+    QFile form(m_dir->filePath(u"Form1.frm"_s));
+    QVERIFY(form.open(QIODevice::ReadOnly));
+    QVERIFY(form.readAll().startsWith("xAttribute VB_Name = \"Form1\"\r\n"));
+    frmDevEnv sixteen(*m_project, *m_menu, true);
+    QCOMPARE(sixteen.windowTitle(), u"Project1 [*] - Development Environment (16-bit)"_s);
+}
+
+void tst_FrmDevEnv::codeFollowsTheSelection()
+{
+    QCOMPARE(m_window->lstComponents()->count(), 2);
+    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"Attribute VB_Name = \"Form1\"\n"_s));
+    m_window->lstComponents()->setCurrentRow(1);
+    QCOMPARE(m_project->selectedIndex(), 1);
+    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"Attribute VB_Name = \"Module1\"\n"_s));
+    // Each component keeps its caret.
+    QTextCursor cursor = m_window->txtCode()->textCursor();
+    cursor.setPosition(5);
+    m_window->txtCode()->setTextCursor(cursor);
+    m_window->lstComponents()->setCurrentRow(0);
+    m_window->lstComponents()->setCurrentRow(1);
+    QCOMPARE(m_window->txtCode()->textCursor().position(), 5);
+}
+
+void tst_FrmDevEnv::insertLandsAtTheCaret()
+{
+    // The caret after the first line break: the stored position counts it as two.
+    QTextCursor cursor = m_window->txtCode()->textCursor();
+    cursor.setPosition(28);
+    m_window->txtCode()->setTextCursor(cursor);
+    QCOMPARE(m_project->caret(), qsizetype(29));
+    const QString path = m_dir->filePath(u"text.txt"_s);
+    QFile text(path);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("' one\r\n' two\r\n");
+    text.close();
+    QString error;
+    QVERIFY(m_project->insertFile(0, path, error));
+    QVERIFY(m_window->txtCode()->toPlainText().startsWith(
+        u"Attribute VB_Name = \"Form1\"\n' one\n' two\nOption Explicit\n"_s));
+    QCOMPARE(m_window->txtCode()->textCursor().position(), 40);
+    // Typing goes on after the inserted text.
+    QTest::keyClicks(m_window->txtCode(), u"'"_s);
+    QVERIFY(m_project->components().at(0).code.startsWith(
+        u"Attribute VB_Name = \"Form1\"\r\n' one\r\n' two\r\n'Option"_s));
+}
+
+void tst_FrmDevEnv::badProjectKeepsTheOpenOne()
+{
+    QTest::keyClicks(m_window->txtCode(), u"kept"_s);
+    const QString missing = m_dir->filePath(u"none.vbp"_s);
+    QVERIFY(!m_window->openProject(missing));
+    QCOMPARE(m_messages->asked.value(0).text,
+             u"The project file '%1' could not be opened: File not found."_s.arg(missing));
+    QCOMPARE(m_project->fileName(), m_projectFile);
+    QVERIFY(m_window->txtCode()->toPlainText().startsWith(u"keptAttribute"_s));
+    QVERIFY(m_window->isWindowModified());
+}
+
+void tst_FrmDevEnv::closingWithChanges_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("formStart");
+
+    QTest::newRow("Yes saves and closes") << MessageResponse::Yes << true << QByteArray("x");
+    QTest::newRow("No closes without saving") << MessageResponse::No << true << QByteArray("A");
+    QTest::newRow("Cancel keeps the window") << MessageResponse::Cancel << false << QByteArray("A");
+}
+
+void tst_FrmDevEnv::closingWithChanges()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, formStart);
+    QTest::keyClicks(m_window->txtCode(), u"x"_s);
+    m_messages->answers = {answer};
+    m_window->commandAction(frmDevEnv::Exit)->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, u"Save changes to the project 'Project1.vbp'?"_s);
+    QCOMPARE(m_window->isVisible(), !closed);
+    QFile form(m_dir->filePath(u"Form1.frm"_s));
+    QVERIFY(form.open(QIODevice::ReadOnly));
+    QCOMPARE(form.read(1), formStart);
+}
+
+void tst_FrmDevEnv::addInEntriesShowInTheMenu()
+{
+    AddInMenuItem *sub = m_menu->addMenu(u"&Tools"_s, u":1.9"_s);
+    AddInMenuItem *command = sub->add(u"&Run"_s, u":1.9"_s);
+    QSignalSpy triggered(command, &AddInMenuItem::triggered);
+    QMenu *addIns = m_window->addInsMenu();
+    QCOMPARE(addIns->actions().size(), 1);
+    QCOMPARE(addIns->actions().at(0)->text(), u"&Tools"_s);
+    QMenu *tools = addIns->actions().at(0)->menu();
+    QCOMPARE(tools->actions().size(), 1);
+    tools->actions().at(0)->trigger();
+    QCOMPARE(triggered.size(), 1);
+    m_menu->removeOwnedBy(u":1.9"_s);
+    QVERIFY(addIns->actions().isEmpty());
+}
+
+QTEST_MAIN(tst_FrmDevEnv)
+#include "tst_frmdevenv.moc"
