@@ -418,19 +418,26 @@ bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber)
     }
     SqlDatabase *db = dbConnection();
     DbError error;
-    bool ok = db->beginTransaction(error);
+    // Inside a transaction that a DBTransactionScope holds, the statements are a savepoint of
+    // it: all or nothing as always, and kept only when that transaction commits.
+    const bool nested = db->inTransaction();
+    bool ok = nested ? db->execute(u"SAVEPOINT dbexecute"_s, error) : db->beginTransaction(error);
+    const bool started = ok;
     for (int i = 1; ok && i <= statements.count(); ++i) {
         if (!statements.at(i).trimmed().isEmpty())
             ok = db->execute(statements.at(i), error);
     }
     if (ok)
-        ok = db->commit(error);
+        ok = nested ? db->execute(u"RELEASE dbexecute"_s, error) : db->commit(error);
     if (!ok) {
         errorText = describedError(db->path(), error);
         if (errorNumber)
             *errorNumber = error.number;
         DbError ignored;
-        db->rollback(ignored);
+        if (!nested)
+            db->rollback(ignored);
+        else if (started && db->execute(u"ROLLBACK TO dbexecute"_s, ignored))
+            db->execute(u"RELEASE dbexecute"_s, ignored);
     }
     return ok;
 }

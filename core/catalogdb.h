@@ -34,7 +34,8 @@ bool DBLogin(QString &errorText);
 bool DBLogout(QString &errorText);
 bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *value2 = nullptr,
              QString *value3 = nullptr);
-// `errorNumber` receives the number of the failed statement, or of the failed login.
+// `errorNumber` receives the number of the failed statement, or of the failed login. Within a
+// DBTransactionScope (catalogtransaction.h) the statements become part of its transaction.
 bool DBExecute(StatementList &statements, QString &errorText, int *errorNumber = nullptr);
 bool DBGetNewID(qint32 &newId, const QString &table, const QString &column, QString &errorText);
 // The SQL literal of a text value, blanks at both ends removed.

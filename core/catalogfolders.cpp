@@ -13,9 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Deeper than any walk of a sound tree can go.
-constexpr int WalkLimit = 4 * MaxFolderLevel;
-
 enum class Fetched { Row, NoRow, Failed };
 
 // The first column of the first row of a query, inside the current login.
@@ -41,7 +38,7 @@ public:
 
     bool read(const TreeClass &folder, QString &errorText)
     {
-        if (folder.Indent > WalkLimit || m_seen.contains(folder.ID)) {
+        if (folder.Indent > FolderWalkLimit || m_seen.contains(folder.ID)) {
             errorText = damagedTreeMessage();
             return false;
         }
@@ -77,6 +74,22 @@ private:
     FolderOrder m_order;
     QSet<qint32> m_seen;
 };
+
+// Splits a catalog path at "\\" into at most `maxNames` names. A leading CATALOG names the
+// root and does not count; it is dropped unless it is the path's only name and `loneName`
+// says that such a name stands for itself.
+bool splitCatalogPath(const QString &path, int maxNames, bool loneName, QStringList &names)
+{
+    if (!splitList(path, u'\\', maxNames + 1, names))
+        return false;
+    if (names.size() > (loneName ? 1 : 0) && names.first().toUpper() == u"CATALOG"_s)
+        names.removeFirst();
+    if (names.size() > maxNames) {
+        names.clear();
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -144,7 +157,7 @@ bool DBFolderPath(QString &errorText, QString &path, qint32 folderId, bool space
         if (!DBFetch(u"Select tree_parent_id, tree_name from tree where tree_id = "_s + key,
                      errorText, parent, &name))
             return false;
-        if (steps > WalkLimit) {
+        if (steps > FolderWalkLimit) {
             errorText = damagedTreeMessage();
             return false;
         }
@@ -162,7 +175,7 @@ bool DBFolderDepth(qint32 folderId, qint16 &level, QString &errorText)
     QString key = QString::number(folderId);
     while (key != u"-1"_s) {
         ++depth;
-        if (depth > WalkLimit) {
+        if (depth > FolderWalkLimit) {
             errorText = damagedTreeMessage();
             return false;
         }
@@ -229,12 +242,10 @@ bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText
     if (names.endsWith(u'\\'))
         names.chop(1);
     QStringList parts;
-    if (!trimBlanks(names).isEmpty() && !splitList(names, u'\\', MaxFolderLevel, parts)) {
+    if (!trimBlanks(names).isEmpty() && !splitCatalogPath(names, MaxFolderLevel, false, parts)) {
         errorText = u"Invalid folder: "_s + path;
         return false;
     }
-    if (!parts.isEmpty() && parts.first().toUpper() == u"CATALOG"_s)
-        parts.removeFirst();
 
     DBLoginScope login;
     if (!login.ok()) {
@@ -260,12 +271,10 @@ bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText)
 {
     QStringList parts;
-    if (!splitList(path, u'\\', MaxPathParts, parts)) {
+    if (!splitCatalogPath(path, MaxPathParts, true, parts)) {
         errorText = u"Invalid wizard name: "_s + path;
         return false;
     }
-    if (parts.size() > 1 && parts.first().toUpper() == u"CATALOG"_s)
-        parts.removeFirst();
 
     DBLoginScope login;
     if (!login.ok()) {

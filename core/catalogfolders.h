@@ -8,7 +8,11 @@
 
 // Folders and paths. A level counts the root as 1; the deepest folder stands at level 32.
 constexpr int MaxFolderLevel = 32;
-// At most 31 folders below the root and the wizard name make up a path.
+// Deeper than any walk of a sound tree can go: a walk that gets this deep has met a loop.
+constexpr int FolderWalkLimit = 4 * MaxFolderLevel;
+// A created folder stands at most at level 32; a moved one may reach one level deeper (outline
+// indent 32), so a path below the root holds at most 32 folders. With the wizard name that
+// makes 33 parts, a leading CATALOG not counted.
 constexpr int MaxPathParts = 33;
 
 bool DBLoadTree(TreeClass &folder, QString &errorText);
@@ -18,11 +22,13 @@ bool DBFolderDepth(qint32 folderId, qint16 &level, QString &errorText);
 bool DBSubtreeDepth(qint32 folderId, qint16 &levels, QString &errorText);
 bool DBCreateFolder(QString &errorText, TreeClass &folder);
 // A path such as "CATALOG\Forms\About box" (the leading CATALOG may be left out) to the
-// key of the wizard it names; letter case is ignored.
+// key of the wizard it names; letter case is ignored. At most MaxPathParts names besides a
+// leading CATALOG.
 bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText);
 // A folder path such as "CATALOG\Forms\Dialogs" to the key of the folder it names, read as
 // WizardResolve reads a path; one trailing "\" is ignored, and "", "\" and "CATALOG" name the
-// root. A path that names no folder gives "Invalid folder: " and the path.
+// root. At most 32 folder names besides a leading CATALOG. A path that names no folder gives
+// "Invalid folder: " and the path.
 bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText);
 
 QString catalogRootName(); // " Catalog"

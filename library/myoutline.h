@@ -127,6 +127,19 @@ public:
     // The row of a folder, -1 when it is not in the outline.
     int findFolderRow(qint32 key) const;
 
+    // The twips between an outline's top edge and its first visible row.
+    static constexpr int RowAtTopMargin = 30;
+    // OutlineRowAt: the row under the vertical position `y` (twips from the outline's top edge)
+    // of an outline that shows the row `firstVisibleRow` at its top and rows `rowHeight` twips
+    // high. The visible line is (y - 30 - offset x rowHeight) / rowHeight, rounded down: with an
+    // offset of 0.25 (drags) the top quarter of a row counts to the row above it, and a pointer
+    // above the first line meets no row. From `firstVisibleRow` on, the rows that show are
+    // counted (rows below a row without its expanded mark do not), and the row at that line is
+    // the result. False, with `row` -1, when the line is negative (`visibleLine` -1 then) or
+    // past the last row shown.
+    bool OutlineRowAt(int y, int &row, int &visibleLine, double offset, int firstVisibleRow,
+                      int rowHeight) const;
+
     QModelIndex indexOfRow(int row) const;
     int outlineRow(const QModelIndex &index) const; // -1 for an invalid index
 

@@ -1,3 +1,4 @@
+#include "catalogchecks.h"
 #include "transfer.h"
 #include "transferfile.h"
 
@@ -5,6 +6,7 @@
 #include "core/catalogdelete.h"
 #include "core/catalogfolders.h"
 #include "core/catalognames.h"
+#include "core/catalogtransaction.h"
 #include "core/dberror.h"
 #include "core/messagebox.h"
 #include "core/sqldatabase.h"
@@ -227,11 +229,20 @@ Step Importer::save(const TransferRecord &record, qint32 folder, QString &errorT
         else if (answer != MessageResponse::Yes)
             return Step::QuietEnd;
     }
+    // The old wizard goes only together with the new one's arrival: an import that ends
+    // between the two keeps the old one.
+    DBTransactionScope transaction;
+    if (!transaction.ok()) {
+        errorText = transaction.error();
+        return Step::Failed;
+    }
     if (!DeleteWizard(errorText, 0, folder, record.name))
         return Step::Failed;
     wizard.ID = 0;
     wizard.Exists = false;
-    return WizardSave(wizard, 0, cancelled, errorText) ? Step::Next : Step::Failed;
+    if (!WizardSave(wizard, 0, cancelled, errorText))
+        return Step::Failed;
+    return transaction.commit(errorText) ? Step::Next : Step::Failed;
 }
 
 bool Importer::run(qint32 target, const QString &targetPath, QString &errorText)
@@ -271,7 +282,8 @@ bool ImportTransferFile(QIODevice &file, qint32 targetFolder, QString &errorText
     }
     qint16 level = 0;
     QString path;
-    if (!DBFolderDepth(targetFolder, level, errorText)
+    if (!folderStillThere(targetFolder, QString(), errorText)
+        || !DBFolderDepth(targetFolder, level, errorText)
         || !DBFolderPath(errorText, path, targetFolder, true))
         return false;
     if (file.read(TransferSignatureSize) != transferSignatureBytes()) {

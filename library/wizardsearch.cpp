@@ -14,6 +14,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The orders give the hits the same order in every search of an unchanged catalog (the
+// catalog itself promises no order); that the hits of the subfolders come before a folder's
+// own is the walk's doing.
 const QString SubfolderQuery
     = u"Select tree_id from Tree where tree_parent_id = ?1 order by tree_name"_s;
 // The third column is the text to search; for names the name comes twice.
@@ -23,9 +26,11 @@ const QString NotesQuery
     = u"Select wzd_ID, wzd_name, wzd_help from Wizard where tree_id = ?1 order by wzd_name"_s;
 const QString TextQuery
     = u"Select wzd_ID, wzd_name from Wizard where tree_id = ?1 order by wzd_name"_s;
-// The pieces of one wizard's text, as WizardLoad joins them.
+// The pieces of one wizard's text, as WizardLoad joins them. The wizard's own row comes along
+// (with a Null piece when it has none), so that no row at all means the wizard has gone.
 const QString PieceQuery
-    = u"Select wzd_dtl_macro from WizardDetail where wzd_id = ?1 order by wzd_id, wzd_dtl_seq"_s;
+    = u"Select d.wzd_dtl_macro from Wizard w left join WizardDetail d on d.wzd_id = w.wzd_id "
+      "where w.wzd_id = ?1 order by d.wzd_dtl_seq"_s;
 
 QString searchError(const QString &description)
 {
@@ -113,7 +118,8 @@ bool WizardSearch::DBSearchTree(qint32 folderId, const QString &path, QString &e
 
 bool WizardSearch::searchFolder(qint32 folderId, const QString &path, int depth, QString &errorText)
 {
-    if (depth > MaxFolderLevel) {
+    // Only a tree that loops back on itself goes this deep.
+    if (depth > FolderWalkLimit) {
         errorText = damagedTreeMessage();
         return false;
     }
@@ -173,8 +179,11 @@ bool WizardSearch::searchWizards(qint32 folderId, const QString &path, QString &
         if (m_cancelled)
             return false;
         if (wizardText) {
-            if (!readWizardText(wizard.id, text, errorText))
+            bool gone = false;
+            if (!readWizardText(wizard.id, text, gone, errorText))
                 return false;
+            if (gone)
+                continue; // deleted since the folder was listed: nothing was searched
         } else {
             text = std::move(wizard.text);
         }
@@ -188,13 +197,15 @@ bool WizardSearch::searchWizards(qint32 folderId, const QString &path, QString &
     return !m_cancelled;
 }
 
-bool WizardSearch::readWizardText(qint32 wizardId, QString &text, QString &errorText)
+bool WizardSearch::readWizardText(qint32 wizardId, QString &text, bool &gone, QString &errorText)
 {
     text.clear();
+    gone = true;
     DbError error;
     const bool ok = dbConnection()->forEachRow(
         PieceQuery, {wizardId},
-        [&text](const QVariantList &row) {
+        [&text, &gone](const QVariantList &row) {
+            gone = false;
             text += DBFieldText(row.at(0));
             return true;
         },

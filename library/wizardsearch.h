@@ -65,7 +65,8 @@ public:
 private:
     bool searchFolder(qint32 folderId, const QString &path, int depth, QString &errorText);
     bool searchWizards(qint32 folderId, const QString &path, QString &errorText);
-    bool readWizardText(qint32 wizardId, QString &text, QString &errorText);
+    // The wizard's text; `gone` when the wizard is no longer in the catalog.
+    bool readWizardText(qint32 wizardId, QString &text, bool &gone, QString &errorText);
 
     Options m_options;
     HitFound m_hitFound;

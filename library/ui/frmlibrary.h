@@ -215,8 +215,10 @@ private:
     bool startDragFrom(QTreeView *pane, const QPoint &position);
     void runDrag(DragOrigin origin);
     bool outlineDragEvent(QEvent *event);
-    int outlineRowUnder(const QPoint &position) const;
-    void showMarkerAt(int row);
+    // The outline row a drag at `position` (viewport pixels) points at (OutlineRowAt with the
+    // drag's offset), or -1; `visibleLine` receives its line below the first visible row.
+    int outlineRowUnder(const QPoint &position, int *visibleLine = nullptr) const;
+    void showMarkerAt(int visibleLine);
     void endDragOver();
     void hoverExpand();
 

@@ -2,11 +2,14 @@
 
 #include "frmlibrary.h"
 
+#include "library/libraryprocess.h"
 #include "library/librarywindow.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
 
 #include <QIcon>
+
+#include <utility>
 
 // The models behind the two panes, and what the outline's and the catalog's routines ask of the
 // window.
@@ -62,4 +65,22 @@ public:
 
 private:
     frmLibrary &m_window;
+};
+
+// Held while one of the panes' own reactions reads the catalog (expanding or collapsing a
+// folder, the list of a chosen folder): it counts as a running command, so that neither a
+// command nor a key or press in a pane gets in while its status line lets events through.
+// Within a command it changes nothing.
+class PaneReactionScope
+{
+public:
+    PaneReactionScope()
+        : m_was(std::exchange(libraryProcess().CommandRunning, true))
+    {}
+    ~PaneReactionScope() { libraryProcess().CommandRunning = m_was; }
+    PaneReactionScope(const PaneReactionScope &) = delete;
+    PaneReactionScope &operator=(const PaneReactionScope &) = delete;
+
+private:
+    bool m_was;
 };

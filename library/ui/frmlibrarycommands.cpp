@@ -116,11 +116,12 @@ QString frmLibrary::commandStatus(int id)
 
 void frmLibrary::MenuClick(int MenuID)
 {
-    m_busy = true;
     LibraryProcess &process = libraryProcess();
-    // A command that arrives while another runs is dropped.
+    // A command that arrives while another runs (or while a pane's reaction reads the
+    // catalog) is dropped.
     if (process.CommandRunning)
         return;
+    m_busy = true;
     const ActionScope scope(*this);
     PushMousePointer(MousePointer::Hourglass);
     m_toolbar->timer()->stop();

@@ -31,6 +31,8 @@ namespace {
 constexpr int DragIconRefreshMs = 100;
 constexpr int HoverExpandMs = 700;
 constexpr int DragPixmapSize = 32;
+// A drag points at the row whose line holds the pointer a quarter of a row lower.
+constexpr double DragRowOffset = 0.25;
 
 bool ctrlHeld()
 {
@@ -215,18 +217,26 @@ void frmLibrary::runDrag(DragOrigin origin)
         dropOnOutlineRow(pending.row, pending.copy, pending.origin);
 }
 
-int frmLibrary::outlineRowUnder(const QPoint &position) const
+int frmLibrary::outlineRowUnder(const QPoint &position, int *visibleLine) const
 {
-    const QModelIndex index = m_outline->indexAt(QPoint(1, position.y()));
-    return index.isValid() ? m_panes->outline.outlineRow(index) : -1;
+    const int y = pixelsToTwips(m_outline->viewport()->mapTo(m_outline, position).y());
+    int row = -1;
+    int line = -1;
+    m_panes->outline.OutlineRowAt(y, row, line, DragRowOffset, m_panes->topOutlineRow(),
+                                  screenMetrics().RowHeight);
+    if (visibleLine)
+        *visibleLine = line;
+    return row;
 }
 
-void frmLibrary::showMarkerAt(int row)
+void frmLibrary::showMarkerAt(int visibleLine)
 {
-    const QRect rect = m_outline->visualRect(m_panes->outline.indexOfRow(row));
-    const QPoint at = m_outline->viewport()->mapTo(m_area, rect.topLeft());
-    m_marker->move(m_outline->x() + twipsToPixels(30), at.y());
-    m_marker->resize(m_marker->width(), rect.height());
+    // Left of the row's line, as far in and down from the outline's edges as its rows are.
+    const QPoint outline = m_outline->mapTo(m_area, QPoint(0, 0));
+    m_marker->move(
+        outline.x() + twipsToPixels(MyOutline::RowAtTopMargin),
+        outline.y()
+            + twipsToPixels(visibleLine * screenMetrics().RowHeight + MyOutline::RowAtTopMargin));
     m_marker->raise();
     m_marker->show();
 }
@@ -248,6 +258,7 @@ void frmLibrary::hoverExpand()
     if (row < 0 || outline.folderPicture(row) != MyOutline::SubfoldersHidden)
         return;
     const ActionScope scope(*this);
+    const PaneReactionScope reaction;
     QString ignored; // a folder that cannot be opened stays closed under the drag
     outline.DBUpdateTree(*m_panes, MyOutline::ExpandNode, ignored, row);
 }
@@ -280,7 +291,8 @@ bool frmLibrary::outlineDragEvent(QEvent *event)
             move->ignore();
             return true;
         }
-        const int row = outlineRowUnder(move->position().toPoint());
+        int line = -1;
+        const int row = outlineRowUnder(move->position().toPoint(), &line);
         if (row < 0) {
             m_marker->hide();
             m_hoverTimer->stop();
@@ -289,7 +301,7 @@ bool frmLibrary::outlineDragEvent(QEvent *event)
             move->ignore();
             return true;
         }
-        showMarkerAt(row);
+        showMarkerAt(line);
         SetDragIcon(DragIconPoint);
         const qint32 key = m_panes->outline.folderKey(row);
         if (key != m_hoverFolder) {

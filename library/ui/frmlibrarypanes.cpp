@@ -12,6 +12,7 @@
 #include "core/messagebox.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/toolbar.h"
+#include "core/ui/toolbarlayout.h"
 #include "core/ui/twips.h"
 #include "library/libraryprocess.h"
 #include "library/listselection.h"
@@ -46,6 +47,14 @@ public:
         , m_pictures(pictures)
     {}
 
+    // Every row is RowHeight high, so that the rows stand where OutlineRowAt counts them.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(twipsToPixels(screenMetrics().RowHeight));
+        return size;
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
@@ -60,6 +69,21 @@ protected:
 private:
     const QIcon *m_pictures;
 };
+
+// The keys and mouse buttons that act on a pane.
+bool isPaneInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // A folder, plain or with a plus or a minus in its lower right corner.
 QIcon folderPicture(const QStyle *style, int size, QChar sign)
@@ -184,11 +208,14 @@ void frmLibrary::setUpPanes()
 
 void frmLibrary::loadPictures()
 {
-    const int size = std::max(16, QFontMetrics(m_listFont).height());
+    // The pictures fit the rows, which are RowHeight high.
+    const int size = std::min(std::max(16, QFontMetrics(m_listFont).height()),
+                              twipsToPixels(screenMetrics().RowHeight));
     m_panes->pictures[MyOutline::NoSubfolders] = folderPicture(style(), size, QChar());
     m_panes->pictures[MyOutline::SubfoldersHidden] = folderPicture(style(), size, u'+');
     m_panes->pictures[MyOutline::SubfoldersShown] = folderPicture(style(), size, u'-');
     m_outline->setIconSize(QSize(size, size));
+    m_outline->doItemsLayout(); // the rows take the new height
     m_outline->viewport()->update();
 }
 
@@ -222,9 +249,10 @@ bool frmLibrary::rebuildOutline(qint32 folderId, QString &errorText)
 
 void frmLibrary::outlineClicked()
 {
-    if (m_busy)
+    if (m_busy || libraryProcess().CommandRunning)
         return;
     const ActionScope scope(*this);
+    const PaneReactionScope reaction;
     DBUpdateTreeList();
     StatusCountText();
 }
@@ -234,7 +262,10 @@ void frmLibrary::outlineExpanded(const QModelIndex &index, bool expanded)
     MyOutline &outline = m_panes->outline;
     if (outline.treeUpdateSuppressed())
         return;
+    // The keys and presses that expand or collapse a row do not reach the outline while a
+    // command runs (paneEvent); what comes here then is the command's own doing.
     const ActionScope scope(*this);
+    const PaneReactionScope reaction;
     m_dragPending = false;
     const int row = outline.outlineRow(index);
     QString error;
@@ -538,6 +569,14 @@ bool frmLibrary::paneEvent(QObject *watched, QEvent *event)
     const bool list = watched == m_list || watched == m_list->viewport();
     if (!outline && !list)
         return false;
+    if (libraryProcess().CommandRunning && isPaneInput(event->type())) {
+        // A command or an outline reaction lets events through while its status line shows:
+        // a key, press or double click would expand, collapse or choose a folder, reading
+        // the catalog in the middle of it. Such input is dropped.
+        if (event->type() == QEvent::MouseButtonRelease)
+            m_dragPending = false;
+        return true;
+    }
     switch (event->type()) {
     case QEvent::FocusIn:
         // A press in a pane moves the focus before the press arrives: the press itself makes

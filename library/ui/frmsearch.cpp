@@ -269,6 +269,7 @@ QString frmSearch::runSearch()
 
 void frmSearch::showCounts(int searched)
 {
+    m_searched = searched;
     m_counts->setText(searchCountText(m_list->count(), searched));
 }
 
@@ -282,6 +283,7 @@ QString frmSearch::actOnHit(Action action)
     QString error;
     if (!wizardStillThere(wizardId, item->data(WizardNameRole).toString(), error)) {
         delete item; // another program deleted it: the hit names nothing now
+        showCounts(m_searched);
         return error;
     }
     bool ok = true;

@@ -55,6 +55,7 @@ private:
     void closeWindow();
     // Close, the close box and Escape: at once, or when the running command has ended.
     void requestClose();
+    // lSearch: the hits now listed and `searched` wizards, which the window keeps for later.
     void showCounts(int searched);
 
     WizardHandOverRef m_handOver;
@@ -69,6 +70,7 @@ private:
     QLabel *m_counts = nullptr;
 
     WizardSearch *m_search = nullptr; // the running search
+    int m_searched = 0;               // wizards searched by the last search
     bool m_loaded = false;
     bool m_busy = false;
     bool m_closeRequested = false; // the window was closed while a search ran

@@ -33,7 +33,7 @@ QString askTransferFile(frmLibrary &window, bool import)
 {
     FileQuestion question;
     question.caption = import ? u"Import File"_s : u"Export File"_s;
-    question.filters = {u"Quorvane Tesselo 97 (*.kvw)"_s, u"All Files(*.*)"_s};
+    question.filters = {u"Quorvane Tesselo 97 (*.kvw)"_s, u"All Files(*)"_s};
     question.proposed
         = getSetting(appKey(), TransferFilePurpose.section, TransferFilePurpose.key, QString());
     question.purpose = TransferFilePurpose;

@@ -2,6 +2,7 @@
 #include "core/catalogdb.h"
 #include "core/catalogdelete.h"
 #include "core/catalogschema.h"
+#include "core/catalogtransaction.h"
 #include "core/settings.h"
 #include "core/sqldatabase.h"
 #include "support/testcatalog.h"
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void threadScopeWorksApart();
     void fetch();
     void statementListIsAllOrNothing();
+    void transactionScope_data();
+    void transactionScope();
     void errorNumbers_data();
     void errorNumbers();
     void uniqueIndexesIgnoreCase_data();
@@ -350,6 +353,59 @@ void tst_CatalogDb::statementListIsAllOrNothing()
     QCOMPARE(dbStatementList().count(), 1);
     QCOMPARE(dbStatementList().at(1), QString());
     QCOMPARE(dbLoginDepth(), 0);
+}
+
+void tst_CatalogDb::transactionScope_data()
+{
+    // Within one scope: A is inserted, then B (or a duplicate of A, which fails on its own);
+    // then the scope commits or ends without a commit.
+    QTest::addColumn<bool>("duplicate");
+    QTest::addColumn<bool>("commit");
+    QTest::addColumn<QStringList>("kept"); // folder names afterwards
+    QTest::newRow("committed: both kept") << false << true << QStringList{u"A"_s, u"B"_s};
+    QTest::newRow("not committed: nothing kept") << false << false << QStringList();
+    QTest::newRow("a failing DBExecute undoes only its own statements")
+        << true << true << QStringList{u"A"_s};
+    QTest::newRow("a failing DBExecute, then no commit") << true << false << QStringList();
+}
+
+void tst_CatalogDb::transactionScope()
+{
+    QFETCH(bool, duplicate);
+    QFETCH(bool, commit);
+    QFETCH(QStringList, kept);
+    TestCatalog catalog;
+    const QString names = u"Select tree_name from Tree where tree_id > 0 order by tree_name"_s;
+    {
+        DBTransactionScope transaction;
+        QVERIFY2(transaction.ok(), qPrintable(transaction.error()));
+        QString error;
+        QVERIFY(
+            execute({u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (10,-1,'A')"_s},
+                    error));
+        int number = 0;
+        const bool second = execute(
+            {u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (11,-1,'%1')"_s.arg(
+                 duplicate ? u"a"_s : u"B"_s),
+             u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (12,-1,'C')"_s},
+            error, &number);
+        QCOMPARE(second, !duplicate);
+        if (duplicate)
+            QCOMPARE(number, 3022);
+        QVERIFY(catalog.rows(names).isEmpty()); // another connection sees nothing yet
+        if (commit) {
+            QVERIFY2(transaction.commit(error), qPrintable(error));
+        }
+    }
+    QStringList expected = kept;
+    if (!duplicate && commit)
+        expected.append(u"C"_s);
+    QCOMPARE(catalog.rows(names), expected);
+    QCOMPARE(dbLoginDepth(), 0);
+    // The connection is free for the next transaction.
+    QString error;
+    QVERIFY(execute({u"Insert into Tree (tree_id, tree_parent_id, tree_name) values (20,-1,'Z')"_s},
+                    error));
 }
 
 void tst_CatalogDb::errorNumbers_data()

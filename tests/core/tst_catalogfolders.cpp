@@ -35,6 +35,8 @@ private Q_SLOTS:
     void resolve_data();
     void resolve();
     void resolveFailsOnABadCatalog();
+    void pathsToTheDeepestFolder_data();
+    void pathsToTheDeepestFolder();
     void damagedTreeEndsTheWalk();
     void walkOrder();
     void everyWalkEndsOnALoop_data();
@@ -217,6 +219,57 @@ void tst_CatalogFolders::resolve()
     else
         QCOMPARE(error, message);
     QCOMPARE(dbLoginDepth(), 0);
+}
+
+void tst_CatalogFolders::pathsToTheDeepestFolder_data()
+{
+    // A chain D1 .. D32 below the root, as a move can make it (outline indent 32), with the
+    // wizard W in D32. <chain> stands for the chain's names joined by "\\".
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("wizardPath");
+    QTest::addColumn<QString>("message"); // empty: resolves to D32 or to W
+
+    QTest::newRow("folder path with Catalog") << u" Catalog\\<chain>"_s << false << QString();
+    QTest::newRow("folder path with CATALOG") << u"CATALOG\\<chain>"_s << false << QString();
+    QTest::newRow("folder path without Catalog") << u"<chain>"_s << false << QString();
+    QTest::newRow("folder path one deeper than any folder")
+        << u"CATALOG\\<chain>\\D33"_s << false << u"Invalid folder: CATALOG\\<chain>\\D33"_s;
+    QTest::newRow("wizard path with Catalog") << u" Catalog\\<chain>\\W"_s << true << QString();
+    QTest::newRow("wizard path without Catalog") << u"<chain>\\W"_s << true << QString();
+    QTest::newRow("wizard path one deeper than any folder")
+        << u"CATALOG\\<chain>\\D33\\W"_s << true
+        << u"Invalid wizard name: CATALOG\\<chain>\\D33\\W"_s;
+}
+
+void tst_CatalogFolders::pathsToTheDeepestFolder()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, wizardPath);
+    QFETCH(QString, message);
+    TestCatalog catalog;
+    QList<TreeClass> folders;
+    QStringList names;
+    for (qint32 i = 1; i <= 32; ++i) {
+        TreeClass folder;
+        folder.ID = 100 + i;
+        folder.ParentID = i == 1 ? RootFolderID : 100 + i - 1;
+        folder.Name = u"D%1"_s.arg(i);
+        folders.append(folder);
+        names.append(folder.Name);
+    }
+    QVERIFY(storeFolderRows(folders));
+    QVERIFY(storeWizardRow(132, 7, u"W"_s));
+    path.replace(u"<chain>"_s, names.join(u'\\'));
+    message.replace(u"<chain>"_s, names.join(u'\\'));
+
+    qint32 key = 0;
+    QString error;
+    const bool ok
+        = wizardPath ? WizardResolve(path, key, error) : resolveFolderPath(path, key, error);
+    QCOMPARE(error, message);
+    QCOMPARE(ok, message.isEmpty());
+    if (ok)
+        QCOMPARE(key, wizardPath ? 7 : 132);
 }
 
 void tst_CatalogFolders::resolveFailsOnABadCatalog()

@@ -20,7 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTreeView>
@@ -70,6 +72,8 @@ private Q_SLOTS:
     void refusedWithoutASelection_data();
     void refusedWithoutASelection();
     void importRebuildsTheOutline();
+    void filtersOfTheFileDialog_data();
+    void filtersOfTheFileDialog();
     void importPublishesFavourites();
     void cancelledFileDialogDoesNothing_data();
     void cancelledFileDialogDoesNothing();
@@ -189,7 +193,7 @@ void tst_FrmLibraryTransfer::exportOfTheSelectedFolder()
     const auto answers = answerFileDialog(file, seen);
     chooseFromFileMenu(Export);
     QCOMPARE(seen.title, u"Export File"_s);
-    QCOMPARE(seen.filters, (QStringList{u"Quorvane Tesselo 97 (*.kvw)"_s, u"All Files(*.*)"_s}));
+    QCOMPARE(seen.filters, (QStringList{u"Quorvane Tesselo 97 (*.kvw)"_s, u"All Files(*)"_s}));
     QVERIFY(seen.save);
     QCOMPARE(fileBytes(file), transferFile({exported("Forms\\", "About box", "about"),
                                             exported("Forms\\", "Dialog", "dialog")}));
@@ -318,6 +322,54 @@ void tst_FrmLibraryTransfer::importRebuildsTheOutline()
     const MyOutline &outline = m_window->outlineModel();
     QVERIFY(outline.hasChildren(outline.indexOfRow(outline.findFolderRow(m_target))));
     QCOMPARE(m_window->listModel().names(), QStringList{u"Top"_s});
+}
+
+void tst_FrmLibraryTransfer::filtersOfTheFileDialog_data()
+{
+    // The folder holds forms.kvw, notes.txt and README.
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("transfer files")
+        << u"Quorvane Tesselo 97 (*.kvw)"_s << QStringList{u"forms.kvw"_s};
+    QTest::newRow("all files, names without a dot too")
+        << u"All Files(*)"_s << QStringList{u"README"_s, u"forms.kvw"_s, u"notes.txt"_s};
+}
+
+void tst_FrmLibraryTransfer::filtersOfTheFileDialog()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, shown);
+    for (const QString &name : {u"forms.kvw"_s, u"notes.txt"_s, u"README"_s})
+        QVERIFY(writeFileBytes(filePath(name), "x"));
+    saveSetting(appKey(), u"ImportExport"_s, u"FileName"_s, filePath(u"forms.kvw"_s));
+    QVERIFY(openWindow());
+    clickOutline(u"Target"_s);
+    QStringList listed;
+    DialogAnswers answers([&](QDialog &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        auto *view = dialog.findChild<QListView *>(u"listView"_s);
+        if (!files || !view)
+            return;
+        files->selectNameFilter(filter);
+        auto *model = qobject_cast<QFileSystemModel *>(view->model());
+        if (!model)
+            return;
+        // The folder is read in the background: wait until the expected names are there, or
+        // until the wait gives up and the comparison below shows what was listed.
+        const auto names = [&] {
+            QStringList found;
+            const QModelIndex folder = view->rootIndex();
+            for (int row = 0; row < model->rowCount(folder); ++row)
+                found.append(model->fileName(model->index(row, 0, folder)));
+            found.sort();
+            return found;
+        };
+        (void)QTest::qWaitFor([&] { return names() == shown; });
+        listed = names();
+    });
+    chooseFromFileMenu(Import);
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
+    QCOMPARE(listed, shown);
 }
 
 void tst_FrmLibraryTransfer::importPublishesFavourites()

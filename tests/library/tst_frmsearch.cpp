@@ -486,6 +486,7 @@ void tst_FrmSearch::hitDeletedByAnotherProgram()
     QVERIFY(openWindow(m_catalog->tools));
     searchFor(u"form"_s, u"optScope(0)"_s, u"optLookIn(0)"_s);
     QCOMPARE(results()->count(), 2);
+    QCOMPARE(counts(), u"2 / 2 "_s);
     results()->setCurrentRow(1); // Beta
     {
         DbError error;
@@ -502,6 +503,7 @@ void tst_FrmSearch::hitDeletedByAnotherProgram()
     QVERIFY(answers.shown.isEmpty());
     // The hit that names nothing has gone from the list; the other stays.
     QCOMPARE(itemTexts(results()), QStringList{u" Catalog\\Tools\\Alpha"_s});
+    QCOMPARE(counts(), u"1 / 2 "_s);
     QVERIFY(m_window->isVisible());
 }
 

@@ -4,6 +4,8 @@
 #include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/settings.h"
+#include "core/ui/toolbarlayout.h"
+#include "core/ui/twips.h"
 #include "library/libraryprocess.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
@@ -12,11 +14,13 @@
 #include "support/testcatalog.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
 
@@ -56,11 +60,18 @@ private Q_SLOTS:
     void deleteWizards();
     void deleteFolder_data();
     void deleteFolder();
+    void inputDuringADeleteIsDropped_data();
+    void inputDuringADeleteIsDropped();
     void pasteOfCutWizards();
     void dropOnARow_data();
     void dropOnARow();
     void dropEventsOnTheOutline_data();
     void dropEventsOnTheOutline();
+    void dropRowAndMarker_data();
+    void dropRowAndMarker();
+    void dragStartsFromThePanes_data();
+    void dragStartsFromThePanes();
+    void hoverOpensACollapsedFolder();
     void dragFromAnotherWindowIsRefused();
     void dragPixmapsDiffer();
 
@@ -69,6 +80,7 @@ private:
     int outlineRow(const QString &name) const;
     void clickList(int row, Qt::KeyboardModifiers modifiers = {});
     QStringList asked() const;
+    QStringList outlineState() const;
 
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -179,6 +191,124 @@ void tst_LibraryMoves::deleteWizards()
     for (int row : m_window->listSelectedRows())
         names.append(m_window->listModel().name(row));
     QCOMPARE(names.join(u','), selected);
+}
+
+QStringList tst_LibraryMoves::outlineState() const
+{
+    const MyOutline &outline = m_window->outlineModel();
+    QStringList rows;
+    for (int row = 0; row < outline.outlineRowCount(); ++row) {
+        rows.append(u"%1|%2|%3|%4|%5"_s.arg(outline.rowText(row))
+                        .arg(outline.indent(row))
+                        .arg(outline.folderPicture(row))
+                        .arg(outline.isExpanded(row))
+                        .arg(m_window->outline()->isExpanded(outline.indexOfRow(row))));
+    }
+    return rows;
+}
+
+namespace {
+
+// Records, for each event of the kinds it watches, the status line shown when it arrived.
+class InputWatch : public QObject
+{
+public:
+    InputWatch(QLabel *status, QList<QEvent::Type> types)
+        : m_status(status)
+        , m_types(std::move(types))
+    {}
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (m_types.contains(event->type()))
+            seen.append(m_status->text());
+        return false;
+    }
+
+private:
+    QLabel *m_status;
+    QList<QEvent::Type> m_types;
+};
+
+} // namespace
+
+void tst_LibraryMoves::inputDuringADeleteIsDropped_data()
+{
+    // Two holds the collapsed folder Inner and two wizards. Its deletion has deleted Inner
+    // (inside its transaction) when it shows "Deleting First" and lets events through; the
+    // input below arrives then.
+    QTest::addColumn<QString>("input");
+    QTest::newRow("double click on the folder") << u"double click"_s;
+    QTest::newRow("plus key") << u"plus"_s;
+    QTest::newRow("right arrow") << u"right"_s;
+    QTest::newRow("asterisk") << u"asterisk"_s;
+    QTest::newRow("down arrow, choosing another folder") << u"down"_s;
+}
+
+void tst_LibraryMoves::inputDuringADeleteIsDropped()
+{
+    QFETCH(QString, input);
+    QVERIFY(storeFolder(m_catalog->two, u"Inner"_s));
+    QVERIFY(openWindow(m_catalog->tools));
+    QTreeView *view = m_window->outline();
+    const int two = outlineRow(u"Two"_s);
+    m_window->selectOutlineRow(two);
+    m_window->OutLineHasFocus();
+    view->setFocus();
+    QCOMPARE(m_window->outlineModel().folderPicture(two), int(MyOutline::SubfoldersHidden));
+    const QStringList outlineBefore = outlineState();
+    const QStringList catalogBefore = m_catalog->catalog.dump();
+
+    InputWatch watch(m_window->statusBar(), {QEvent::MouseButtonDblClick, QEvent::KeyPress});
+    view->installEventFilter(&watch);
+    view->viewport()->installEventFilter(&watch);
+    const QPoint at = view->visualRect(m_window->outlineModel().indexOfRow(two)).center();
+    const QPoint global = view->viewport()->mapToGlobal(at);
+    m_messages->whileShown = [&](const ScriptedMessages::Asked &) {
+        if (m_messages->asked.size() != 1)
+            return;
+        // Posted now, delivered at the next events the deletion lets through.
+        auto mouse = [&](QEvent::Type type) {
+            const Qt::MouseButtons buttons
+                = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QCoreApplication::postEvent(
+                view->viewport(),
+                new QMouseEvent(type, QPointF(at), QPointF(global), Qt::LeftButton, buttons, {}));
+        };
+        auto key = [&](Qt::Key k, const QString &text) {
+            QCoreApplication::postEvent(view, new QKeyEvent(QEvent::KeyPress, k, {}, text));
+        };
+        if (input == u"double click"_s) {
+            mouse(QEvent::MouseButtonPress);
+            mouse(QEvent::MouseButtonRelease);
+            mouse(QEvent::MouseButtonDblClick);
+            mouse(QEvent::MouseButtonRelease);
+        } else if (input == u"plus"_s) {
+            key(Qt::Key_Plus, u"+"_s);
+        } else if (input == u"right"_s) {
+            key(Qt::Key_Right, QString());
+        } else if (input == u"asterisk"_s) {
+            key(Qt::Key_Asterisk, u"*"_s);
+        } else {
+            key(Qt::Key_Down, QString());
+        }
+    };
+    m_messages->answers = {MessageResponse::Yes, MessageResponse::No};
+    m_window->MenuClick(Delete);
+    QCOMPARE(asked().value(1),
+             u"2 folders and 2 wizards will be deleted by this action. Continue?"_s);
+    QVERIFY2(!watch.seen.isEmpty() && watch.seen.first().startsWith(u"Deleting "_s),
+             qPrintable(watch.seen.join(u','))); // the input came in the middle of the delete
+    QCOMPARE(m_catalog->catalog.dump(), catalogBefore);
+    QCOMPARE(outlineState(), outlineBefore);
+    QCOMPARE(m_window->outlineModel().folderPicture(two), int(MyOutline::SubfoldersHidden));
+    QCOMPARE(m_window->selectedOutlineRow(), two);
+    QVERIFY(!libraryProcess().CommandRunning);
+    // Afterwards the outline takes input again.
+    QTest::keyClick(view, Qt::Key_Plus);
+    QCOMPARE(m_window->outlineModel().rowText(two + 1), u"Inner"_s);
 }
 
 void tst_LibraryMoves::deleteFolder_data()
@@ -359,11 +489,6 @@ void tst_LibraryMoves::dropEventsOnTheOutline()
     QCOMPARE(move.isAccepted(), onARow);
     QCOMPARE(marker->isVisible(), onARow);
     QCOMPARE(m_window->dragIcon(), (onARow ? 102 : 101) + (ctrl ? 100 : 0));
-    if (onARow) {
-        // The marker stands at the left of the row the drop goes to.
-        const QPoint rowTop = viewport->mapTo(marker->parentWidget(), target.topLeft());
-        QCOMPARE(marker->y(), rowTop.y());
-    }
     m_messages->answers = {MessageResponse::Yes};
     QDropEvent drop(at, actions, data.get(), Qt::LeftButton, modifiers);
     QApplication::sendEvent(viewport, &drop);
@@ -373,6 +498,168 @@ void tst_LibraryMoves::dropEventsOnTheOutline()
     QCOMPARE(names.join(u','), moved);
     QCOMPARE(m_messages->asked.size(), onARow ? 1 : 0);
     QVERIFY(!marker->isVisible());
+}
+
+void tst_LibraryMoves::dropRowAndMarker_data()
+{
+    // The outline: " Catalog", One, Target, Tools, Two. Alpha of Tools is dragged to a point
+    // of the row of Target, given in pixels from the row's top.
+    QTest::addColumn<int>("fromRowTop"); // -1: the last pixel of the row
+    QTest::addColumn<QString>("folder"); // where Alpha goes
+    QTest::newRow("the middle of the row") << 8 << u"Target"_s;
+    QTest::newRow("the last pixel of the row") << -1 << u"Target"_s;
+    QTest::newRow("the top quarter of the row: the row above") << 1 << u"One"_s;
+}
+
+void tst_LibraryMoves::dropRowAndMarker()
+{
+    QFETCH(int, fromRowTop);
+    QFETCH(QString, folder);
+    QVERIFY(openWindow(m_catalog->tools));
+    clickList(0);
+    QTreeView *outline = m_window->outline();
+    QWidget *viewport = outline->viewport();
+    const int targetRow = outlineRow(u"Target"_s);
+    const QRect target = outline->visualRect(m_window->outlineModel().indexOfRow(targetRow));
+    const int rowHeight = twipsToPixels(screenMetrics().RowHeight);
+    QCOMPARE(target.height(), rowHeight); // the rows stand where the lines are counted
+    const QPoint at(target.center().x(),
+                    target.top() + (fromRowTop < 0 ? rowHeight - 1 : fromRowTop));
+    std::unique_ptr<QMimeData> data(m_window->dragMimeData(DragOrigin::List));
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+
+    // The marker: 30 twips in from the outline's left edge, and 30 twips below the top of the
+    // line of the row the drop goes to.
+    auto *marker = m_window->findChild<QLabel *>(u"Marker"_s);
+    QVERIFY(marker->isVisible());
+    const int line = outlineRow(folder); // all rows are visible
+    const QPoint outlineAt = outline->mapTo(marker->parentWidget(), QPoint(0, 0));
+    QCOMPARE(marker->x(), outlineAt.x() + twipsToPixels(30));
+    QCOMPARE(marker->y(), outlineAt.y() + twipsToPixels(line * screenMetrics().RowHeight + 30));
+
+    m_messages->answers = {MessageResponse::Yes};
+    QDropEvent drop(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    QCOMPARE(m_catalog->catalog.value(
+                 u"Select t.tree_name from Wizard w join Tree t on t.tree_id = w.tree_id where "
+                 "w.wzd_name = 'Alpha'"_s),
+             folder);
+}
+
+void tst_LibraryMoves::dragStartsFromThePanes_data()
+{
+    // A press on a row of a pane and a move with the button held, `dx`, `dy` pixels away.
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("row"); // the folder pressed on, or a list row's number
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<int>("dy");
+    QTest::addColumn<bool>("commandRunning");
+    QTest::addColumn<int>("icon"); // the drag's icon; 0: no drag
+    const int rowHalf = twipsToPixels(screenMetrics().RowHeight) / 2 + 1;
+    QTest::newRow("list, past the threshold downwards")
+        << u"list"_s << u"0"_s << 0 << 2 << false << 101;
+    QTest::newRow("list, past the threshold sideways")
+        << u"list"_s << u"0"_s << 4 << 0 << false << 101;
+    QTest::newRow("list, not past the threshold") << u"list"_s << u"0"_s << 2 << 0 << false << 0;
+    QTest::newRow("list, while a command runs") << u"list"_s << u"0"_s << 0 << 4 << true << 0;
+    QTest::newRow("outline, half a row down")
+        << u"outline"_s << u"Tools"_s << 0 << rowHalf << false << 102;
+    QTest::newRow("outline, half a row up")
+        << u"outline"_s << u"Tools"_s << 0 << -rowHalf << false << 102;
+    QTest::newRow("outline, less than half a row")
+        << u"outline"_s << u"Tools"_s << 8 << rowHalf - 2 << false << 0;
+    QTest::newRow("outline, from the root")
+        << u"outline"_s << u" Catalog"_s << 0 << rowHalf << false << 0;
+    QTest::newRow("outline, while a command runs")
+        << u"outline"_s << u"Tools"_s << 0 << rowHalf << true << 0;
+}
+
+void tst_LibraryMoves::dragStartsFromThePanes()
+{
+    QFETCH(QString, pane);
+    QFETCH(QString, row);
+    QFETCH(int, dx);
+    QFETCH(int, dy);
+    QFETCH(bool, commandRunning);
+    QFETCH(int, icon);
+    QVERIFY(openWindow(m_catalog->tools));
+    const bool list = pane == u"list"_s;
+    QTreeView *view = list ? m_window->list() : m_window->outline();
+    QModelIndex index;
+    if (list) {
+        clickList(row.toInt()); // a press drags only in the list that is already active
+        index = m_window->listModel().index(row.toInt(), 0);
+    } else {
+        m_window->selectOutlineRow(outlineRow(row));
+        index = m_window->outlineModel().indexOfRow(outlineRow(row));
+    }
+    const QPoint at = view->visualRect(index).center();
+    const QStringList before = m_catalog->catalog.dump();
+    auto send = [&](QEvent::Type type, const QPoint &where, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(where), QPointF(view->viewport()->mapToGlobal(where)),
+                          Qt::LeftButton, buttons, {});
+        QApplication::sendEvent(view->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    libraryProcess().CommandRunning = commandRunning;
+
+    // Runs within the drag's own event loop when a drag starts, afterwards when none does.
+    bool ran = false;
+    bool inDrag = false;
+    int iconShown = 0;
+    QTimer::singleShot(0, m_window, [&] {
+        ran = true;
+        inDrag = view->findChild<QDrag *>() != nullptr;
+        iconShown = m_window->dragIcon();
+        if (QWidget *focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Escape); // ends the drag without a drop
+        else
+            QTest::keyClick(m_window, Qt::Key_Escape);
+    });
+    send(QEvent::MouseMove, at + QPoint(dx, dy), Qt::LeftButton);
+    QTRY_VERIFY(ran);
+    libraryProcess().CommandRunning = false;
+    send(QEvent::MouseButtonRelease, at + QPoint(dx, dy), Qt::NoButton);
+    QCOMPARE(inDrag, icon != 0);
+    if (icon != 0)
+        QCOMPARE(iconShown, icon);
+    QVERIFY(m_messages->asked.isEmpty()); // nothing was dropped
+    QCOMPARE(m_catalog->catalog.dump(), before);
+    QVERIFY(!m_window->findChild<QLabel *>(u"Marker"_s)->isVisible());
+}
+
+void tst_LibraryMoves::hoverOpensACollapsedFolder()
+{
+    const qint32 inner = storeFolder(m_catalog->target, u"Inner"_s);
+    QVERIFY(inner);
+    QVERIFY(openWindow(m_catalog->tools));
+    clickList(0);
+    MyOutline &outline = m_window->outlineModel();
+    const int target = outlineRow(u"Target"_s);
+    QCOMPARE(outline.folderPicture(target), int(MyOutline::SubfoldersHidden));
+    QTreeView *view = m_window->outline();
+    const QPoint at = view->visualRect(outline.indexOfRow(target)).center();
+    std::unique_ptr<QMimeData> data(m_window->dragMimeData(DragOrigin::List));
+    const Qt::DropActions actions = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &enter);
+    QDragMoveEvent move(at, actions, data.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(view->viewport(), &move);
+    auto *hover = m_window->findChild<QTimer *>(u"HoverExpandTimer"_s);
+    QVERIFY(hover && hover->isActive());
+    // Resting on the folder opens it, and the drag goes on over its subfolders.
+    QTRY_COMPARE(outline.folderPicture(target), int(MyOutline::SubfoldersShown));
+    QCOMPARE(outline.folderKey(target + 1), inner);
+    QVERIFY(view->isExpanded(outline.indexOfRow(target)));
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view->viewport(), &leave);
+    QVERIFY(!hover->isActive());
+    QVERIFY(m_messages->asked.isEmpty());
 }
 
 void tst_LibraryMoves::dragFromAnotherWindowIsRefused()

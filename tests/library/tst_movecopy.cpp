@@ -13,6 +13,7 @@
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
 #include "core/messagebox.h"
+#include "core/wizardrecord.h"
 #include "support/outlinetestwindow.h"
 #include "support/testcatalog.h"
 
@@ -83,8 +84,37 @@ public:
     QList<int> keptRows;
 };
 
+// The columns of a wizard besides its folder, name and text, as storeSample gives them: they
+// follow from the text, so that a copy carries those of its original.
+QString wizardDetails(const QString &text)
+{
+    const bool odd = text.size() % 2;
+    return QStringList{u"About "_s + text,    u"Notes on "_s + text, u"[["_s, u"]]"_s,
+                       odd ? u"1"_s : u"0"_s, odd ? u"0"_s : u"1"_s, u"1"_s,  u"1"_s}
+        .join(u'|');
+}
+
+// Saves a wizard with every column set as wizardDetails says.
+void storeFullWizard(qint32 folder, const QString &name, const QString &text)
+{
+    WizardRecord wizard;
+    wizard.TreeID = folder;
+    wizard.Name = name;
+    wizard.Text = text;
+    wizard.Description = u"About "_s + text;
+    wizard.Help = u"Notes on "_s + text;
+    wizard.LeftDelimiter = u"[["_s;
+    wizard.RightDelimiter = u"]]"_s;
+    wizard.AddIn16 = qint16(text.size() % 2);
+    wizard.AddIn32 = qint16(1 - text.size() % 2);
+    bool cancelled = false;
+    QString error;
+    QVERIFY2(WizardSave(wizard, 0, cancelled, error), qPrintable(error));
+}
+
 // Every folder as its path ("A/A1"), and every wizard as its folder's path, ":", its name, "=",
-// its text ("A/A1:W2=text"), sorted: the catalog's content without its keys.
+// its text, then every other column of its row and of its pieces (the count of pieces, their
+// sequence numbers) after "|": the catalog's content without its keys.
 QStringList content(const TestCatalog &catalog)
 {
     QHash<QString, QPair<QString, QString>> folders; // key -> parent, name
@@ -110,21 +140,32 @@ QStringList content(const TestCatalog &catalog)
     for (const QString &row : catalog.rows(
              u"Select w.tree_id, w.wzd_name, (select group_concat(wzd_dtl_macro, '') from "
              "(select wzd_dtl_macro from WizardDetail d where d.wzd_id = w.wzd_id order by "
+             "wzd_dtl_seq)), w.wzd_desc, w.wzd_help, w.wzd_delim_left, w.wzd_delim_right, "
+             "w.wzd_addin16, w.wzd_addin32, w.wzd_dtl_count, (select group_concat(wzd_dtl_seq) "
+             "from (select wzd_dtl_seq from WizardDetail d where d.wzd_id = w.wzd_id order by "
              "wzd_dtl_seq)) from Wizard w"_s)) {
         const QStringList f = row.split(u'|');
-        items.append(pathOf(f.at(0)) + u':' + f.at(1) + u'=' + f.at(2));
+        items.append(pathOf(f.at(0)) + u':' + f.at(1) + u'=' + f.at(2) + u'|'
+                     + f.mid(3).join(u'|'));
     }
     items.sort();
     return items;
 }
 
+// `items` (as content() gives them) without `removed` and with `added`, these given without
+// the details: a wizard "C:c1=c1 of C" stands for its whole row.
 QStringList changed(QStringList items, const QStringList &removed, const QStringList &added)
 {
+    const auto whole = [](const QString &item) {
+        const qsizetype equals = item.indexOf(u'=');
+        return equals < 0 ? item : item + u'|' + wizardDetails(item.mid(equals + 1));
+    };
     for (const QString &item : removed) {
-        if (!items.removeOne(item))
+        if (!items.removeOne(whole(item)))
             qWarning("not in the catalog: %s", qPrintable(item));
     }
-    items += added;
+    for (const QString &item : added)
+        items.append(whole(item));
     items.sort();
     return items;
 }
@@ -163,13 +204,13 @@ void storeSample()
     };
     QString error;
     QVERIFY(window.outline.DBUpdateTree(window, MyOutline::RebuildRoot, error));
-    storeWizard(folder(u"A/A1/A1x"_s), u"W1"_s, u"one"_s);
-    storeWizard(folder(u"A/A1"_s), u"W2"_s, u"two"_s);
-    storeWizard(folder(u"S/S2"_s), u"W3"_s, u"three"_s);
+    storeFullWizard(folder(u"A/A1/A1x"_s), u"W1"_s, u"one"_s);
+    storeFullWizard(folder(u"A/A1"_s), u"W2"_s, u"two"_s);
+    storeFullWizard(folder(u"S/S2"_s), u"W3"_s, u"three"_s);
     for (const QString &name : {u"c1"_s, u"c2"_s, u"c3"_s})
-        storeWizard(folder(u"C"_s), name, name + u" of C"_s);
+        storeFullWizard(folder(u"C"_s), name, name + u" of C"_s);
     for (const QString &name : {u"c2"_s, u"c3"_s})
-        storeWizard(folder(u"E"_s), name, name + u" of E"_s);
+        storeFullWizard(folder(u"E"_s), name, name + u" of E"_s);
 }
 
 QString spaced(const QString &path)
@@ -193,6 +234,8 @@ private Q_SLOTS:
     void movedFolderKeepsTheExpansion();
     void copyStoppedByTheDepthOfNewFolders();
     void copyIntoItsOwnSubtreeIsRefused();
+    void declinedConfirmationChangesNothing_data();
+    void declinedConfirmationChangesNothing();
     void wizardMoveAndCopy_data();
     void wizardMoveAndCopy();
     void dragIconNumbers_data();
@@ -416,6 +459,81 @@ void tst_MoveCopy::copyIntoItsOwnSubtreeIsRefused()
     QVERIFY(!DBCopyNode(a, a1x, error));
     QCOMPARE(error, u"The destination folder is a subfolder of the source folder."_s);
     QCOMPARE(content(*m_catalog), before);
+}
+
+void tst_MoveCopy::declinedConfirmationChangesNothing_data()
+{
+    // The folder A/A1 onto C, or the wizards c1 and c2 of C onto E, and the answer to "Confirm
+    // move" or "Confirm copy".
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<int>("answer");
+    const int move = LibraryClipboard::Move;
+    const int copy = LibraryClipboard::Copy;
+    const int no = MessageResponse::No;
+    const int cancel = MessageResponse::Cancel;
+    QTest::newRow("folder move, No") << true << move << no;
+    QTest::newRow("folder move, Cancel") << true << move << cancel;
+    QTest::newRow("folder copy, No") << true << copy << no;
+    QTest::newRow("folder copy, Cancel") << true << copy << cancel;
+    QTest::newRow("wizards move, No") << false << move << no;
+    QTest::newRow("wizards move, Cancel") << false << move << cancel;
+    QTest::newRow("wizards copy, No") << false << copy << no;
+    QTest::newRow("wizards copy, Cancel") << false << copy << cancel;
+}
+
+void tst_MoveCopy::declinedConfirmationChangesNothing()
+{
+    QFETCH(bool, folder);
+    QFETCH(int, operation);
+    QFETCH(int, answer);
+    LibraryProcess &process = libraryProcess();
+    MyOutline &outline = m_window->outline;
+    const int c = m_window->rowOf(u"C"_s);
+    if (folder) {
+        const int source = m_window->rowOf(u"A/A1"_s);
+        m_window->selectOutlineRow(source);
+        m_window->targetRow = c;
+        process.clipboard = {LibraryClipboard::Folder, operation, outline.folderKey(source)};
+    } else {
+        for (const QString &name : {u"c1"_s, u"c2"_s})
+            process.SelectedWizardIDs.append(
+                m_catalog
+                    ->value(u"Select wzd_id from Wizard where tree_id = %1 and wzd_name = '%2'"_s
+                                .arg(outline.folderKey(c))
+                                .arg(name))
+                    .toInt());
+        m_window->targetRow = m_window->rowOf(u"E"_s);
+        process.clipboard = {LibraryClipboard::Wizards, operation, 0};
+    }
+    const QStringList before = content(*m_catalog);
+    const LibraryClipboard clipboard = process.clipboard;
+    const QList<qint32> selected = process.SelectedWizardIDs;
+    QStringList rows;
+    for (int row = 0; row < outline.outlineRowCount(); ++row)
+        rows.append(outline.fullPath(row) + u'|' + QString::number(outline.folderPicture(row)));
+    const int selectedRow = m_window->selectedOutlineRow();
+    m_messages->answers = {answer};
+
+    if (folder)
+        (void)MoveCopyFolder(*m_window, operation); // declined: nothing to report
+    else
+        MoveCopyWizards(*m_window, operation);
+
+    QCOMPARE(m_messages->asked.size(), 1); // the question alone, no message after it
+    QCOMPARE(m_messages->asked.at(0).title,
+             operation == LibraryClipboard::Move ? u"Confirm move"_s : u"Confirm copy"_s);
+    QCOMPARE(content(*m_catalog), before);
+    QCOMPARE(process.clipboard.Kind, clipboard.Kind);
+    QCOMPARE(process.clipboard.Operation, clipboard.Operation);
+    QCOMPARE(process.clipboard.FolderKey, clipboard.FolderKey);
+    QCOMPARE(process.SelectedWizardIDs, selected);
+    QStringList rowsAfter;
+    for (int row = 0; row < outline.outlineRowCount(); ++row)
+        rowsAfter.append(outline.fullPath(row) + u'|'
+                         + QString::number(outline.folderPicture(row)));
+    QCOMPARE(rowsAfter, rows);
+    QCOMPARE(m_window->selectedOutlineRow(), selectedRow);
 }
 
 void tst_MoveCopy::wizardMoveAndCopy_data()

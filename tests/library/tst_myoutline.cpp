@@ -177,6 +177,8 @@ private Q_SLOTS:
     void expandShowsThePath();
     void expandBranchHoldsOneLogin();
     void eventsDuringTheStatusChangeTheOutline();
+    void outlineRowAt_data();
+    void outlineRowAt();
     void findParentRow_data();
     void findParentRow();
     void updateFolderPicture_data();
@@ -397,6 +399,47 @@ void tst_MyOutline::eventsDuringTheStatusChangeTheOutline()
     QVERIFY(outline.model.DBUpdateTree(outline.window, MyOutline::ExpandNode, error,
                                        outline.row(u"A1"_s)));
     QCOMPARE(shown(outline.model), QStringList{u" Catalog+"_s});
+}
+
+void tst_MyOutline::outlineRowAt_data()
+{
+    // The outline with A expanded: " Catalog", A, A1, A2, B, C; rows 240 twips high. With the
+    // drag's offset 0.25 the lines begin at 90, 330, 570, ... twips.
+    QTest::addColumn<int>("y");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("top");        // the first visible row
+    QTest::addColumn<QString>("folder"); // empty: no row
+    QTest::addColumn<int>("line");
+
+    QTest::newRow("above the first line") << 89 << 0.25 << 0 << QString() << -1;
+    QTest::newRow("the first line") << 90 << 0.25 << 0 << u"root"_s << 0;
+    QTest::newRow("top quarter of a row: the row above") << 329 << 0.25 << 0 << u"root"_s << 0;
+    QTest::newRow("below the top quarter: the row itself") << 330 << 0.25 << 0 << u"A"_s << 1;
+    QTest::newRow("shown subfolders are counted") << 600 << 0.25 << 0 << u"A1"_s << 2;
+    QTest::newRow("offset 0: a row from its top on") << 270 << 0.0 << 0 << u"A"_s << 1;
+    QTest::newRow("offset 0: just above a row's top") << 269 << 0.0 << 0 << u"root"_s << 0;
+    QTest::newRow("scrolled: lines count from the first visible row")
+        << 90 << 0.25 << 2 << u"A1"_s << 0;
+    QTest::newRow("the last row") << 90 + 5 * 240 << 0.25 << 0 << u"C"_s << 5;
+    QTest::newRow("below the last row") << 90 + 6 * 240 << 0.25 << 0 << QString() << 6;
+    QTest::newRow("scrolled, below the last row") << 90 + 4 * 240 << 0.25 << 2 << QString() << 4;
+}
+
+void tst_MyOutline::outlineRowAt()
+{
+    QFETCH(int, y);
+    QFETCH(double, offset);
+    QFETCH(int, top);
+    QFETCH(QString, folder);
+    QFETCH(int, line);
+    Outline outline;
+    QVERIFY(outline.rebuild());
+    QCOMPARE(outline.run({u"expand A"_s}), QString());
+    int row = 0;
+    int visibleLine = 0;
+    QCOMPARE(outline.model.OutlineRowAt(y, row, visibleLine, offset, top, 240), !folder.isEmpty());
+    QCOMPARE(row, folder.isEmpty() ? -1 : outline.row(folder));
+    QCOMPARE(visibleLine, line);
 }
 
 void tst_MyOutline::findParentRow_data()

@@ -7,6 +7,7 @@
 #include "core/messagebox.h"
 #include "core/sqldatabase.h"
 #include "core/wizardrecord.h"
+#include "library/catalogchecks.h"
 #include "library/transfer.h"
 #include "library/transferfile.h"
 #include "library/windows1252.h"
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void appendRefused_data();
     void appendRefused();
     void replaceStartsANewFile();
+    void importIntoAFolderThatIsGone();
+    void replaceThatFailsKeepsTheOldWizard();
     void importRefused_data();
     void importRefused();
     void textOneCharacterTooLong_data();
@@ -571,6 +574,82 @@ void tst_Transfer::replaceStartsANewFile()
     QCOMPARE(fileBytes(file), transferFile({inner}));
 }
 
+void tst_Transfer::importIntoAFolderThatIsGone()
+{
+    const qint32 target = storeFolder(RootFolderID, u"Target"_s);
+    TransferFields record;
+    record.name = "First";
+    const QString file = filePath(u"gone.kvw"_s);
+    QVERIFY(writeFileBytes(file, transferFile({record})));
+    {
+        DbError error;
+        auto other = SqlDatabase::open(m_catalog->path(), error);
+        QVERIFY(other);
+        QVERIFY(other->execute(u"Delete from Tree where tree_id = %1"_s.arg(target), error));
+    }
+    const QStringList before = m_catalog->dump();
+    bool rebuilt = false;
+    TransferHost host;
+    host.rebuildOutline = [&](QString &) {
+        return rebuilt = true;
+    };
+    QString error;
+    QVERIFY(!RunTransferJob(importJob(file, target), error, host));
+    QCOMPARE(error, folderGoneMessage());
+    QCOMPARE(m_catalog->dump(), before);
+    QVERIFY(!rebuilt);
+}
+
+void tst_Transfer::replaceThatFailsKeepsTheOldWizard()
+{
+    // Target holds First ("old"); the file brings First ("new"), and the answer is Yes. Each
+    // statement of the import fails in turn: First is then either the old wizard or the new
+    // one, never gone.
+    const qint32 target = storeFolder(RootFolderID, u"Target"_s);
+    TransferFields record;
+    record.name = "First";
+    record.text = "new";
+    const QString file = filePath(u"replace.kvw"_s);
+    QVERIFY(writeFileBytes(file, transferFile({record})));
+    const QString oldLine = u"#First###old#<#>#0#0"_s;
+    const QString newLine = u"#First###new#<#>#0#0"_s;
+    bool failedAfterTheQuestion = false;
+    for (int n = 1;; ++n) {
+        QVERIFY(n < 200);
+        {
+            const DBLoginScope login;
+            StatementList &statements = dbStatementList();
+            statements.add(u"Delete from WizardDetail where wzd_id in (Select wzd_id from Wizard "
+                           "where tree_id = %1)"_s.arg(target));
+            statements.add(u"Delete from Wizard where tree_id = %1"_s.arg(target));
+            QString error;
+            QVERIFY2(DBExecute(statements, error), qPrintable(error));
+        }
+        QVERIFY(saveWizard(target, {u"First"_s, QString(), QString(), u"old"_s}));
+        m_messages->asked.clear();
+        m_messages->answers = {MessageResponse::Yes};
+        QString error;
+        sqlFailNthStatement(n);
+        const bool ok = RunTransferJob(importJob(file, target), error);
+        const bool reached = !sqlFailurePending();
+        sqlFailNthStatement(0);
+        const QStringList now = contents(target);
+        if (!reached) {
+            QVERIFY2(ok, qPrintable(error));
+            QCOMPARE(now, QStringList{newLine});
+            break;
+        }
+        QVERIFY2(now == QStringList{oldLine} || now == QStringList{newLine},
+                 qPrintable(u"statement %1: %2"_s.arg(n).arg(now.join(u','))));
+        if (!ok && !m_messages->asked.isEmpty()) {
+            failedAfterTheQuestion = true;
+            QCOMPARE(now, QStringList{oldLine});
+        }
+    }
+    QVERIFY(failedAfterTheQuestion); // the failures did fall within the replace
+    QCOMPARE(m_catalog->value(u"PRAGMA integrity_check"_s), u"ok"_s);
+}
+
 void tst_Transfer::importRefused_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -747,7 +826,7 @@ void tst_Transfer::transferJobs_data()
     QTest::newRow("another first part does nothing")
         << u"03|FILE|FOLDER"_s << true << QString() << 0;
     QTest::newRow("an import into no folder")
-        << u"02|FILE|0"_s << false << u"DBFetch: No current record."_s << 0;
+        << u"02|FILE|0"_s << false << folderGoneMessage() << 0;
 }
 
 void tst_Transfer::transferJobs()

@@ -132,6 +132,10 @@ private Q_SLOTS:
     void caseRule_data();
     void caseRule();
     void cancelKeepsTheHits();
+    void deepestFolderIsSearched_data();
+    void deepestFolderIsSearched();
+    void wizardChangedAfterTheListing_data();
+    void wizardChangedAfterTheListing();
     void oneLoginForTheWholeSearch();
     void failures_data();
     void failures();
@@ -385,6 +389,89 @@ void tst_WizardSearch::cancelKeepsTheHits()
     QCOMPARE(outcome.error, QString());
     QCOMPARE(outcome.searched, 4);
     const QStringList hits = {u" Catalog\\Tools\\Deep\\Gamma"_s, u" Catalog\\Tools\\Alpha"_s};
+    QCOMPARE(outcome.hits, hits);
+}
+
+void tst_WizardSearch::deepestFolderIsSearched_data()
+{
+    // A chain of folders D1, D2, ... below the root with the wizard Bottom in the last one.
+    // A move can put a folder at outline indent 32; a catalog written by other means may go
+    // deeper, and is searched all the same.
+    QTest::addColumn<int>("chainLength"); // folders below the root
+    QTest::addColumn<int>("scope");
+    QTest::newRow("entire database, 32 folders deep") << 32 << int(SearchScope::EntireDatabase);
+    QTest::newRow("folder and subfolders from the top, 32 folders deep")
+        << 32 << int(SearchScope::FolderAndSubfolders);
+    QTest::newRow("entire database, 33 folders deep") << 33 << int(SearchScope::EntireDatabase);
+}
+
+void tst_WizardSearch::deepestFolderIsSearched()
+{
+    QFETCH(int, chainLength);
+    QFETCH(int, scope);
+    QList<TreeClass> folders;
+    QString path = u" Catalog"_s;
+    for (qint32 i = 1; i <= chainLength; ++i) {
+        TreeClass folder;
+        folder.ID = 1000 + i;
+        folder.ParentID = i == 1 ? RootFolderID : 1000 + i - 1;
+        folder.Name = u"D%1"_s.arg(i);
+        folders.append(folder);
+        path += u'\\' + folder.Name;
+    }
+    QVERIFY(storeFolderRows(folders));
+    const qint32 deepest = storeNotedWizard(1000 + chainLength, u"Bottom"_s, u"Formula"_s, {});
+    QVERIFY(deepest);
+    const Outcome outcome
+        = search(1001, SearchScope(scope), SearchField::WizardText, u"formula"_s, false);
+    QCOMPARE(outcome.error, QString());
+    QVERIFY(outcome.ended);
+    QCOMPARE(outcome.hits, QStringList{path + u"\\Bottom"_s});
+    QCOMPARE(outcome.keys, QList<qint32>{deepest});
+}
+
+void tst_WizardSearch::wizardChangedAfterTheListing_data()
+{
+    // Tools holds Alpha and Beta ("FORM feed"). Once Alpha has been searched, another program
+    // changes Beta, which the search has listed but not read.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("searched");
+    QTest::addColumn<QStringList>("hits");
+    const QString alpha = u" Catalog\\Tools\\Alpha"_s;
+    QTest::newRow("deleted: skipped, not counted") << u"delete"_s << 1 << QStringList{alpha};
+    QTest::newRow("text emptied: searched as empty text") << u"empty"_s << 2 << QStringList{alpha};
+    QTest::newRow("unchanged") << QString() << 2 << QStringList{alpha, u" Catalog\\Tools\\Beta"_s};
+}
+
+void tst_WizardSearch::wizardChangedAfterTheListing()
+{
+    QFETCH(QString, change);
+    QFETCH(int, searched);
+    QFETCH(QStringList, hits);
+    const qint32 beta = m_catalog->beta;
+    const QString path = m_catalog->catalog.path();
+    QString changeError;
+    WizardSearch *running = nullptr;
+    const Outcome outcome = search(
+        m_catalog->tools, SearchScope::CurrentFolderOnly, SearchField::WizardText, u"form"_s, false,
+        [&] {
+            if (running->searchedCount() != 1 || change.isEmpty())
+                return;
+            DbError error;
+            auto other = SqlDatabase::open(path, error);
+            bool ok = other
+                      && other->execute(u"Delete from WizardDetail where wzd_id = %1"_s.arg(beta),
+                                        error);
+            if (ok && change == u"delete"_s)
+                ok = other->execute(u"Delete from Wizard where wzd_id = %1"_s.arg(beta), error);
+            if (!ok)
+                changeError = error.description;
+        },
+        &running);
+    QCOMPARE(changeError, QString());
+    QCOMPARE(outcome.error, QString());
+    QVERIFY(outcome.ended);
+    QCOMPARE(outcome.searched, searched);
     QCOMPARE(outcome.hits, hits);
 }
 

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void commandLines_data();
     void commandLines();
     void exportedFileImportsElsewhere();
+    void folderPathsAtTheDeepestLevel();
     void killedImportLeavesWholeWizards();
 
 private:
@@ -324,6 +325,42 @@ void tst_KvrncatTransfer::exportedFileImportsElsewhere()
                           u"Forms\\Dialogs\\Inner|x | y"_s, u"Inner|x | y"_s}));
 }
 
+void tst_KvrncatTransfer::folderPathsAtTheDeepestLevel()
+{
+    // A chain D1 .. D32 below the root, as a move can make it, with Bottom in D32.
+    QList<TreeClass> chain;
+    QStringList names{u"CATALOG"_s};
+    for (qint32 i = 1; i <= 32; ++i) {
+        TreeClass folder;
+        folder.ID = 500 + i;
+        folder.ParentID = i == 1 ? RootFolderID : 500 + i - 1;
+        folder.Name = u"D%1"_s.arg(i);
+        chain.append(folder);
+        names.append(folder.Name);
+    }
+    QVERIFY(storeFolderRows(chain));
+    QVERIFY(saveWizard(532, u"Bottom"_s, u"deep"_s));
+    const QString deepest = names.join(u'\\');
+
+    const QString deep = m_files->filePath(u"deep.kvw"_s);
+    Outcome got = kvrncat({u"export"_s, u"--catalog"_s, m_catalog->path(), u"-o"_s, deep, deepest});
+    QVERIFY2(got.exitCode == 0, qPrintable(got.err));
+    const QString answers = m_files->filePath(u"answers"_s);
+    QVERIFY(writeFileBytes(answers, "all\n")); // create D32 in Target
+    got = kvrncat({u"import"_s, u"--catalog"_s, m_catalog->path(), u"--answers"_s, answers, deep,
+                   u"Target"_s});
+    QVERIFY2(got.exitCode == 0, qPrintable(got.err));
+    QCOMPARE(wizardsBelow(m_target), QStringList{u"D32\\Bottom|deep"_s});
+
+    const QString forms = m_files->filePath(u"forms.kvw"_s);
+    got = kvrncat({u"export"_s, u"--catalog"_s, m_catalog->path(), u"-o"_s, forms, u"--wizards"_s,
+                   u"Forms\\About box"_s});
+    QVERIFY2(got.exitCode == 0, qPrintable(got.err));
+    got = kvrncat({u"import"_s, u"--catalog"_s, m_catalog->path(), forms, deepest});
+    QVERIFY2(got.exitCode == 0, qPrintable(got.err));
+    QCOMPARE(wizardsBelow(532), (QStringList{u"About box|Begin\r\nEnd"_s, u"Bottom|deep"_s}));
+}
+
 void tst_KvrncatTransfer::killedImportLeavesWholeWizards()
 {
     // 1000 wizards; every tenth text is long enough to be stored in three pieces.
@@ -359,6 +396,33 @@ void tst_KvrncatTransfer::killedImportLeavesWholeWizards()
         QThread::msleep(QRandomGenerator::global()->bounded(qint64(importMs) + 1));
         p.kill(); // SIGKILL
         p.waitForFinished();
+    }
+
+    // Replacing: each folder already holds every wizard of the file, and the import, told to
+    // replace them all, is killed on the way. A wizard is deleted and saved again in one
+    // transaction, so every folder still holds every wizard afterwards.
+    const QString answers = m_files->filePath(u"all"_s);
+    QVERIFY(writeFileBytes(answers, "all\n"));
+    const QStringList replacing
+        = {u"import"_s, u"--catalog"_s, m_catalog->path(), u"--answers"_s, answers, file};
+    clock.restart();
+    got = kvrncat(replacing + QStringList{u"Whole"_s});
+    const qint64 replaceMs = clock.elapsed();
+    QCOMPARE(got.exitCode, 0);
+    QCOMPARE(wizardsBelow(whole).size(), WizardCount);
+    for (int round = 1; round <= 4; ++round) {
+        const QString folder = u"Round replaced %1"_s.arg(round);
+        const qint32 key = storeFolder(RootFolderID, folder);
+        QVERIFY(key);
+        QCOMPARE(kvrncat({u"import"_s, u"--catalog"_s, m_catalog->path(), file, folder}).exitCode,
+                 0);
+        QProcess p;
+        p.start(kvrncatPath(), replacing + QStringList{folder});
+        QVERIFY(p.waitForStarted());
+        QThread::msleep(QRandomGenerator::global()->bounded(qint64(replaceMs) + 1));
+        p.kill(); // SIGKILL
+        p.waitForFinished();
+        QCOMPARE(wizardsBelow(key).size(), WizardCount);
     }
 
     // Only whole wizards: each with all its pieces, in order, and the text it had.

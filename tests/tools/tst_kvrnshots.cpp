@@ -54,6 +54,7 @@ void tst_Kvrnshots::rendersEveryWindow()
                                 u"frmLibrary-list.png"_s,
                                 u"frmLibrary-popup-folder.png"_s,
                                 u"frmLibrary-popup-wizard.png"_s,
+                                u"frmSearch.png"_s,
                                 u"frmDevEnv.png"_s,
                                 u"frmDevEnv-addins.png"_s})
         QVERIFY2(pictures.contains(name), qPrintable(name));

@@ -40,6 +40,7 @@
 #include "library/outlinewindow.h"
 #include "library/ui/frmgeneric.h"
 #include "library/ui/frmlibrary.h"
+#include "library/ui/frmsearch.h"
 #include "library/ui/librarycommands.h"
 #include "library/ui/librarymenus.h"
 #include "setup/ui/form1.h"
@@ -55,6 +56,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -546,6 +548,34 @@ void genericDialogs()
     }
 }
 
+// frmSearch after a search of the whole starter catalog for wizard names holding "e", the
+// first hit selected.
+void searchWindow()
+{
+    frmSearch search;
+    search.TreeID = RootFolderID;
+    search.show();
+    QApplication::processEvents();
+    auto *text = search.findChild<QLineEdit *>(u"txtSearch"_s);
+    auto *entire = search.findChild<QRadioButton *>(u"optScope(2)"_s);
+    auto *names = search.findChild<QRadioButton *>(u"optLookIn(2)"_s);
+    auto *hits = search.findChild<QListWidget *>(u"lResults"_s);
+    auto *matchCase = search.findChild<QCheckBox *>(u"chkMatchCase"_s);
+    if (!text || !entire || !names || !hits || !matchCase) {
+        std::fprintf(stderr, "kvrnshots: frmSearch lacks its controls\n");
+        return;
+    }
+    text->setText(u"e"_s);
+    entire->setChecked(true);
+    names->setChecked(true);
+    matchCase->setChecked(false);
+    search.press(frmSearch::Search);
+    if (hits->count() > 0)
+        hits->setCurrentRow(0);
+    save(search, u"frmSearch"_s);
+    search.press(frmSearch::Close);
+}
+
 // The output folder the command line names, or the exit status when the program ends here.
 // It is read before the window system is reached, so that --help works without a screen.
 std::variant<QString, int> outputFolder(int argc, char **argv)
@@ -608,6 +638,7 @@ int main(int argc, char **argv)
     editorDialogs();
     developmentWindow();
     libraryWindow();
+    searchWindow();
     genericDialogs();
     developmentEnvironment();
     return 0;
