@@ -94,6 +94,9 @@ private Q_SLOTS:
     void startArguments();
     void activationFile();
     void membersOverTheBus();
+    void setAllTakesTheWritesInOrder_data();
+    void setAllTakesTheWritesInOrder();
+    void setAllOnNothing();
     void objectReferencesTravel();
     void releaseDropsOnlyTheCallersHold();
     void leavingTheBusDropsHolds();
@@ -214,6 +217,58 @@ void tst_Automation::membersOverTheBus()
     QVERIFY2(all.type() == QDBusMessage::ReplyMessage, qPrintable(all.errorMessage()));
     const QVariantMap values = qdbus_cast<QVariantMap>(all.arguments().value(0));
     QCOMPARE(values.keys(), (QStringList{u"Label"_s, u"Value"_s}));
+}
+
+void tst_Automation::setAllTakesTheWritesInOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("error"); // empty: every write taken
+    QTest::addColumn<qint32>("value");
+    QTest::addColumn<QString>("secret");
+
+    QTest::newRow("every write taken")
+        << QStringList{u"Value"_s, u"Secret"_s} << QVariantList{qint32(3), u"s"_s} << QString()
+        << qint32(3) << u"s"_s;
+    QTest::newRow("a later write of the same property wins")
+        << QStringList{u"Value"_s, u"Value"_s, u"Value"_s}
+        << QVariantList{qint32(1), qint32(7), qint32(4)} << QString() << qint32(4) << QString();
+    QTest::newRow("the first refusal is the one reported")
+        << QStringList{u"Value"_s, u"Value"_s, u"Label"_s, u"Secret"_s}
+        << QVariantList{qint32(2), qint32(-1), u"x"_s, u"s"_s}
+        << u"Negative counts are not allowed."_s << qint32(2) << u"s"_s;
+    QTest::newRow("nothing to write")
+        << QStringList() << QVariantList() << QString() << qint32(0) << QString();
+}
+
+void tst_Automation::setAllTakesTheWritesInOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, error);
+    AutomationObject counter;
+    QString errorText;
+    QVERIFY2(AutomationObject::create(CounterClass, counter, errorText, client()),
+             qPrintable(errorText));
+    QList<std::pair<QString, QVariant>> writes;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        writes.append({names.at(i), values.at(i)});
+    QCOMPARE(counter.setAll(writes, errorText), error.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(errorText, error);
+    // A read after the writes sees all of them that were taken.
+    qint32 value = -1;
+    QVERIFY2(counter.get(u"Value"_s, value, errorText), qPrintable(errorText));
+    QTEST(value, "value");
+    QTEST(m_made.value(0)->secret, "secret");
+}
+
+void tst_Automation::setAllOnNothing()
+{
+    AutomationObject nothing;
+    QString error;
+    QVERIFY(!nothing.setAll({{u"Value"_s, qint32(1)}}, error));
+    QCOMPARE(error, u"Object variable not set."_s);
 }
 
 void tst_Automation::objectReferencesTravel()
