@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void objectReferencesTravel();
     void releaseDropsOnlyTheCallersHold();
     void leavingTheBusDropsHolds();
+    void holderGoneBeforeTheAnswerDropsItsHold();
     void busyObjectOutlivesItsHolds();
     void exportedObjectsStay();
     void lifetimeEndsAfterGivingUpTheName();
@@ -319,6 +321,26 @@ void tst_Automation::leavingTheBusDropsHolds()
     QDBusConnection::disconnectFromBus(u"client"_s);
     QTRY_COMPARE(m_server->createdObjectCount(), 0);
     QTRY_VERIFY(!m_made.value(0) && !m_made.value(1));
+}
+
+void tst_Automation::holderGoneBeforeTheAnswerDropsItsHold()
+{
+    // dbus-send sends CreateObject and leaves the bus without waiting for the answer: its
+    // hold is counted after it has gone, or just before.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus->address());
+    for (int i = 0; i < 3; ++i) {
+        QProcess send;
+        send.setProcessEnvironment(environment);
+        send.start(u"dbus-send"_s,
+                   {u"--session"_s, u"--type=method_call"_s, u"--dest="_s + CounterClass,
+                    Automation::FactoryPath, Automation::Interface + u".CreateObject"_s});
+        QVERIFY2(send.waitForFinished(10000), qPrintable(send.errorString()));
+        QCOMPARE(send.exitCode(), 0);
+    }
+    QTRY_COMPARE(m_made.size(), 3);
+    QTRY_COMPARE(m_server->createdObjectCount(), 0);
+    QTRY_VERIFY(!m_made.value(0) && !m_made.value(1) && !m_made.value(2));
 }
 
 void tst_Automation::busyObjectOutlivesItsHolds()
