@@ -3,7 +3,9 @@
 #include "automationserver.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <QHash>
 
 #include <utility>
@@ -33,6 +35,29 @@ QString errorReason(const QDBusMessage &reply)
     const auto known = plain.constFind(reply.errorName());
     return known != plain.constEnd() ? *known : errorReason(reply.errorMessage());
 }
+
+namespace {
+
+QString reasonOf(const QDBusMessage &reply)
+{
+    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+}
+
+// The answer to a call sent without waiting, waited for as a blocking call waits: the
+// program's own events (and calls coming back from the called program) go on meanwhile.
+QDBusMessage replyOf(const QDBusPendingCall &call)
+{
+    if (!call.isFinished()) {
+        QDBusPendingCallWatcher watcher(call);
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        if (!call.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return call.reply();
+}
+
+} // namespace
 
 int AutomationObject::boundedCallTimeout()
 {
@@ -114,7 +139,7 @@ QDBusMessage AutomationObject::send(const QDBusMessage &message, QString &errorT
     }
     const QDBusMessage reply = m_bus.call(message, QDBus::BlockWithGui, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        errorText = reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+        errorText = reasonOf(reply);
     return reply;
 }
 
@@ -130,12 +155,38 @@ bool AutomationObject::get(const QString &name, QVariant &value, QString &errorT
     return true;
 }
 
-bool AutomationObject::set(const QString &name, const QVariant &value, QString &errorText) const
+QDBusMessage AutomationObject::setMessage(const QString &name, const QVariant &value) const
 {
     QDBusMessage message = QDBusMessage::createMethodCall(
         m_ref.service, m_ref.path.path(), Automation::PropertiesInterface, u"Set"_s);
     message << m_interface << name << QVariant::fromValue(QDBusVariant(value));
-    return send(message, errorText).type() == QDBusMessage::ReplyMessage;
+    return message;
+}
+
+bool AutomationObject::set(const QString &name, const QVariant &value, QString &errorText) const
+{
+    return send(setMessage(name, value), errorText).type() == QDBusMessage::ReplyMessage;
+}
+
+bool AutomationObject::setAll(const QList<std::pair<QString, QVariant>> &values,
+                              QString &errorText) const
+{
+    if (isNothing()) {
+        errorText = u"Object variable not set."_s;
+        return false;
+    }
+    QList<QDBusPendingCall> pending;
+    pending.reserve(values.size());
+    for (const auto &[name, value] : values)
+        pending.append(m_bus.asyncCall(setMessage(name, value), m_timeout));
+    for (const QDBusPendingCall &call : std::as_const(pending)) {
+        const QDBusMessage reply = replyOf(call);
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+            errorText = reasonOf(reply);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool AutomationObject::call(const QString &method, const QVariantList &args, QVariant *result,

@@ -4,10 +4,12 @@
 #include "objectref.h"
 
 #include <QDBusConnection>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <limits>
+#include <utility>
 
 class QDBusMessage;
 
@@ -65,6 +67,11 @@ public:
     }
     // The value's type is its D-Bus type: qint16 travels as "n", ObjectRef as "(so)".
     bool set(const QString &name, const QVariant &value, QString &errorText) const;
+    // Sets each property in turn as set() does, but sends every write before waiting for the
+    // answers, so that a client that sets several pays one round trip over the bus instead
+    // of one for each. The object takes the writes in their order; the first one it refuses
+    // is the one reported (the writes after it have been sent as well).
+    bool setAll(const QList<std::pair<QString, QVariant>> &values, QString &errorText) const;
     bool call(const QString &method, const QVariantList &args, QVariant *result,
               QString &errorText) const;
     // An event: sent without waiting for a reply.
@@ -77,6 +84,7 @@ private:
     AutomationObject(ObjectRef ref, QString interface, QDBusConnection bus, bool held,
                      int timeoutMs = CallTimeout);
     QDBusMessage send(const QDBusMessage &message, QString &errorText) const;
+    QDBusMessage setMessage(const QString &name, const QVariant &value) const;
 
     ObjectRef m_ref;
     QString m_interface;

@@ -5,6 +5,8 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QTimer>
@@ -127,9 +129,21 @@ ObjectRef AutomationServer::createObject(const QString &holder)
     entry.holds[holder] += 1;
     if (!holder.isEmpty() && !m_watcher->watchedServices().contains(holder))
         m_watcher->addWatchedService(holder);
-    // A holder that left before its hold was counted is not seen by the watcher.
-    if (!holder.isEmpty() && !m_connection.interface()->isServiceRegistered(holder).value())
-        QTimer::singleShot(0, this, [this, holder] { dropHolder(holder); });
+    // A holder that left before its hold was counted is not seen by the watcher. The bus
+    // is asked whether it is still there without waiting for the answer, which would hold
+    // up the reply to this call by a round trip to the bus; the watch above is in place
+    // before the bus answers, so a holder that leaves after the answer is seen by it.
+    if (!holder.isEmpty()) {
+        auto *check = new QDBusPendingCallWatcher(
+            m_connection.interface()->asyncCall(u"NameHasOwner"_s, holder), this);
+        connect(check, &QDBusPendingCallWatcher::finished, this,
+                [this, holder](QDBusPendingCallWatcher *call) {
+                    call->deleteLater();
+                    const QDBusPendingReply<bool> registered = *call;
+                    if (registered.isError() || !registered.value())
+                        dropHolder(holder);
+                });
+    }
     return ref;
 }
 

@@ -15,11 +15,16 @@ namespace {
 // character before the text (0 for none).
 qsizetype bareLineFeed(QStringView text, qsizetype from, QChar before)
 {
-    constexpr QChar lineFeed(u'\n');
-    for (qsizetype at = text.indexOf(lineFeed, from); at >= 0;
-         at = text.indexOf(lineFeed, at + 1)) {
-        if ((at == 0 ? before : text.at(at - 1)) != u'\r')
-            return at;
+    // Each line feed is found by Qt's character search directly: the text of a wizard has
+    // one every few dozen characters, and a general search costs more to set up than that.
+    const char16_t *chars = text.utf16();
+    const char16_t *end = chars + text.size();
+    for (const char16_t *at = chars + from; at < end; ++at) {
+        at = QtPrivate::qustrchr(QStringView(at, end), u'\n');
+        if (at == end)
+            break;
+        if ((at == chars ? before.unicode() : at[-1]) != u'\r')
+            return at - chars;
     }
     return -1;
 }

@@ -69,10 +69,12 @@ void Append(RunContext &ctx, QStringView text)
     QStringView out = text;
     if (ctx.flag(Flag::AtSourceLineStart) && !ctx.prefixTaken
         && (!isBlankOrTabs(text) || ctx.flag(Flag::NewLineOn))) {
-        prefixed = ctx.state.slot(Slot::PendingPrefix);
-        prefixed += text;
-        out = prefixed;
         QString &pending = ctx.state.slot(Slot::PendingPrefix);
+        if (!pending.isEmpty()) { // most lines have no prefix: their text goes as it is
+            prefixed = pending;
+            prefixed += text;
+            out = prefixed;
+        }
         if (const QString &separator = ctx.state.slot(Slot::Separator);
             !pending.isSharedWith(separator))
             pending = separator;

@@ -51,10 +51,13 @@ public:
 
     bool setWizard(const EngineWizard &wizard, QString &errorText) override
     {
-        return set(u"LeftDelimiter"_s, wizard.leftDelimiter, errorText)
-               && set(u"RightDelimiter"_s, wizard.rightDelimiter, errorText)
-               && set(u"Text"_s, wizard.text, errorText) && set(u"Name"_s, wizard.name, errorText)
-               && set(u"UsageNotes"_s, wizard.usageNotes, errorText);
+        return check(m_object.setAll({{u"LeftDelimiter"_s, wizard.leftDelimiter},
+                                      {u"RightDelimiter"_s, wizard.rightDelimiter},
+                                      {u"Text"_s, wizard.text},
+                                      {u"Name"_s, wizard.name},
+                                      {u"UsageNotes"_s, wizard.usageNotes}},
+                                     errorText),
+                     errorText);
     }
 
     bool setCompileOnly(QString &errorText) override

@@ -12,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFile>
+#include <QProcess>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -94,9 +95,13 @@ private Q_SLOTS:
     void startArguments();
     void activationFile();
     void membersOverTheBus();
+    void setAllTakesTheWritesInOrder_data();
+    void setAllTakesTheWritesInOrder();
+    void setAllOnNothing();
     void objectReferencesTravel();
     void releaseDropsOnlyTheCallersHold();
     void leavingTheBusDropsHolds();
+    void holderGoneBeforeTheAnswerDropsItsHold();
     void busyObjectOutlivesItsHolds();
     void exportedObjectsStay();
     void lifetimeEndsAfterGivingUpTheName();
@@ -216,6 +221,58 @@ void tst_Automation::membersOverTheBus()
     QCOMPARE(values.keys(), (QStringList{u"Label"_s, u"Value"_s}));
 }
 
+void tst_Automation::setAllTakesTheWritesInOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("error"); // empty: every write taken
+    QTest::addColumn<qint32>("value");
+    QTest::addColumn<QString>("secret");
+
+    QTest::newRow("every write taken")
+        << QStringList{u"Value"_s, u"Secret"_s} << QVariantList{qint32(3), u"s"_s} << QString()
+        << qint32(3) << u"s"_s;
+    QTest::newRow("a later write of the same property wins")
+        << QStringList{u"Value"_s, u"Value"_s, u"Value"_s}
+        << QVariantList{qint32(1), qint32(7), qint32(4)} << QString() << qint32(4) << QString();
+    QTest::newRow("the first refusal is the one reported")
+        << QStringList{u"Value"_s, u"Value"_s, u"Label"_s, u"Secret"_s}
+        << QVariantList{qint32(2), qint32(-1), u"x"_s, u"s"_s}
+        << u"Negative counts are not allowed."_s << qint32(2) << u"s"_s;
+    QTest::newRow("nothing to write")
+        << QStringList() << QVariantList() << QString() << qint32(0) << QString();
+}
+
+void tst_Automation::setAllTakesTheWritesInOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, error);
+    AutomationObject counter;
+    QString errorText;
+    QVERIFY2(AutomationObject::create(CounterClass, counter, errorText, client()),
+             qPrintable(errorText));
+    QList<std::pair<QString, QVariant>> writes;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        writes.append({names.at(i), values.at(i)});
+    QCOMPARE(counter.setAll(writes, errorText), error.isEmpty());
+    if (!error.isEmpty())
+        QCOMPARE(errorText, error);
+    // A read after the writes sees all of them that were taken.
+    qint32 value = -1;
+    QVERIFY2(counter.get(u"Value"_s, value, errorText), qPrintable(errorText));
+    QTEST(value, "value");
+    QTEST(m_made.value(0)->secret, "secret");
+}
+
+void tst_Automation::setAllOnNothing()
+{
+    AutomationObject nothing;
+    QString error;
+    QVERIFY(!nothing.setAll({{u"Value"_s, qint32(1)}}, error));
+    QCOMPARE(error, u"Object variable not set."_s);
+}
+
 void tst_Automation::objectReferencesTravel()
 {
     AutomationObject counter;
@@ -264,6 +321,26 @@ void tst_Automation::leavingTheBusDropsHolds()
     QDBusConnection::disconnectFromBus(u"client"_s);
     QTRY_COMPARE(m_server->createdObjectCount(), 0);
     QTRY_VERIFY(!m_made.value(0) && !m_made.value(1));
+}
+
+void tst_Automation::holderGoneBeforeTheAnswerDropsItsHold()
+{
+    // dbus-send sends CreateObject and leaves the bus without waiting for the answer: its
+    // hold is counted after it has gone, or just before.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_bus->address());
+    for (int i = 0; i < 3; ++i) {
+        QProcess send;
+        send.setProcessEnvironment(environment);
+        send.start(u"dbus-send"_s,
+                   {u"--session"_s, u"--type=method_call"_s, u"--dest="_s + CounterClass,
+                    Automation::FactoryPath, Automation::Interface + u".CreateObject"_s});
+        QVERIFY2(send.waitForFinished(10000), qPrintable(send.errorString()));
+        QCOMPARE(send.exitCode(), 0);
+    }
+    QTRY_COMPARE(m_made.size(), 3);
+    QTRY_COMPARE(m_server->createdObjectCount(), 0);
+    QTRY_VERIFY(!m_made.value(0) && !m_made.value(1) && !m_made.value(2));
 }
 
 void tst_Automation::busyObjectOutlivesItsHolds()

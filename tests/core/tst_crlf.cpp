@@ -28,6 +28,10 @@ void tst_Crlf::storedText_data()
     QTest::newRow("CR LF kept") << u"a\r\nb"_s << u"a\r\nb"_s;
     QTest::newRow("lone CR kept") << u"a\rb\r"_s << u"a\rb\r"_s;
     QTest::newRow("mixed") << u"a\r\nb\nc\r\rd\n\r\n"_s << u"a\r\nb\r\nc\r\rd\r\n\r\n"_s;
+    QTest::newRow("a bare LF after many CR LF") << u"line\r\n"_s.repeated(40) + u"end\nlast"_s
+                                                << u"line\r\n"_s.repeated(40) + u"end\r\nlast"_s;
+    QTest::newRow("a bare LF after a long line")
+        << u"x"_s.repeated(100) + u"\n\r\n"_s << u"x"_s.repeated(100) + u"\r\n\r\n"_s;
     QTest::newRow("beyond the basic plane")
         << u"\U0001F600\n\u00e9\n"_s << u"\U0001F600\r\n\u00e9\r\n"_s;
 }

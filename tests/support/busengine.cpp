@@ -55,12 +55,14 @@ bool BusEngineRun::create(QString &errorText)
 
 bool BusEngineRun::setWizard(const Wizard &wizard, QString &errorText)
 {
-    return m_object.set(u"LeftDelimiter"_s, wizard.left, errorText)
-           && m_object.set(u"RightDelimiter"_s, wizard.right, errorText)
-           && m_object.set(u"Text"_s, wizard.text, errorText)
-           && m_object.set(u"Name"_s, wizard.name, errorText)
-           && m_object.set(u"UsageNotes"_s, wizard.notes, errorText)
-           && (!wizard.compileOnly || m_object.set(u"CompileOnly"_s, true, errorText));
+    QList<std::pair<QString, QVariant>> values{{u"LeftDelimiter"_s, wizard.left},
+                                               {u"RightDelimiter"_s, wizard.right},
+                                               {u"Text"_s, wizard.text},
+                                               {u"Name"_s, wizard.name},
+                                               {u"UsageNotes"_s, wizard.notes}};
+    if (wizard.compileOnly)
+        values.append({u"CompileOnly"_s, true});
+    return m_object.setAll(values, errorText);
 }
 
 bool BusEngineRun::execute(QString &errorText)
