@@ -3,7 +3,9 @@
 #include "automationserver.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
+#include <QEventLoop>
 #include <QHash>
 
 #include <utility>
@@ -160,6 +162,36 @@ void AutomationObject::post(const QString &method, const QVariantList &args) con
         = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(), m_interface, method);
     message.setArguments(args);
     m_bus.send(message);
+}
+
+QDBusPendingCall AutomationObject::startCall(const QString &method, const QVariantList &args) const
+{
+    if (isNothing())
+        return QDBusPendingCall::fromCompletedCall(QDBusMessage::createError(
+            AutomationError::UnknownObject, u"Object variable not set."_s));
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(), m_interface, method);
+    message.setArguments(args);
+    return m_bus.asyncCall(message, m_timeout);
+}
+
+void waitForReplies(const QList<QDBusPendingCall> &calls)
+{
+    QEventLoop loop;
+    qsizetype waiting = 0;
+    for (const QDBusPendingCall &call : calls) {
+        if (call.isFinished())
+            continue;
+        ++waiting;
+        auto *watcher = new QDBusPendingCallWatcher(call, &loop);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
+            if (--waiting == 0)
+                loop.quit();
+        });
+    }
+    // The calls that answer back into this program are served meanwhile.
+    if (waiting > 0)
+        loop.exec();
 }
 
 void AutomationObject::release()
