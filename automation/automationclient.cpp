@@ -2,6 +2,7 @@
 
 #include "automationserver.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -177,21 +178,21 @@ QDBusPendingCall AutomationObject::startCall(const QString &method, const QVaria
 
 void waitForReplies(const QList<QDBusPendingCall> &calls)
 {
-    QEventLoop loop;
+    QObject watchers;
     qsizetype waiting = 0;
     for (const QDBusPendingCall &call : calls) {
         if (call.isFinished())
             continue;
         ++waiting;
-        auto *watcher = new QDBusPendingCallWatcher(call, &loop);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &loop, [&] {
-            if (--waiting == 0)
-                loop.quit();
-        });
+        auto *watcher = new QDBusPendingCallWatcher(call, &watchers);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &watchers,
+                         [&waiting] { --waiting; });
     }
-    // The calls that answer back into this program are served meanwhile.
-    if (waiting > 0)
-        loop.exec();
+    // The events run as they come, so that the calls answering back into this program are
+    // served meanwhile; not in an event loop of its own, which a program that is ending (its
+    // loops told to quit) would leave at once.
+    while (waiting > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void AutomationObject::release()

@@ -82,12 +82,18 @@ int main(int argc, char **argv)
     frmDevEnv window(project, menu, sixteenBit);
     QObject::connect(&addIns, &AddInHost::status, &window, &frmDevEnv::showStatus);
     window.show();
-    // In the main loop, so that an end request while a message shows leaves it too.
+    // In the main loop, so that an end request while a message shows leaves it too. The
+    // add-ins come once the project is open (a new one when the file could not be opened),
+    // while the message saying why shows.
     QTimer::singleShot(0, &window, [&] {
-        if (arguments.isEmpty() || !window.openProject(arguments.first()))
+        if (!arguments.isEmpty())
+            project.open(arguments.first(), error);
+        if (!project.isOpen())
             project.newProject();
+        QTimer::singleShot(0, &addIns, [&] { addIns.connectAll(addInsToLoad(sixteenBit)); });
+        if (!error.isEmpty())
+            ShowMessage(error);
     });
-    QTimer::singleShot(0, &addIns, [&] { addIns.connectAll(addInsToLoad(sixteenBit)); });
     // The environment goes with its bus.
     QTimer busCheck;
     QObject::connect(&busCheck, &QTimer::timeout, &app, [] {
