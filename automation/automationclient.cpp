@@ -2,6 +2,7 @@
 
 #include "automationserver.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -211,6 +212,36 @@ void AutomationObject::post(const QString &method, const QVariantList &args) con
         = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(), m_interface, method);
     message.setArguments(args);
     m_bus.send(message);
+}
+
+QDBusPendingCall AutomationObject::startCall(const QString &method, const QVariantList &args) const
+{
+    if (isNothing())
+        return QDBusPendingCall::fromCompletedCall(QDBusMessage::createError(
+            AutomationError::UnknownObject, u"Object variable not set."_s));
+    QDBusMessage message
+        = QDBusMessage::createMethodCall(m_ref.service, m_ref.path.path(), m_interface, method);
+    message.setArguments(args);
+    return m_bus.asyncCall(message, m_timeout);
+}
+
+void waitForReplies(const QList<QDBusPendingCall> &calls)
+{
+    QObject watchers;
+    qsizetype waiting = 0;
+    for (const QDBusPendingCall &call : calls) {
+        if (call.isFinished())
+            continue;
+        ++waiting;
+        auto *watcher = new QDBusPendingCallWatcher(call, &watchers);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &watchers,
+                         [&waiting] { --waiting; });
+    }
+    // The events run as they come, so that the calls answering back into this program are
+    // served meanwhile; not in an event loop of its own, which a program that is ending (its
+    // loops told to quit) would leave at once.
+    while (waiting > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void AutomationObject::release()

@@ -4,6 +4,7 @@
 #include "objectref.h"
 
 #include <QDBusConnection>
+#include <QDBusPendingCall>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -17,6 +18,10 @@ class QDBusMessage;
 // without the D-Bus error name.
 QString errorReason(const QString &errorMessage);
 QString errorReason(const QDBusMessage &reply);
+
+// Lets the program's events run until each call has its reply or its error (at the latest
+// when its object's bound on calls runs out).
+void waitForReplies(const QList<QDBusPendingCall> &calls);
 
 // A client's reference to an automation object of another program. Calls wait for their
 // reply while the program's own events (and calls coming back from the called program) go
@@ -76,6 +81,9 @@ public:
               QString &errorText) const;
     // An event: sent without waiting for a reply.
     void post(const QString &method, const QVariantList &args) const;
+    // A call sent now whose reply is waited for later (waitForReplies): several calls to
+    // several programs then run at once, each bounded as this object's calls are.
+    QDBusPendingCall startCall(const QString &method, const QVariantList &args) const;
 
     // Drops the hold that create() made.
     void release();

@@ -39,6 +39,24 @@ QString suiteVersion()
     return QStringLiteral(KVRN_VERSION);
 }
 
+QString desktopEntryName(const QString &program)
+{
+    static const struct
+    {
+        QLatin1StringView program;
+        QLatin1StringView entry;
+    } entries[] = {{"kvrnlib"_L1, "library"_L1},
+                   {"kvrnedt"_L1, "editor"_L1},
+                   {"kvrnabt"_L1, "about"_L1},
+                   {"kvrnreg"_L1, "setup"_L1},
+                   {"devenv"_L1, "devenv"_L1}};
+    for (const auto &e : entries) {
+        if (program == e.program)
+            return u"quorvane-tesselo-97-"_s + e.entry;
+    }
+    return {};
+}
+
 void AppInit()
 {
     QDir::setCurrent(appFolder()); // failure ignored: the folder may be gone

@@ -13,6 +13,10 @@ QString appKey();           // "QuorvaneTesselo", the settings store's applicati
 QString iniFileName();      // "KVRN97.INI"
 QString suiteVersion();     // the suite's version, "1.0.0": the project version of CMakeLists.txt
 
+// The base name of the desktop entry installed for a program of the program folder
+// ("kvrnlib": "quorvane-tesselo-97-library"); empty for a program that has none.
+QString desktopEntryName(const QString &program);
+
 // Whether the program has been told to end (its bus went away, say): its windows are closed
 // then without a question, since nobody is left to answer one.
 bool programEnding();

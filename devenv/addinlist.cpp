@@ -21,3 +21,13 @@ QStringList addInsToLoad(bool sixteenBit)
     }
     return classes;
 }
+
+bool recordEnvironmentLocation(bool sixteenBit, const QString &program)
+{
+    const QString file = iniFilePath(u"VB.INI"_s);
+    const QString section = u"Visual Basic"_s;
+    const QString key = sixteenBit ? u"vb16location"_s : u"vb32location"_s;
+    if (IniFile::readValue(file, section, key, QString()) == program)
+        return true;
+    return IniFile::writeValue(file, section, key, program);
+}

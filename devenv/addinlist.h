@@ -7,3 +7,8 @@
 // is an add-in's automation class name.
 QString addInSection(bool sixteenBit);
 QStringList addInsToLoad(bool sixteenBit);
+
+// Records `program` as the location of the environment of this edition: key vb32location (or
+// vb16location) of section "Visual Basic" of "VB.INI", where the setup program looks for the
+// environment whose add-ins it registers. The file is written only when the key differs.
+bool recordEnvironmentLocation(bool sixteenBit, const QString &program);

@@ -76,12 +76,71 @@ bool DevProject::open(const QString &path, QString &errorText)
     m_file = content;
     m_entries = content.entries;
     m_components = components;
-    m_carets = QList<qsizetype>(components.size(), 0);
-    m_selected = components.isEmpty() ? -1 : 0;
+    showOpened();
     setChanged(false);
+    return true;
+}
+
+void DevProject::newProject()
+{
+    m_fileName.clear();
+    QString unused;
+    parseProjectFile(u"Type=Exe\r\nName=\"Project1\"\r\n"_s, m_file, unused);
+    m_components = {{u"Module"_s, u"Module1"_s, QString(),
+                     u"Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n"_s}};
+    m_entries = {{u"Module"_s, u"Module1"_s, QString()}};
+    showOpened();
+    setChanged(false);
+}
+
+void DevProject::showOpened()
+{
+    m_open = true;
+    m_carets = QList<qsizetype>(m_components.size(), 0);
+    m_selected = m_components.isEmpty() ? -1 : 0;
     Q_EMIT opened();
     Q_EMIT componentsChanged();
     Q_EMIT selectionChanged(m_selected);
+}
+
+ProjectFileEntry DevProject::entryFor(const DevComponent &component) const
+{
+    // The project file names a file of its own folder (or below) relative to it.
+    const QString relative
+        = QFileInfo(m_fileName).absoluteDir().relativeFilePath(component.filePath);
+    return {component.kind, component.kind == u"Form"_s ? QString() : component.name,
+            relative.startsWith(u"../"_s) ? component.filePath : relative};
+}
+
+bool DevProject::saveAs(const QString &path, QString &errorText)
+{
+    if (!isOpen()) {
+        errorText = u"No project is open."_s;
+        return false;
+    }
+    const QString fileName = QFileInfo(path).absoluteFilePath();
+    const QString folder = QFileInfo(fileName).absolutePath();
+    const QString previousName = m_fileName;
+    const QList<DevComponent> previous = m_components;
+    const QList<ProjectFileEntry> previousEntries = m_entries;
+    m_fileName = fileName;
+    for (qsizetype i = 0; i < m_components.size(); ++i) {
+        DevComponent &component = m_components[i];
+        if (component.filePath.isEmpty())
+            component.filePath = folder + u'/' + component.name
+                                 + (component.kind == u"Form"_s    ? u".frm"_s
+                                    : component.kind == u"Class"_s ? u".cls"_s
+                                                                   : u".bas"_s);
+        m_entries[i] = entryFor(component);
+    }
+    if (!save(errorText)) {
+        // Nothing of the new place stays when it could not be written.
+        m_fileName = previousName;
+        m_components = previous;
+        m_entries = previousEntries;
+        return false;
+    }
+    Q_EMIT opened();
     return true;
 }
 
@@ -89,6 +148,10 @@ bool DevProject::save(QString &errorText)
 {
     if (!isOpen()) {
         errorText = u"No project is open."_s;
+        return false;
+    }
+    if (!hasFile()) {
+        errorText = u"The project has no file yet: save it under a name first."_s;
         return false;
     }
     QString reason;
@@ -186,11 +249,7 @@ bool DevProject::addFile(const QString &path, QString &errorText)
         return false;
     }
     component.name = componentName(component.code, filePath);
-    // The project file names a file of its own folder by its name alone.
-    const QDir folder = QFileInfo(m_fileName).absoluteDir();
-    const QString relative = folder.relativeFilePath(filePath);
-    m_entries.append({component.kind, component.kind == u"Form"_s ? QString() : component.name,
-                      relative.startsWith(u"../"_s) ? filePath : relative});
+    m_entries.append(entryFor(component));
     m_components.append(component);
     m_carets.append(0);
     setChanged(true);

@@ -29,10 +29,18 @@ public:
     // Opens a project file with all its components; on failure the project open before stays
     // as it was and `errorText` says what is wrong.
     bool open(const QString &path, QString &errorText);
-    // Writes the project file and every component's file.
+    // A new project that has no file yet, with one new module, "Module1", which is kept beside
+    // the project file when the project is first saved.
+    void newProject();
+    // Writes the project file and every component's file; a new project needs saveAs first.
     bool save(QString &errorText);
+    // Saves the project as `path`: the project file there, components without a file of their
+    // own beside it, and every component named relative to its folder where it lies inside.
+    bool saveAs(const QString &path, QString &errorText);
 
-    bool isOpen() const override { return !m_fileName.isEmpty(); }
+    bool isOpen() const override { return m_open; }
+    // Empty for a new project that has not been saved.
+    bool hasFile() const { return !m_fileName.isEmpty(); }
     QString fileName() const override { return m_fileName; }
     bool isChanged() const { return m_changed; }
     const QList<DevComponent> &components() const { return m_components; }
@@ -64,6 +72,9 @@ Q_SIGNALS:
 
 private:
     void setChanged(bool changed);
+    void showOpened();
+    // The entry of the project file for a component kept in `filePath`.
+    ProjectFileEntry entryFor(const DevComponent &component) const;
 
     QString m_fileName;
     ProjectFileContent m_file;
@@ -71,5 +82,6 @@ private:
     QList<DevComponent> m_components;
     QList<qsizetype> m_carets; // one per component
     int m_selected = -1;
+    bool m_open = false;
     bool m_changed = false;
 };

@@ -84,12 +84,14 @@ StartOutcome startSuiteProgram(const QString &path, StartKind kind)
     return {};
 }
 
-void resetSuiteSettings(const QString &programFolder)
+QString resetSuiteSettings(const QString &programFolder)
 {
     for (const QString &section : {u"ExplodeAnode"_s, u"Directory"_s, u"Result"_s, u"Wizard"_s,
                                    u"ImportExport"_s, u"General"_s})
         deleteSetting(appKey(), section);
-    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, setupCatalogPath(programFolder));
+    QString notice;
+    saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, setupCatalogPath(programFolder, notice));
+    return notice;
 }
 
 SuiteRegistration::SuiteRegistration(const QString &programFolder)
@@ -129,6 +131,10 @@ bool SuiteRegistration::start(const QString &program, StartKind kind, bool failu
         return false;
     }
     pause();
+    if (stopRequested && stopRequested()) {
+        message.clear();
+        return false;
+    }
     if (outcome.kind == StartOutcome::Failed && failureCounts) {
         message = failedMessage();
         return false;
@@ -146,7 +152,8 @@ bool SuiteRegistration::registerAddIn(const QString &program, QStringList &messa
     // The result of the registration start is not looked at; only the plain start's is.
     if (!start(program, StartKind::Registration, false, message)
         || !start(program, StartKind::Plain, true, message)) {
-        messages.append(message);
+        if (!message.isEmpty())
+            messages.append(message);
         return false;
     }
     return true;
@@ -156,11 +163,14 @@ RegistrationResult SuiteRegistration::run(const RegistrationChoices &choices) co
 {
     RegistrationResult result;
     if (choices.suite) {
-        resetSuiteSettings(m_folder);
+        const QString notice = resetSuiteSettings(m_folder);
+        if (!notice.isEmpty())
+            result.messages.append(notice);
         for (const QString &program : {u"kvrneng"_s, u"kvrnedt"_s, u"kvrnlib"_s}) {
             QString message;
             if (!start(program, StartKind::Registration, true, message)) {
-                result.messages.append(message);
+                if (!message.isEmpty())
+                    result.messages.append(message);
                 return result;
             }
         }

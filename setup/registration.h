@@ -56,13 +56,16 @@ public:
     // missing program gives, and the rest goes on (for install scripts, which may install the
     // suite without its add-ins).
     bool skipMissingAddIns = false;
+    // Asked after each start: true ends the registering there, quietly (its window is closing).
+    std::function<bool()> stopRequested;
 
     RegistrationResult run(const RegistrationChoices &choices) const;
 
     QString programPath(const QString &program) const;
 
 private:
-    // The start of one program; false ends the registering with `message`.
+    // The start of one program; false ends the registering with `message` (empty when it was
+    // asked to stop).
     bool start(const QString &program, StartKind kind, bool failureCounts, QString &message) const;
     // Registers an add-in; false ends the registering (its message added to `messages`).
     bool registerAddIn(const QString &program, QStringList &messages) const;
@@ -76,5 +79,6 @@ private:
 StartOutcome startSuiteProgram(const QString &path, StartKind kind);
 
 // Deletes the settings sections that registering resets and points General/DatabaseName at
-// the catalog of the program folder (see setupCatalogPath); each failure is ignored.
-void resetSuiteSettings(const QString &programFolder);
+// the catalog of the program folder (see setupCatalogPath); each failure is ignored. Gives the
+// notice of setupCatalogPath: empty, or why the read-only catalog is used.
+QString resetSuiteSettings(const QString &programFolder);

@@ -9,11 +9,11 @@
 #include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
+#include "core/ui/windowclosing.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,20 +79,7 @@ void endServerProgram(int status)
     // reply); loops begun after this, such as a message a closing window shows, return at
     // once.
     QCoreApplication::exit(status);
-    // Each window shown is closed, so that it keeps what it keeps as it closes (its place);
-    // then whatever is still shown, having refused to close or been shown by a closing
-    // window, is hidden, which cannot be refused.
-    QList<QPointer<QWidget>> shown;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            shown.append(window);
-    }
-    for (const QPointer<QWidget> &window : std::as_const(shown)) {
-        if (window && window->isVisible())
-            window->close();
-    }
-    for (QWidget *window : QApplication::topLevelWidgets())
-        window->hide();
+    closeEveryWindow();
     // Code that polls with processEvents is left no loop to end: end it from outside.
     QTimer::singleShot(EndGraceMs, qApp, [status] {
         report(u"ended without leaving its event loops"_s);

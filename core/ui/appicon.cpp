@@ -1,6 +1,9 @@
 #include "appicon.h"
 
+#include "core/appinit.h"
+
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QStyle>
@@ -19,6 +22,11 @@ QIcon suiteIcon()
 void setSuiteWindowIcon()
 {
     QApplication::setWindowIcon(suiteIcon());
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QCoreApplication::setApplicationName(program);
+    const QString entry = desktopEntryName(program);
+    if (!entry.isEmpty())
+        QGuiApplication::setDesktopFileName(entry);
 }
 
 QLabel *productImage(QWidget *parent)

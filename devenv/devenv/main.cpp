@@ -2,10 +2,12 @@
 //
 //   devenv [--16] [PROJECT-FILE]
 //
-// Opens the project file, serves the environment's object model on the session bus, loads
-// the add-ins listed in section Add-Ins32 of "VB.INI" (Add-Ins16 with --16) and unloads them
-// when its window closes, or when it is asked to end (SIGTERM, SIGINT, SIGHUP), which closes the
-// window as the user would.
+// Opens the project file (without one, a new project), serves the environment's object model
+// on the session bus, records its own place in "VB.INI" (vb32location, or vb16location with
+// --16) as the environment whose add-ins the setup program registers, loads the add-ins
+// listed in section Add-Ins32 of "VB.INI" (Add-Ins16 with --16) and unloads them when its
+// window closes, or when it is asked to end (SIGTERM, SIGINT, SIGHUP): then every window
+// closes, a message box open or not, and changes are not asked about.
 
 #include "automation/automationserver.h"
 #include "automation/objectref.h"
@@ -16,6 +18,7 @@
 #include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
+#include "core/ui/windowclosing.h"
 #include "devenv/addinlist.h"
 #include "devenv/addinmenu.h"
 #include "devenv/devproject.h"
@@ -30,6 +33,19 @@
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Ends the program as its bus going away would: every event loop is left (a message box's
+// too), every window closes; the add-ins are unloaded after the main loop.
+void endProgram()
+{
+    setProgramEnding();
+    QCoreApplication::exit(0);
+    closeEveryWindow();
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -47,14 +63,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: devenv [--16] [PROJECT-FILE]\n");
         return 2;
     }
+    onEndRequest(endProgram);
 
     QDBusConnection bus = programBus();
     QString error;
     AutomationServer server(bus);
     if (!server.start(error) || !DevEnvObjects::claimBusName(bus, error)) {
         std::fprintf(stderr, "devenv: %s\n", qPrintable(error));
+        // Started from a menu, the user sees no standard error.
+        ShowMessage(u"The development environment cannot start: %1"_s.arg(error));
         return 1;
     }
+    recordEnvironmentLocation(sixteenBit, QCoreApplication::applicationFilePath());
     DevProject project;
     AddInMenu menu;
     DevEnvObjects objects(server, project, menu);
@@ -62,15 +82,23 @@ int main(int argc, char **argv)
     frmDevEnv window(project, menu, sixteenBit);
     QObject::connect(&addIns, &AddInHost::status, &window, &frmDevEnv::showStatus);
     window.show();
-    onEndRequest([&window] { window.close(); });
-    if (!arguments.isEmpty())
-        window.openProject(arguments.first());
-    QTimer::singleShot(0, &addIns, [&] { addIns.connectAll(addInsToLoad(sixteenBit)); });
+    // In the main loop, so that an end request while a message shows leaves it too. The
+    // add-ins come once the project is open (a new one when the file could not be opened),
+    // while the message saying why shows.
+    QTimer::singleShot(0, &window, [&] {
+        if (!arguments.isEmpty())
+            project.open(arguments.first(), error);
+        if (!project.isOpen())
+            project.newProject();
+        QTimer::singleShot(0, &addIns, [&] { addIns.connectAll(addInsToLoad(sixteenBit)); });
+        if (!error.isEmpty())
+            ShowMessage(error);
+    });
     // The environment goes with its bus.
     QTimer busCheck;
-    QObject::connect(&busCheck, &QTimer::timeout, &app, [&app] {
+    QObject::connect(&busCheck, &QTimer::timeout, &app, [] {
         if (programBusGone())
-            app.exit(0);
+            endProgram();
     });
     busCheck.start(1000);
     const int status = app.exec();

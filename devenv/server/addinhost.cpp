@@ -70,13 +70,19 @@ bool AddInHost::connectOne(const QString &className, QString &errorText)
 void AddInHost::disconnectAll()
 {
     std::vector<Loaded> loaded = std::exchange(m_loaded, {});
+    if (loaded.empty())
+        return;
+    Q_EMIT status(u"Unloading the add-ins"_s);
+    // Every add-in is told at once, and all of them are waited for together, within one bound:
+    // add-ins that hang hold up the end no longer than one of them would.
+    QList<QDBusPendingCall> calls;
+    for (const Loaded &addIn : loaded)
+        calls.append(AutomationObject::attach(addIn.object.ref(), addIn.className,
+                                              m_objects.server().connection(),
+                                              AutomationObject::boundedCallTimeout())
+                         .startCall(u"DisconnectAddIn"_s, {QVariant::fromValue(qint16(0))}));
+    waitForReplies(calls);
     for (Loaded &addIn : loaded) {
-        Q_EMIT status(u"Unloading "_s + addIn.className);
-        QString error;
-        AutomationObject::attach(addIn.object.ref(), addIn.className,
-                                 m_objects.server().connection(),
-                                 AutomationObject::boundedCallTimeout())
-            .call(u"DisconnectAddIn"_s, {QVariant::fromValue(qint16(0))}, nullptr, error);
         // Entries an add-in left behind go with it.
         m_objects.menu().removeOwnedBy(addIn.owner);
         addIn.object.release();

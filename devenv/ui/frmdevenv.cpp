@@ -39,8 +39,10 @@ frmDevEnv::frmDevEnv(DevProject &project, AddInMenu &menu, bool sixteenBit, QWid
         action->setData(int(id));
         m_commands.append(action);
     };
+    command(NewProject, u"&New Project"_s, QKeySequence::New, u"mnuFileNew"_s);
     command(OpenProject, u"&Open Project..."_s, QKeySequence::Open, u"mnuFileOpen"_s);
     command(SaveProject, u"&Save Project"_s, QKeySequence::Save, u"mnuFileSave"_s);
+    command(SaveProjectAs, u"Save Project &As..."_s, QKeySequence::SaveAs, u"mnuFileSaveAs"_s);
     file->addSeparator();
     command(Exit, u"E&xit"_s, QKeySequence(), u"mnuFileExit"_s);
     m_addIns = menuBar()->addMenu(menu.caption());
@@ -99,9 +101,7 @@ void frmDevEnv::updateCaption()
 {
     const QString program
         = m_sixteenBit ? u"Development Environment (16-bit)"_s : u"Development Environment"_s;
-    setWindowTitle(m_project.isOpen()
-                       ? QFileInfo(m_project.fileName()).completeBaseName() + u" [*] - "_s + program
-                       : program);
+    setWindowTitle(m_project.isOpen() ? projectName() + u" [*] - "_s + program : program);
     setWindowModified(m_project.isChanged());
 }
 
@@ -157,48 +157,80 @@ bool frmDevEnv::openProject(const QString &path)
     return opened;
 }
 
+QString frmDevEnv::projectName() const
+{
+    // A new project is called as its project file will be by default.
+    return m_project.hasFile() ? QFileInfo(m_project.fileName()).completeBaseName() : u"Project1"_s;
+}
+
 bool frmDevEnv::settleChanges()
 {
     if (!m_project.isChanged() || programEnding())
         return true;
-    const int answer = ShowMessage(
-        u"Save changes to the project '%1'?"_s.arg(QFileInfo(m_project.fileName()).fileName()),
-        MessageButtons::YesNoCancel | MessageButtons::Question);
+    const QString name
+        = m_project.hasFile() ? QFileInfo(m_project.fileName()).fileName() : projectName();
+    const int answer = ShowMessage(u"Save changes to the project '%1'?"_s.arg(name),
+                                   MessageButtons::YesNoCancel | MessageButtons::Question);
     if (answer == MessageResponse::Cancel)
         return false;
-    if (answer == MessageResponse::Yes) {
-        QString error;
-        if (!m_project.save(error)) {
-            ShowMessage(error);
+    return answer != MessageResponse::Yes || saveProject(false);
+}
+
+bool frmDevEnv::saveProject(bool askName)
+{
+    QString error;
+    bool saved = false;
+    if (askName || !m_project.hasFile()) {
+        const QString proposed
+            = m_project.hasFile() ? m_project.fileName() : projectName() + u".vbp"_s;
+        const QString path = askFileName(this, {u"Save Project As"_s,
+                                                {u"Project Files (*.vbp)"_s, allFilesFilter()},
+                                                proposed,
+                                                {},
+                                                true});
+        if (path.isEmpty())
             return false;
-        }
+        saved = m_project.saveAs(path, error);
+    } else {
+        saved = m_project.save(error);
     }
+    if (!saved) {
+        ShowMessage(error);
+        return false;
+    }
+    showStatus(u"Project saved."_s);
     return true;
 }
 
 void frmDevEnv::runCommand(int command)
 {
     switch (command) {
+    case NewProject:
+        if (settleChanges())
+            m_project.newProject();
+        return;
     case OpenProject: {
         if (!settleChanges())
             return;
+        // Without a project file of its own, the question starts at the sample project of
+        // the program folder.
+        const QString sample = appFolder() + u"/sample/Project1.vbp"_s;
+        const QString proposed = m_project.hasFile()         ? m_project.fileName()
+                                 : QFileInfo::exists(sample) ? sample
+                                                             : QString();
         const QString path = askFileName(this, {u"Open Project"_s,
                                                 {u"Project Files (*.vbp)"_s, allFilesFilter()},
-                                                m_project.fileName(),
+                                                proposed,
                                                 {},
                                                 false});
         if (!path.isEmpty())
             openProject(path);
         return;
     }
-    case SaveProject: {
-        QString error;
-        if (!m_project.save(error))
-            ShowMessage(error);
-        else
-            showStatus(u"Project saved."_s);
+    case SaveProject:
+    case SaveProjectAs:
+        saveProject(command == SaveProjectAs);
         return;
-    }
     case Exit:
         close();
         return;

@@ -15,7 +15,13 @@ class frmDevEnv : public QMainWindow
 {
     Q_OBJECT
 public:
-    enum Command { OpenProject = 101, SaveProject = 102, Exit = 103 };
+    enum Command {
+        NewProject = 101,
+        OpenProject = 102,
+        SaveProject = 103,
+        SaveProjectAs = 104,
+        Exit = 105
+    };
 
     frmDevEnv(DevProject &project, AddInMenu &menu, bool sixteenBit, QWidget *parent = nullptr);
 
@@ -35,6 +41,10 @@ protected:
 private:
     // Asks whether to save a changed project; false when the user cancels or saving failed.
     bool settleChanges();
+    // Saves the project, asking for a file name when it has none yet (or `askName`); false
+    // when the user cancels or saving failed (with a message).
+    bool saveProject(bool askName);
+    QString projectName() const;
     void updateCaption();
     void showComponents();
     void showCode();

@@ -55,6 +55,10 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
 
     // Loading: centred on the screen, the suite ticked, an add-in ticked where the
     // development environment of its bit size is installed.
+    m_registration.stopRequested = [this] {
+        return m_closeRequested;
+    };
+
     CenterForm(nullptr, this);
     m_options[0]->setChecked(true);
     m_options[1]->setChecked(!vbLocation(u"vb32location"_s).isEmpty());
@@ -75,6 +79,8 @@ void Form1::Command1_Click(int index)
 {
     if (index == 0)
         registerChoices();
+    else if (m_busy)
+        m_closeRequested = true;
     else
         reject();
 }
@@ -83,12 +89,15 @@ void Form1::registerChoices()
 {
     if (m_busy)
         return;
-    RegistrationResult result;
-    {
-        const QScopedValueRollback busy(m_busy, true);
-        HourglassGuard hourglass;
-        result = m_registration.run(choices());
+    const QScopedValueRollback busy(m_busy, true);
+    HourglassGuard hourglass;
+    const RegistrationResult result = m_registration.run(choices());
+    if (m_closeRequested) {
+        m_closeRequested = false;
+        reject();
+        return;
     }
-    for (const QString &message : std::as_const(result.messages))
+    // The messages under the hourglass; the normal pointer comes back after them.
+    for (const QString &message : result.messages)
         ShowMessage(message);
 }

@@ -32,6 +32,8 @@ private:
 
     SuiteRegistration m_registration;
     QCheckBox *m_options[3] = {};
-    // Registering lets pending events run: a second Register meanwhile is not started.
+    // Registering lets pending events run: a second Register meanwhile is not started, and
+    // Close ends the program once the program starting then has finished, with no message.
     bool m_busy = false;
+    bool m_closeRequested = false;
 };

@@ -8,7 +8,9 @@
 //   devenvtestaddin --class=NAME --log=FILE [--mode=MODE] -Embedding
 //
 // MODE: "menus" (the default); "hang-click", which never returns from AfterClick;
-// "hang-connect", which never returns from ConnectAddIn once it has added its submenu.
+// "hang-connect", which never returns from ConnectAddIn once it has added its submenu;
+// "meet-disconnect", which logs "disconnect asked" and then waits (ten seconds at most) until
+// another add-in of the same log has been asked too, before it disconnects.
 
 #include "automation/automationclass.h"
 #include "automation/automationclient.h"
@@ -19,6 +21,7 @@
 #include "core/textfile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -125,6 +128,8 @@ public:
 
     void disconnectAddIn()
     {
+        if (options().mode == u"meet-disconnect"_s)
+            meetTheOtherDisconnect();
         QString error;
         at(command, DevEnv::MenuLine).call(u"DisconnectEvents"_s, {connection}, nullptr, error);
         at(submenuItems, DevEnv::MenuItems)
@@ -132,6 +137,19 @@ public:
         at(menuItems, DevEnv::MenuItems)
             .call(u"Remove"_s, {QVariant::fromValue(submenu)}, nullptr, error);
         log(error.isEmpty() ? u"disconnected"_s : u"disconnect failed: "_s + error);
+    }
+
+    static void meetTheOtherDisconnect()
+    {
+        const QString asked = u"disconnect asked"_s;
+        log(asked);
+        for (int i = 0; i < 200; ++i) {
+            QFile file(options().log);
+            if (file.open(QIODevice::ReadOnly)
+                && QString::fromUtf8(file.readAll()).count(asked) >= 2)
+                return;
+            QThread::msleep(50);
+        }
     }
 
     void afterClick()

@@ -10,6 +10,7 @@
 #include "automation/automationclient.h"
 #include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
+#include "core/inifile.h"
 #include "core/settings.h"
 
 #include <QDBusConnectionInterface>
@@ -35,6 +36,9 @@ private Q_SLOTS:
     void servesItsProjectAndLoadsItsAddIns_data();
     void servesItsProjectAndLoadsItsAddIns();
     void endingUnloadsItsAddIns();
+    void endsOnRequestWithAMessageOpen();
+    void unloadsItsAddInsAllAtOnce();
+    void secondOneTellsTheUser();
     void endsWithItsBus();
 
 private:
@@ -132,6 +136,13 @@ void tst_DevEnvProgram::servesItsProjectAndLoadsItsAddIns()
     QCOMPARE(text, project);
     QVERIFY2(proxy.insertFile(project, text, error), qPrintable(error));
     QCOMPARE(text, u"Form1"_s);
+    // It is the environment whose add-ins the setup program registers.
+    QCOMPARE(IniFile::readValue(iniFilePath(u"VB.INI"_s), u"Visual Basic"_s,
+                                sixteenBit ? u"vb16location"_s : u"vb32location"_s, QString()),
+             QFileInfo(QStringLiteral(KVRN_PROGRAM_DIR "/devenv")).canonicalFilePath());
+    QCOMPARE(IniFile::readValue(iniFilePath(u"VB.INI"_s), u"Visual Basic"_s,
+                                sixteenBit ? u"vb32location"_s : u"vb16location"_s, QString()),
+             QString());
     QVERIFY(!proxy.addFile(projectDir.filePath(u"Module1.bas"_s), error));
     QCOMPARE(errorReason(error), u"The file '%1' is already part of the project."_s.arg(
                                      projectDir.filePath(u"Module1.bas"_s)));
@@ -159,6 +170,77 @@ void tst_DevEnvProgram::endingUnloadsItsAddIns()
     QCOMPARE(devenv->exitStatus(), QProcess::NormalExit);
     QCOMPARE(devenv->exitCode(), 0);
     QCOMPARE(logLines(log), (QStringList{u"connected "_s + project, u"disconnected"_s}));
+}
+
+// A message shows (the project named cannot be opened) when the end is asked for: the message
+// goes with the window, and the add-in is unloaded as at any end.
+void tst_DevEnvProgram::endsOnRequestWithAMessageOpen()
+{
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    QVERIFY(IniFile::writeValue(iniFilePath(u"VB.INI"_s), u"Add-Ins32"_s, AddIn, u"1"_s));
+    QProcess *devenv = start({m_dir.filePath(u"missing.vbp"_s)});
+    const QString log = m_dir.filePath(u"addin.log"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(log).size(), 1, 30000);
+    devenv->terminate();
+    QVERIFY(devenv->waitForFinished(30000));
+    QCOMPARE(devenv->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(devenv->exitCode(), 0);
+    QCOMPARE(logLines(log), (QStringList{u"connected "_s, u"disconnected"_s}));
+}
+
+// Each add-in waits in DisconnectAddIn until the other has been asked too: both are asked
+// before either is done, as they are told together.
+void tst_DevEnvProgram::unloadsItsAddInsAllAtOnce()
+{
+    const QString log = m_dir.filePath(u"meet.log"_s);
+    const QStringList classes{u"KvrnTestAddIn.MeetOne"_s, u"KvrnTestAddIn.MeetTwo"_s};
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    for (const QString &cls : classes) {
+        QVERIFY(registerTestAddIn(*m_bus, cls, u"meet-disconnect"_s, log));
+        QVERIFY(IniFile::writeValue(iniFilePath(u"VB.INI"_s), u"Add-Ins32"_s, cls, u"1"_s));
+    }
+    QTemporaryDir projectDir;
+    QProcess *devenv = start({copySampleProject(projectDir.path())});
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(log).size(), 2, 30000);
+    devenv->terminate();
+    QVERIFY(devenv->waitForFinished(60000));
+    QCOMPARE(devenv->exitCode(), 0);
+    const QStringList lines = logLines(log);
+    QCOMPARE(lines.mid(2), (QStringList{u"disconnect asked"_s, u"disconnect asked"_s,
+                                        u"disconnected"_s, u"disconnected"_s}));
+    for (const QString &cls : classes)
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !QDBusConnection::sessionBus().interface()->isServiceRegistered(cls).value(), 20000);
+    QFile::remove(log);
+    QFile::remove(log + u".ref"_s);
+}
+
+// A second environment on the same bus cannot start: it says why on standard error and in a
+// message box, which waits for the user (here: until it is asked to end).
+void tst_DevEnvProgram::secondOneTellsTheUser()
+{
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    QFile::remove(iniFilePath(u"VB.INI"_s));
+    QProcess *first = start({});
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(DevEnv::Application).value(),
+        30000);
+    auto *second = new QProcess(this);
+    second->start(QStringLiteral(KVRN_PROGRAM_DIR "/devenv"));
+    QString said;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (said += QString::fromLocal8Bit(second->readAllStandardError()))
+            .contains(u"devenv: Another development environment is running already.\n"_s),
+        30000);
+    // The message box holds it.
+    QCOMPARE(second->state(), QProcess::Running);
+    second->terminate();
+    QVERIFY(second->waitForFinished(30000));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 1);
+    first->terminate();
+    QVERIFY(first->waitForFinished(30000));
+    QCOMPARE(first->exitCode(), 0);
 }
 
 void tst_DevEnvProgram::endsWithItsBus()

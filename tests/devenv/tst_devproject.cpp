@@ -4,6 +4,7 @@
 
 #include "support/testcatalog.h"
 
+#include "core/inifile.h"
 #include "core/settings.h"
 #include "devenv/addinlist.h"
 #include "devenv/addinmenu.h"
@@ -58,6 +59,11 @@ private Q_SLOTS:
     void addFile_data();
     void addFile();
     void saveWritesEveryFile();
+    void newProjectSavedUnderAName_data();
+    void newProjectSavedUnderAName();
+    void saveAsElsewhereKeepsTheComponents();
+    void environmentLocationRecorded_data();
+    void environmentLocationRecorded();
     void addInsListed_data();
     void addInsListed();
     void menuEntriesGoWithTheirOwner();
@@ -302,6 +308,101 @@ void tst_DevProject::saveWritesEveryFile()
     QVERIFY(!saved);
     QVERIFY2(error.contains(u"could not be written"_s), qPrintable(error));
     QVERIFY(m_project->isChanged());
+}
+
+void tst_DevProject::newProjectSavedUnderAName_data()
+{
+    QTest::addColumn<QString>("added"); // a file added before the first save; empty: none
+    QTest::addColumn<QByteArray>("projectText");
+
+    QTest::newRow("its one module beside the project file")
+        << QString()
+        << QByteArray("Type=Exe\r\nName=\"Project1\"\r\nModule=Module1; Module1.bas\r\n");
+    QTest::newRow("a file added from a sub-folder: named relative to the project")
+        << u"forms/Main.frm"_s
+        << QByteArray("Type=Exe\r\nName=\"Project1\"\r\nModule=Module1; Module1.bas\r\n"
+                      "Form=forms/Main.frm\r\n");
+}
+
+// A new project: open with no file, one module, not changed; Save needs a name, Save As writes
+// the project file and the module beside it.
+void tst_DevProject::newProjectSavedUnderAName()
+{
+    QFETCH(QString, added);
+    QFETCH(QByteArray, projectText);
+    m_project->newProject();
+    QVERIFY(m_project->isOpen());
+    QVERIFY(!m_project->hasFile());
+    QCOMPARE(m_project->fileName(), QString());
+    QVERIFY(!m_project->isChanged());
+    QCOMPARE(m_project->components().size(), 1);
+    QCOMPARE(m_project->componentNameAt(0), u"Module1"_s);
+    QCOMPARE(m_project->selectedIndex(), 0);
+    QString error;
+    if (!added.isEmpty()) {
+        QVERIFY(writeFile(m_dir->filePath(added), FormFile));
+        QVERIFY2(m_project->addFile(m_dir->filePath(added), error), qPrintable(error));
+    }
+    m_project->setCode(0, m_project->components().at(0).code + u"Public Y As Long\r\n"_s);
+    QVERIFY(!m_project->save(error));
+    QCOMPARE(error, u"The project has no file yet: save it under a name first."_s);
+    QVERIFY(m_project->isChanged());
+
+    const QString path = m_dir->filePath(u"Project1.vbp"_s);
+    QVERIFY2(m_project->saveAs(path, error), qPrintable(error));
+    QVERIFY(!m_project->isChanged());
+    QCOMPARE(m_project->fileName(), path);
+    QCOMPARE(readFile(path), projectText);
+    QCOMPARE(
+        readFile(m_dir->filePath(u"Module1.bas"_s)),
+        QByteArray("Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\nPublic Y As Long\r\n"));
+    // It opens again as it was saved.
+    DevProject again;
+    QVERIFY2(again.open(path, error), qPrintable(error));
+    QCOMPARE(again.components().size(), m_project->components().size());
+}
+
+void tst_DevProject::saveAsElsewhereKeepsTheComponents()
+{
+    const QString path = makeProject("Type=Exe\r\nForm=Main.frm\r\n", {{u"Main.frm"_s, FormFile}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    const QString other = m_dir->filePath(u"copy/Other.vbp"_s);
+    QVERIFY(QDir().mkpath(QFileInfo(other).absolutePath()));
+    QVERIFY2(m_project->saveAs(other, error), qPrintable(error));
+    // The form stays where it is, named by its full path from the new folder's project file.
+    QCOMPARE(readFile(other),
+             (u"Type=Exe\r\nForm="_s + m_dir->filePath(u"Main.frm"_s) + u"\r\n"_s).toUtf8());
+    QCOMPARE(readFile(path), QByteArray("Type=Exe\r\nForm=Main.frm\r\n"));
+    // A place that cannot be written leaves the project where it was.
+    QVERIFY(!m_project->saveAs(m_dir->filePath(u"none/there/P.vbp"_s), error));
+    QCOMPARE(m_project->fileName(), other);
+}
+
+void tst_DevProject::environmentLocationRecorded_data()
+{
+    QTest::addColumn<bool>("sixteenBit");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("otherKey");
+    QTest::newRow("32-bit") << false << u"vb32location"_s << u"vb16location"_s;
+    QTest::newRow("16-bit") << true << u"vb16location"_s << u"vb32location"_s;
+}
+
+// The environment records where it is, for the setup program; other lines stay.
+void tst_DevProject::environmentLocationRecorded()
+{
+    QFETCH(bool, sixteenBit);
+    QFETCH(QString, key);
+    QFETCH(QString, otherKey);
+    PrivateConfigHome config;
+    const QString vbIni = iniFilePath(u"VB.INI"_s);
+    QVERIFY(writeFile(vbIni, "[Add-Ins32]\r\nOne.Application=1\r\n[Visual Basic]\r\n"
+                             "vb32location=/old/place\r\n"));
+    QVERIFY(recordEnvironmentLocation(sixteenBit, u"/opt/kvrn/devenv"_s));
+    QCOMPARE(IniFile::readValue(vbIni, u"Visual Basic"_s, key, QString()), u"/opt/kvrn/devenv"_s);
+    QCOMPARE(IniFile::readValue(vbIni, u"Visual Basic"_s, otherKey, QString()),
+             sixteenBit ? u"/old/place"_s : QString());
+    QCOMPARE(addInsToLoad(false), QStringList{u"One.Application"_s});
 }
 
 void tst_DevProject::addInsListed_data()

@@ -4,6 +4,7 @@
 
 #include "devenvfixture.h"
 
+#include "support/dialoganswers.h"
 #include "support/testcatalog.h"
 
 #include "devenv/addinmenu.h"
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void closingWithChanges_data();
     void closingWithChanges();
     void addInEntriesShowInTheMenu();
+    void newProjectAsksItsNameOnSave_data();
+    void newProjectAsksItsNameOnSave();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -171,6 +174,51 @@ void tst_FrmDevEnv::addInEntriesShowInTheMenu()
     QCOMPARE(triggered.size(), 1);
     m_menu->removeOwnedBy(u":1.9"_s);
     QVERIFY(addIns->actions().isEmpty());
+}
+
+void tst_FrmDevEnv::newProjectAsksItsNameOnSave_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("chosen"); // a name chosen in the file dialog, else cancelled
+    QTest::newRow("Save asks for a name") << int(frmDevEnv::SaveProject) << true;
+    QTest::newRow("Save As asks for a name") << int(frmDevEnv::SaveProjectAs) << true;
+    QTest::newRow("cancelled: nothing written") << int(frmDevEnv::SaveProject) << false;
+}
+
+// New Project from a changed project asks about the changes first; the new project is named
+// in the file dialog when it is first saved.
+void tst_FrmDevEnv::newProjectAsksItsNameOnSave()
+{
+    QFETCH(int, command);
+    QFETCH(bool, chosen);
+    QTest::keyClicks(m_window->txtCode(), u"x"_s);
+    m_messages->answers = {MessageResponse::No};
+    m_window->commandAction(frmDevEnv::NewProject)->trigger();
+    QCOMPARE(m_messages->asked.value(0).text, u"Save changes to the project 'Project1.vbp'?"_s);
+    QCOMPARE(m_window->windowTitle(), u"Project1 [*] - Development Environment"_s);
+    QCOMPARE(m_window->lstComponents()->count(), 1);
+    QCOMPARE(m_window->lstComponents()->item(0)->text(), u"Module1 (Module)"_s);
+    QVERIFY(!m_window->isWindowModified());
+    QTest::keyClicks(m_window->txtCode(), u"' new"_s);
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Mine.vbp"_s);
+    QString proposed;
+    DialogAnswers answers([&](QDialog &dialog) {
+        proposed = QFileInfo(shownFile(dialog)).fileName();
+        if (chosen)
+            chooseFile(dialog, path);
+    });
+    m_window->commandAction(frmDevEnv::Command(command))->trigger();
+    QCOMPARE(answers.shown, QStringList{u"QFileDialog"_s});
+    QCOMPARE(proposed, u"Project1.vbp"_s);
+    QCOMPARE(QFileInfo::exists(path), chosen);
+    QCOMPARE(QFileInfo::exists(folder.filePath(u"Module1.bas"_s)), chosen);
+    QCOMPARE(m_window->isWindowModified(), !chosen);
+    QCOMPARE(m_project->fileName(), chosen ? path : QString());
+    if (chosen)
+        QCOMPARE(m_window->windowTitle(), u"Mine [*] - Development Environment"_s);
+    QCOMPARE(m_messages->asked.size(), 1);
 }
 
 QTEST_MAIN(tst_FrmDevEnv)

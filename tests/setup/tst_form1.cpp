@@ -55,6 +55,8 @@ private Q_SLOTS:
     void registerWhileRegisteringIsNotStarted();
     void resetsTheSettingsKeepingTheFavourites();
     void closeEnds();
+    void closeWhileRegistering_data();
+    void closeWhileRegistering();
 };
 
 void tst_Form1::controls_data()
@@ -214,10 +216,12 @@ void tst_Form1::registersUnderTheHourglass()
     button(form, u"Command1(0)"_s)->click();
 
     QCOMPARE(folder.starts().size(), 3);
-    // The hourglass while the programs start; the normal pointer again for the message.
+    // The hourglass while the programs start and while the completion shows; the normal
+    // pointer after it.
     QCOMPARE(pointers, (QList<int>{MousePointer::Hourglass, MousePointer::Hourglass,
-                                   MousePointer::Hourglass, MousePointer::Default}));
+                                   MousePointer::Hourglass, MousePointer::Hourglass}));
     QCOMPARE(mousePointerDepth(), 0);
+    QCOMPARE(currentMousePointer(), int(MousePointer::Default));
 }
 
 void tst_Form1::registerWhileRegisteringIsNotStarted()
@@ -281,6 +285,69 @@ void tst_Form1::closeEnds()
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QVERIFY(messages.asked.isEmpty());
     QVERIFY(folder.starts().isEmpty());
+}
+
+void tst_Form1::closeWhileRegistering_data()
+{
+    QTest::addColumn<QString>("closedDuring"); // the program whose start Close comes in
+    QTest::addColumn<QStringList>("started");
+
+    QTest::newRow("the engine's registration: nothing after it")
+        << u"kvrneng /REGSERVER"_s << QStringList{u"kvrneng /REGSERVER"_s};
+    QTest::newRow("the library's registration: the add-ins not started")
+        << u"kvrnlib /REGSERVER"_s
+        << QStringList{u"kvrneng /REGSERVER"_s, u"kvrnedt /REGSERVER"_s, u"kvrnlib /REGSERVER"_s};
+    QTest::newRow("the 32-bit add-in's registration: its plain start not made")
+        << u"kvrnadd /REGSERVER"_s
+        << QStringList{u"kvrneng /REGSERVER"_s, u"kvrnedt /REGSERVER"_s, u"kvrnlib /REGSERVER"_s,
+                       u"kvrnadd /REGSERVER"_s};
+    QTest::newRow("the last start: no completion message") << u"kvrnad16"_s
+                                                           << QStringList{u"kvrneng /REGSERVER"_s,
+                                                                          u"kvrnedt /REGSERVER"_s,
+                                                                          u"kvrnlib /REGSERVER"_s,
+                                                                          u"kvrnadd /REGSERVER"_s,
+                                                                          u"kvrnadd"_s,
+                                                                          u"kvrnad16 /REGSERVER"_s,
+                                                                          u"kvrnad16"_s};
+}
+
+// Close while a program starts: that start finishes, nothing after it runs, no message shows,
+// and the window closes.
+void tst_Form1::closeWhileRegistering()
+{
+    QFETCH(QString, closedDuring);
+    QFETCH(QStringList, started);
+    PrivateConfigHome config;
+    StubProgramFolder folder;
+    for (const QString &program :
+         {u"kvrneng"_s, u"kvrnedt"_s, u"kvrnlib"_s, u"kvrnadd"_s, u"kvrnad16"_s})
+        QVERIFY(folder.add(program));
+    ScriptedMessages messages;
+    Form1 form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    setChoices(form, true, true, true);
+    const ProgramStarter start = form.registration().starter;
+    bool shownAfterClose = false;
+    form.registration().starter = [&](const QString &path, StartKind kind) {
+        const QString name = QFileInfo(path).fileName();
+        const QString line = kind == StartKind::Registration ? name + u" /REGSERVER"_s : name;
+        const StartOutcome outcome = start(path, kind);
+        if (line == closedDuring) {
+            button(form, u"Command1(1)"_s)->click();
+            // Still there while the start runs.
+            shownAfterClose = form.isVisible();
+        }
+        return outcome;
+    };
+    button(form, u"Command1(0)"_s)->click();
+
+    QVERIFY(shownAfterClose);
+    QCOMPARE(folder.starts(), started);
+    QVERIFY(messages.asked.isEmpty());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.result(), int(QDialog::Rejected));
+    QCOMPARE(mousePointerDepth(), 0);
 }
 
 QTEST_MAIN(tst_Form1)

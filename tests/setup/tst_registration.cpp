@@ -264,8 +264,10 @@ namespace {
 const QString CatalogPlaceChild = u"--catalog-place"_s;
 
 // The catalog registering points at, for a program folder made as asked and a user's data
-// folder of its own: "own", or "copy:" and the copy's content; a failed step: "error: ...".
-QString catalogPlaceIn(bool catalogThere, bool folderWritable, bool userCopyThere)
+// folder of its own: "own", or "copy:" and the copy's content, then " | " and the notice when
+// there is one (%F the program folder, %D the data folder); a failed step: "error: ...".
+QString catalogPlaceIn(bool catalogThere, bool folderWritable, bool userCopyThere,
+                       bool dataWritable)
 {
     QTemporaryDir program;
     QTemporaryDir data;
@@ -291,17 +293,25 @@ QString catalogPlaceIn(bool catalogThere, bool folderWritable, bool userCopyTher
             return u"error: no user copy"_s;
     }
 
-    const QString place = setupCatalogPath(program.path());
+    if (!dataWritable)
+        QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::ExeOwner);
+
+    QString notice;
+    const QString place = setupCatalogPath(program.path(), notice);
     QFile::setPermissions(program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(data.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!notice.isEmpty())
+        notice = u" | "_s
+                 + QString(notice).replace(program.path(), u"%F"_s).replace(data.path(), u"%D"_s);
     if (place == own)
-        return u"own"_s;
+        return u"own"_s + notice;
     if (place != data.path() + u"/QuorvaneTesselo/KVRN97.MDB"_s)
         return u"error: elsewhere: "_s + place;
     QFile copy(place);
     // The user may write the copy.
     if (!copy.open(QIODevice::ReadWrite))
         return u"error: read-only copy"_s;
-    return u"copy:"_s + QString::fromUtf8(copy.readAll());
+    return u"copy:"_s + QString::fromUtf8(copy.readAll()) + notice;
 }
 
 // The child process's part: the case's three flags on the command line.
@@ -310,7 +320,7 @@ int catalogPlaceChild(const QStringList &arguments)
     const auto flag = [&](int i) {
         return arguments.value(i) == u"1"_s;
     };
-    std::printf("%s", qPrintable(catalogPlaceIn(flag(0), flag(1), flag(2))));
+    std::printf("%s", qPrintable(catalogPlaceIn(flag(0), flag(1), flag(2), flag(3))));
     return 0;
 }
 
@@ -321,15 +331,23 @@ void tst_Registration::catalogPlace_data()
     QTest::addColumn<bool>("catalogThere");
     QTest::addColumn<bool>("folderWritable");
     QTest::addColumn<bool>("userCopyThere");
+    QTest::addColumn<bool>("dataWritable");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("writable program folder: its own catalog") << true << true << false << u"own"_s;
+    QTest::newRow("writable program folder: its own catalog")
+        << true << true << false << true << u"own"_s;
     QTest::newRow("no catalog in the folder: its name all the same")
-        << false << false << false << u"own"_s;
+        << false << false << false << true << u"own"_s;
     QTest::newRow("installed folder: a copy of its catalog for the user")
-        << true << false << false << u"copy:starter"_s;
+        << true << false << false << true << u"copy:starter"_s;
     QTest::newRow("installed folder: the user's copy kept")
-        << true << false << true << u"copy:the user's wizards"_s;
+        << true << false << true << true << u"copy:the user's wizards"_s;
+    QTest::newRow("no copy can be made: the read-only catalog, and why")
+        << true << false << false << false
+        << u"own | Your own copy of the catalog could not be made as "
+           "'%D/QuorvaneTesselo/KVRN97.MDB': the folder '%D/QuorvaneTesselo' could not be made. "
+           "The catalog '%F/KVRN97.MDB' is used instead; its wizards can be run but not "
+           "changed."_s;
 }
 
 void tst_Registration::catalogPlace()
@@ -337,11 +355,13 @@ void tst_Registration::catalogPlace()
     QFETCH(bool, catalogThere);
     QFETCH(bool, folderWritable);
     QFETCH(bool, userCopyThere);
+    QFETCH(bool, dataWritable);
     QFETCH(QString, expected);
 
     if (geteuid() != 0) {
         const QByteArray previousData = qgetenv("XDG_DATA_HOME");
-        const QString place = catalogPlaceIn(catalogThere, folderWritable, userCopyThere);
+        const QString place
+            = catalogPlaceIn(catalogThere, folderWritable, userCopyThere, dataWritable);
         qputenv("XDG_DATA_HOME", previousData);
         QCOMPARE(place, expected);
         return;
@@ -356,7 +376,8 @@ void tst_Registration::catalogPlace()
         return on ? u"1"_s : u"0"_s;
     };
     child.start(QCoreApplication::applicationFilePath(),
-                {CatalogPlaceChild, flag(catalogThere), flag(folderWritable), flag(userCopyThere)});
+                {CatalogPlaceChild, flag(catalogThere), flag(folderWritable), flag(userCopyThere),
+                 flag(dataWritable)});
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), expected);

@@ -1,5 +1,7 @@
-// kvrnrun: runs a wizard without windows, answering its questions from a script. Its command
-// line (design.md, section 10) heads its help: description() below.
+// kvrnrun: runs a wizard without windows, answering its questions from a script: a catalog
+// wizard by its path, or a wizard's text from a file (--text), with the answers from a file
+// (--answers) and the outcome as text or JSON (--json). description() below spells out the
+// whole command line and heads the help.
 
 #include "resultwriter.h"
 #include "runreport.h"
