@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The suite's main job: builds it, points the settings store at the embedded starter catalog
-# build/bin/KVRN97.MDB, registers the engine on the session bus, shows what the catalog
-# holds, and runs one of its wizards: on a desktop in the engine's windows, and always with
-# kvrnrun, every question taking its proposed answer.
+# build/bin/KVRN97.MDB and shows what the catalog holds. On a desktop it then registers the
+# suite (kvrnreg --unattended: the engine, the editor, the library and the add-ins) and starts
+# the development environment on the sample project with the add-in loaded; quitting it goes
+# on. Everywhere it registers the engine and runs one of the catalog's wizards with kvrnrun,
+# every question taking its proposed answer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,8 +15,10 @@ wizard='CATALOG\Procedures\Property Procedures'
 "$bin/kvrncat" list
 echo
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ]; then
-    echo "Running '${wizard#CATALOG\\}' in its windows (close the results window to go on)."
-    "$bin/kvrneng" "$wizard"
+    "$bin/kvrnreg" --unattended
+    echo "Starting the development environment on $bin/sample/Project1.vbp: the suite is in"
+    echo "its Add-Ins menu (quit it to go on)."
+    "$bin/devenv" "$bin/sample/Project1.vbp"
     echo
 fi
 echo "Running '${wizard#CATALOG\\}' (every question takes its proposed answer):"
