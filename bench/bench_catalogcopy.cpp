@@ -3,14 +3,13 @@
 //
 //   build/bench/bench_catalogcopy
 
+#include "benchcatalog.h"
 #include "library/catalogcopy.h"
 
 #include "core/catalogdb.h"
 #include "core/treeclass.h"
 #include "core/wizardrecord.h"
 #include "support/testcatalog.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -89,9 +88,5 @@ BENCHMARK(copyFolderOf1000Wizards)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -5,14 +5,13 @@
 //
 //   build/bench/bench_library
 
+#include "benchcatalog.h"
 #include "library/mylist.h"
 #include "library/myoutline.h"
 
 #include "core/treeclass.h"
 #include "support/outlinetestwindow.h"
 #include "support/testcatalog.h"
-
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -109,9 +108,5 @@ BENCHMARK(fillWizardList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -4,14 +4,13 @@
 //
 //   build/bench/bench_transfer
 
+#include "benchcatalog.h"
 #include "core/catalogdb.h"
-#include "core/catalogschema.h"
 #include "core/messagebox.h"
 #include "core/treeclass.h"
 #include "library/transfer.h"
 #include "library/transferfile.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 #include <QTemporaryDir>
@@ -29,15 +28,6 @@ namespace {
 
 constexpr int Wizards = 10000;
 
-QString wizardText(int i)
-{
-    QString line = u"<PROMPT> FB,Name%1,\"Name of item %1?\",\"value %1\"\r\n"_s.arg(i);
-    QString text;
-    while (text.size() < 4096)
-        text += line;
-    return text.left(4096);
-}
-
 QString wizardName(int i)
 {
     return u"Wizard %1"_s.arg(i, 5, 10, QChar(u'0'));
@@ -50,23 +40,6 @@ public:
     int present(const QString &, int buttons, const QString &) override
     {
         return messageDefaultResponse(buttons);
-    }
-};
-
-// A new catalog in a scratch folder, with the settings store beside it.
-struct Scratch
-{
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"bench.mdb"_s);
-    Scratch()
-    {
-        qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_s).toLocal8Bit());
-        QString error;
-        if (!catalogCreate(path, error))
-            qFatal("%s", qPrintable(error));
-        dbReset();
-        DBInit(error);
-        dbSetDatabaseName(path);
     }
 };
 
@@ -83,7 +56,8 @@ const std::vector<Row> &rows()
     static const std::vector<Row> all = [] {
         std::vector<Row> made;
         for (int i = 0; i < Wizards; ++i)
-            made.push_back({wizardName(i).toUtf8(), "Benchmark wizard", wizardText(i).toUtf8()});
+            made.push_back(
+                {wizardName(i).toUtf8(), "Benchmark wizard", benchWizardText(i).toUtf8()});
         return made;
     }();
     return all;
@@ -154,7 +128,7 @@ const QString &transferFilePath()
             TransferRecord record;
             record.name = wizardName(i);
             record.description = u"Benchmark wizard"_s;
-            record.text = wizardText(i);
+            record.text = benchWizardText(i);
             record.leftDelimiter = u"<"_s;
             record.rightDelimiter = u">"_s;
             QByteArray bytes;
@@ -336,9 +310,5 @@ BENCHMARK(BM_ExportTransferFile)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -6,13 +6,10 @@
 //
 //   build/bench/bench_wizardrecord
 
+#include "benchcatalog.h"
 #include "core/catalogdb.h"
-#include "core/catalogschema.h"
 #include "core/sqldatabase.h"
 #include "core/wizardrecord.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,32 +26,6 @@ namespace {
 
 constexpr int Wizards = 1000;
 
-QString wizardText(int i)
-{
-    QString line = u"<PROMPT> FB,Name%1,\"Name of item %1?\",\"value %1\"\r\n"_s.arg(i);
-    QString text;
-    while (text.size() < 4096)
-        text += line;
-    return text.left(4096);
-}
-
-// A new catalog in a scratch folder, with the settings store beside it.
-struct Scratch
-{
-    QTemporaryDir dir;
-    QString path = dir.filePath(u"bench.mdb"_s);
-    Scratch()
-    {
-        qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_s).toLocal8Bit());
-        QString error;
-        if (!catalogCreate(path, error))
-            qFatal("%s", qPrintable(error));
-        dbReset();
-        DBInit(error);
-        dbSetDatabaseName(path);
-    }
-};
-
 void saveAndLoad(benchmark::State &state, bool outerLogin)
 {
     for (auto _ : state) {
@@ -68,7 +39,7 @@ void saveAndLoad(benchmark::State &state, bool outerLogin)
             WizardRecord w;
             w.Name = u"Wizard %1"_s.arg(i);
             w.Description = u"Benchmark wizard"_s;
-            w.Text = wizardText(i);
+            w.Text = benchWizardText(i);
             w.LeftDelimiter = u"<"_s;
             w.RightDelimiter = u">"_s;
             bool cancelled = false;
@@ -137,7 +108,7 @@ void BM_BareSqlite(benchmark::State &state)
         for (int i = 0; i < Wizards; ++i) {
             const int id = 1001 + i;
             const QByteArray name = u"Wizard %1"_s.arg(i).toUtf8();
-            const QByteArray text = wizardText(i).toUtf8();
+            const QByteArray text = benchWizardText(i).toUtf8();
             check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db, state);
             sqlite3_bind_int(insertWizard, 1, id);
             sqlite3_bind_text(insertWizard, 2, name.constData(), int(name.size()), SQLITE_STATIC);
@@ -221,10 +192,6 @@ private:
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, &reporter);
 }

@@ -91,6 +91,26 @@ bool splitCatalogPath(const QString &path, int maxNames, bool loneName, QStringL
     return true;
 }
 
+// Follows the first `count` names of `names` down from the root, inside the current login;
+// `key` ends as the last folder's tree_id. A name not found fails as an invalid `path`.
+bool followFolders(const QStringList &names, qsizetype count, const QString &path, QVariant &key,
+                   QString &errorText)
+{
+    DbError error;
+    key = RootFolderID;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString sql = u"Select tree_id from Tree where tree_parent_id = "_s + key.toString()
+                            + u" and tree_name = "_s + DBQuote(names.at(i));
+        const Fetched found = fetchFirst(sql, key, error);
+        if (found != Fetched::Row) {
+            errorText = found == Fetched::NoRow ? u"Invalid folder: "_s + path
+                                                : u"DBFetch: "_s + error.description;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString catalogRootName()
@@ -252,18 +272,9 @@ bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText
         errorText = login.error();
         return false;
     }
-    DbError error;
-    QVariant key = RootFolderID;
-    for (const QString &part : std::as_const(parts)) {
-        const QString sql = u"Select tree_id from Tree where tree_parent_id = "_s + key.toString()
-                            + u" and tree_name = "_s + DBQuote(part);
-        const Fetched found = fetchFirst(sql, key, error);
-        if (found != Fetched::Row) {
-            errorText = found == Fetched::NoRow ? u"Invalid folder: "_s + path
-                                                : u"DBFetch: "_s + error.description;
-            return false;
-        }
-    }
+    QVariant key;
+    if (!followFolders(parts, parts.size(), path, key, errorText))
+        return false;
     folderId = qint32(key.toLongLong());
     return true;
 }
@@ -281,18 +292,10 @@ bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText)
         errorText = login.error();
         return false;
     }
+    QVariant key;
+    if (!followFolders(parts, parts.size() - 1, path, key, errorText))
+        return false;
     DbError error;
-    QVariant key = RootFolderID;
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const QString sql = u"Select tree_id from Tree where tree_parent_id = "_s + key.toString()
-                            + u" and tree_name = "_s + DBQuote(parts.at(i));
-        const Fetched found = fetchFirst(sql, key, error);
-        if (found != Fetched::Row) {
-            errorText = found == Fetched::NoRow ? u"Invalid folder: "_s + path
-                                                : u"DBFetch: "_s + error.description;
-            return false;
-        }
-    }
     const QString sql = u"Select wzd_ID from Wizard where tree_ID = "_s + key.toString()
                         + u" and wzd_name = "_s + DBQuote(parts.last());
     const Fetched found = fetchFirst(sql, key, error);

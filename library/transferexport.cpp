@@ -1,5 +1,6 @@
 #include "transfer.h"
 #include "transferfile.h"
+#include "transferwizard.h"
 
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
@@ -133,18 +134,9 @@ bool ExportWizard(QIODevice &file, qint32 wizardKey, const QString &path, QStrin
         return false;
     if (host.progress)
         host.progress(u"Exporting "_s + path + wizard.Name, 0, 0);
-    TransferRecord record;
-    record.path = path;
-    record.name = wizard.Name;
-    record.description = wizard.Description;
-    record.help = wizard.Help;
-    record.text = wizard.Text;
-    record.leftDelimiter = wizard.LeftDelimiter;
-    record.rightDelimiter = wizard.RightDelimiter;
-    record.addIn16 = wizard.AddIn16;
-    record.addIn32 = wizard.AddIn32;
     QByteArray bytes;
-    return encodeTransferRecord(record, bytes, errorText) && writeBytes(file, bytes, errorText);
+    return encodeTransferRecord(transferRecordOf(wizard, path), bytes, errorText)
+           && writeBytes(file, bytes, errorText);
 }
 
 bool DBExportTree(QIODevice &file, qint32 folderKey, const QString &pathPrefix, QString &errorText,

@@ -1,6 +1,7 @@
 #include "catalogchecks.h"
 #include "transfer.h"
 #include "transferfile.h"
+#include "transferwizard.h"
 
 #include "core/catalogdb.h"
 #include "core/catalogdelete.h"
@@ -201,16 +202,7 @@ Step Importer::findFolder(const QString &path, qint32 &folder, QString &errorTex
 
 Step Importer::save(const TransferRecord &record, qint32 folder, QString &errorText)
 {
-    WizardRecord wizard;
-    wizard.TreeID = folder;
-    wizard.Name = record.name;
-    wizard.Description = record.description;
-    wizard.Help = record.help;
-    wizard.Text = record.text;
-    wizard.LeftDelimiter = record.leftDelimiter;
-    wizard.RightDelimiter = record.rightDelimiter;
-    wizard.AddIn16 = record.addIn16;
-    wizard.AddIn32 = record.addIn32;
+    WizardRecord wizard = wizardRecordOf(record, folder);
     bool cancelled = false;
     int number = 0;
     if (WizardSave(wizard, 0, cancelled, errorText, &number))

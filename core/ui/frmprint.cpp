@@ -331,20 +331,28 @@ PrintFileState probePrintFile(const QString &path, QString &errorText)
     return PrintFileState::Exists;
 }
 
-void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
+PrintFileState askPrintFile(QWidget *parent, QString &path)
 {
     // The name chosen becomes PrintFile.
-    const QString path = askFileName(owner, FileQuestion{u"Print To File"_s,
-                                                         {u"Text (*.txt)"_s, allFilesFilter()},
-                                                         setting(u"PrintFile"_s, QString()),
-                                                         {u"Wizard"_s, u"PrintFile"_s}});
+    path = askFileName(parent, FileQuestion{u"Print To File"_s,
+                                            {u"Text (*.txt)"_s, allFilesFilter()},
+                                            setting(u"PrintFile"_s, QString()),
+                                            {u"Wizard"_s, u"PrintFile"_s}});
     if (path.isEmpty())
-        return;
+        return PrintFileState::Failed;
     QString error;
-    bool append = false;
-    switch (probePrintFile(path, error)) {
-    case PrintFileState::Failed:
+    const PrintFileState state = probePrintFile(path, error);
+    if (state == PrintFileState::Failed)
         ShowMessage(error);
+    return state;
+}
+
+void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
+{
+    QString path;
+    bool append = false;
+    switch (askPrintFile(owner, path)) {
+    case PrintFileState::Failed:
         return;
     case PrintFileState::Missing:
         break;
@@ -362,6 +370,7 @@ void frmPrint::TextBoxPrintToFile(const QString &results, const QString &title)
         }
         break;
     }
+    QString error;
     if (!writePrintFile(path, title, results, append, error))
         ShowMessage(error);
 }

@@ -138,6 +138,11 @@ enum class PrintFileState {
 };
 PrintFileState probePrintFile(const QString &path, QString &errorText);
 
+// Asks for the file a print to file writes (offering the setting PrintFile, and keeping the
+// choice there) and probes it. Missing or Exists come with the path chosen; Failed when the
+// user cancelled or the file cannot be read, whose error has then been shown.
+PrintFileState askPrintFile(QWidget *parent, QString &path);
+
 // Writes the three lines of a print to file. `append` adds them at the end of the file.
 bool writePrintFile(const QString &path, const QString &title, const QString &results, bool append,
                     QString &errorText);

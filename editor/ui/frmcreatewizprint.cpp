@@ -11,7 +11,6 @@
 #include "core/settings.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
-#include "core/ui/filedialogs.h"
 #include "core/ui/inputbox.h"
 #include "core/ui/textboxes.h"
 #include "editor/wizardprintout.h"
@@ -101,18 +100,10 @@ void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
 {
     const QString text = SelectionOnly ? toStoredText(selectedWidgetText(m_text->textCursor()))
                                        : toStoredText(boxText(m_text->document()));
-    // The name chosen becomes PrintFile.
-    const QString path = askFileName(this, FileQuestion{u"Print To File"_s,
-                                                        {u"Text (*.txt)"_s, allFilesFilter()},
-                                                        wizardSetting(u"PrintFile"_s, QString()),
-                                                        {u"Wizard"_s, u"PrintFile"_s}});
-    if (path.isEmpty())
-        return;
-    QString error;
+    QString path;
     bool append = false;
-    switch (probePrintFile(path, error)) {
+    switch (askPrintFile(this, path)) {
     case PrintFileState::Failed:
-        ShowMessage(error);
         return;
     case PrintFileState::Missing:
         break;
@@ -136,6 +127,7 @@ void frmCreateWiz::WizardPrintToFile(bool SelectionOnly)
         break;
     }
     }
+    QString error;
     if (!writeTextFile(path,
                        wizardPrintFileText(m_wizard, printedFolderPath(), text, SelectionOnly),
                        append, error)) {

@@ -5,6 +5,7 @@
 // the favourites' wizards in an engine served here (its windows driven here) or in kvrneng.
 
 #include "support/dialoganswers.h"
+#include "support/menucaptions.h"
 #include "support/privatebus.h"
 #include "support/registeredprograms.h"
 #include "support/testcatalog.h"
@@ -85,19 +86,6 @@ Entries favorites(const QStringList &names, const QString &folder = u" Catalog"_
         entries.append({u"Wizard"_s + QString::number(i), names.at(i - 1)});
     }
     return entries;
-}
-
-// The captions of a menu, a submenu's entries in brackets after it.
-QStringList captions(const QMenu *menu)
-{
-    QStringList list;
-    for (const QAction *action : menu->actions()) {
-        QString text = action->text();
-        if (action->menu())
-            text += u" ["_s + captions(action->menu()).join(u", "_s) + u']';
-        list.append(text);
-    }
-    return list;
 }
 
 // The entry of a menu model reached by captions.
@@ -437,7 +425,7 @@ void tst_AddInProgram::menusOfEachEdition()
     const QStringList shown = favoriteCaptions();
     QCOMPARE(shown.size(), count);
     if (count <= 2) {
-        QCOMPARE(captions(m_window->addInsMenu()),
+        QCOMPARE(menuCaptions(m_window->addInsMenu()),
                  QStringList{u"%1 [%2, %3 [%4], %5, %6]"_s.arg(
                      Submenu, Library, Favorites, favorites.join(u", "_s), Editor, Refresh)});
     } else {
@@ -480,8 +468,9 @@ void tst_AddInProgram::refreshShowsTheNewListOnly()
     QCOMPARE(favoriteCaptions().size(), 3);
     choose({Submenu, Refresh});
     QTRY_COMPARE_WITH_TIMEOUT(favoriteCaptions(), QStringList{u"&1. Newer"_s}, 20000);
-    QCOMPARE(captions(m_window->addInsMenu()), QStringList{u"%1 [%2, %3 [&1. Newer], %4, %5]"_s.arg(
-                                                   Submenu, Library, Favorites, Editor, Refresh)});
+    QCOMPARE(menuCaptions(m_window->addInsMenu()),
+             QStringList{u"%1 [%2, %3 [&1. Newer], %4, %5]"_s.arg(Submenu, Library, Favorites,
+                                                                  Editor, Refresh)});
 }
 
 void tst_AddInProgram::libraryAndEditorCommands_data()

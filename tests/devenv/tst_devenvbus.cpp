@@ -8,6 +8,7 @@
 
 #include "support/dialoganswers.h"
 #include "support/enginerun.h"
+#include "support/menucaptions.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 
@@ -53,19 +54,6 @@ QAction *actionNamed(const QList<QAction *> &actions, const QString &caption)
             return action;
     }
     return nullptr;
-}
-
-// The captions of a menu, a submenu's entries in brackets after it.
-QStringList captions(const QMenu *menu)
-{
-    QStringList list;
-    for (const QAction *action : menu->actions()) {
-        QString text = action->text();
-        if (action->menu())
-            text += u" ["_s + captions(action->menu()).join(u", "_s) + u']';
-        list.append(text);
-    }
-    return list;
 }
 
 } // namespace
@@ -382,7 +370,8 @@ void tst_DevEnvBus::addInFillsTheMenuAndHearsItsClick()
     connectAddIns(sixteenBit);
     QCOMPARE(m_host->connectedAddIns(), QStringList{MenusAddIn});
     QCOMPARE(m_messages->asked.size(), 0);
-    QCOMPARE(captions(m_window->addInsMenu()), QStringList{u"&Test Add-In [&Insert Greeting]"_s});
+    QCOMPARE(menuCaptions(m_window->addInsMenu()),
+             QStringList{u"&Test Add-In [&Insert Greeting]"_s});
     // While it connected, the add-in read the project through the environment object.
     QCOMPARE(logLines(logPath()), QStringList{u"connected "_s + m_project->fileName()});
     // Its click reaches the add-in, which inserts into the selected component at the caret.
@@ -402,7 +391,7 @@ void tst_DevEnvBus::killedAddInLosesItsEntries()
 {
     writeVbIni("[Add-Ins32]\r\n" + MenusAddIn.toUtf8() + "=1\r\n");
     connectAddIns();
-    QCOMPARE(captions(m_window->addInsMenu()).size(), 1);
+    QCOMPARE(menuCaptions(m_window->addInsMenu()).size(), 1);
     const qint64 pid = addInPid(MenusAddIn);
     QVERIFY(pid > 0);
     ::kill(pid_t(pid), SIGKILL);
@@ -450,7 +439,7 @@ void tst_DevEnvBus::hungAddInLeavesTheEnvironmentWorking()
     writeVbIni("[Add-Ins32]\r\n" + addIn.toUtf8() + "=1\r\n" + MenusAddIn.toUtf8() + "=1\r\n");
     connectAddIns();
     QCOMPARE(m_host->connectedAddIns(), loaded);
-    QCOMPARE(captions(m_window->addInsMenu()), menu);
+    QCOMPARE(menuCaptions(m_window->addInsMenu()), menu);
     QCOMPARE(m_messages->asked.value(0).text.left(message.size()), message);
     if (addIn == HangClickAddIn) {
         // The first add-in's command: its handler never returns.

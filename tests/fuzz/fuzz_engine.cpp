@@ -5,14 +5,11 @@
 // answer script. A run must end without crash or hang, with ErrorOffset from 1 to the text
 // length + 3.
 
-#include "core/catalogdb.h"
-#include "core/catalogschema.h"
 #include "core/codeblock.h"
 #include "core/crlf.h"
 #include "engine/answerscript.h"
 #include "engine/wizardclass.h"
-
-#include <QTemporaryDir>
+#include "fuzzcatalog.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -20,24 +17,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QTemporaryDir *g_scratch = nullptr;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    g_scratch = new QTemporaryDir;
-    qputenv("XDG_CONFIG_HOME", g_scratch->filePath(u"config"_s).toLocal8Bit());
-    const QString catalog = g_scratch->filePath(u"fuzz.mdb"_s);
+    openScratchCatalog();
     QString error;
-    if (!catalogCreate(catalog, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::abort();
-    }
-    DBInit(error);
-    dbSetDatabaseName(catalog);
     codeBlockAdd({u"Block"_s, QString(), u"line one\r\nline two"_s, false}, error);
     codeBlockAdd({u"Ask"_s, u"Question?"_s, u"proposed"_s, true}, error);
     return 0;

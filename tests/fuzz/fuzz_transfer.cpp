@@ -3,15 +3,13 @@
 // wizards replaced and long texts skipped. An import must end without crash, and the text of
 // the input must read back to the same bytes.
 
-#include "core/catalogdb.h"
-#include "core/catalogschema.h"
 #include "core/messagebox.h"
 #include "core/treeclass.h"
+#include "fuzzcatalog.h"
 #include "library/transfer.h"
 #include "library/windows1252.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +18,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QTemporaryDir *g_scratch = nullptr;
 
 class YesToEverything : public MessagePresenter
 {
@@ -46,26 +42,14 @@ void emptyCatalog()
     statements.add(u"Delete from Wizard"_s);
     statements.add(u"Delete from Tree where tree_id <> -1"_s);
     QString error;
-    if (!DBExecute(statements, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::abort();
-    }
+    abortUnless(DBExecute(statements, error), error);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    g_scratch = new QTemporaryDir;
-    qputenv("XDG_CONFIG_HOME", g_scratch->filePath(u"config"_s).toLocal8Bit());
-    const QString catalog = g_scratch->filePath(u"fuzz.mdb"_s);
-    QString error;
-    if (!catalogCreate(catalog, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        std::abort();
-    }
-    DBInit(error);
-    dbSetDatabaseName(catalog);
+    openScratchCatalog();
     setMessagePresenter(&g_answers);
     return 0;
 }

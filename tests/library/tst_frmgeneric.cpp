@@ -18,6 +18,7 @@
 #include "library/ui/frmlibrary.h"
 #include "library/ui/librarycommands.h"
 #include "support/dialoganswers.h"
+#include "support/librarywindow.h"
 #include "support/testcatalog.h"
 
 #include <QApplication>
@@ -58,11 +59,7 @@ struct Catalog
         wizard.RightDelimiter = u"]]"_s;
         wizard.AddIn16 = 1;
         wizard.AddIn32 = 1;
-        bool cancelled = false;
-        QString error;
-        if (!WizardSave(wizard, 0, cancelled, error))
-            qWarning("%s", qPrintable(error));
-        return wizard.ID;
+        return storeWizardRecord(wizard);
     }
 };
 
@@ -167,6 +164,17 @@ private:
                     const std::function<void(QDialog &)> &answer);
     void selectFolder(const QString &name);
     QStringList shownMessages() const;
+    // How the name dialog of `command` was left after `typed` was entered into it.
+    struct Entered
+    {
+        bool stayedOpen = false;
+        QString textAfter;
+    };
+    Entered enterName(int command, const QString &wizard, const QString &typed);
+    // The dialog refused `typed` with `message`: it stayed open with the text as typed, and
+    // the catalog is as `before`.
+    void checkRefused(const Entered &entered, const QString &typed, const QString &message,
+                      const QStringList &before);
 
     std::unique_ptr<Catalog> m_catalog;
     std::unique_ptr<ScriptedMessages> m_messages;
@@ -192,9 +200,7 @@ void tst_FrmGeneric::init()
 
 void tst_FrmGeneric::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    delete m_window.data();
+    closeLibraryWindows(m_window);
     m_messages.reset();
     m_catalog.reset();
 }
@@ -202,26 +208,16 @@ void tst_FrmGeneric::cleanup()
 frmLibrary *tst_FrmGeneric::openWindow(qint32 folder)
 {
     saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(folder));
-    m_window = new frmLibrary;
-    if (!m_window->load())
-        return nullptr;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qWarning("the window was not shown");
-    return m_window;
+    return openLibraryWindow(m_window);
 }
 
 void tst_FrmGeneric::selectFolder(const QString &name)
 {
-    MyOutline &outline = m_window->outlineModel();
-    for (int row = 0; row < outline.outlineRowCount(); ++row) {
-        if (outline.rowText(row) == name) {
-            m_window->selectOutlineRow(row);
-            m_window->OutLineHasFocus();
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no folder "_s + name));
+    const int row = outlineRowNamed(*m_window, name);
+    if (row < 0)
+        QFAIL(qPrintable(u"no folder "_s + name));
+    m_window->selectOutlineRow(row);
+    m_window->OutLineHasFocus();
 }
 
 void tst_FrmGeneric::runCommand(int command, const QString &wizard,
@@ -241,12 +237,30 @@ void tst_FrmGeneric::runCommand(int command, const QString &wizard,
     QVERIFY(!libraryProcess().CommandRunning);
 }
 
+tst_FrmGeneric::Entered tst_FrmGeneric::enterName(int command, const QString &wizard,
+                                                  const QString &typed)
+{
+    Entered entered;
+    runCommand(command, wizard, [&](QDialog &dialog) {
+        typeAndEnter(dialog, typed);
+        entered.stayedOpen = dialog.isVisible();
+        entered.textAfter = nameBox(dialog)->text();
+    });
+    return entered;
+}
+
+void tst_FrmGeneric::checkRefused(const Entered &entered, const QString &typed,
+                                  const QString &message, const QStringList &before)
+{
+    QCOMPARE(shownMessages(), QStringList{message});
+    QVERIFY(entered.stayedOpen);
+    QCOMPARE(entered.textAfter, typed);
+    QCOMPARE(m_catalog->catalog.dump(), before);
+}
+
 QStringList tst_FrmGeneric::shownMessages() const
 {
-    QStringList texts;
-    for (const ScriptedMessages::Asked &asked : m_messages->asked)
-        texts.append(asked.text);
-    return texts;
+    return m_messages->texts();
 }
 
 // ---- The pages -------------------------------------------------------------------------------
@@ -395,18 +409,12 @@ void tst_FrmGeneric::createFolder()
     QFETCH(QString, expected);
     QVERIFY(openWindow(m_catalog->tools));
     const QStringList before = m_catalog->catalog.dump();
-    bool stayedOpen = false;
-    QString textAfter;
-    runCommand(NewFolder, QString(), [&](QDialog &dialog) {
-        typeAndEnter(dialog, typed);
-        stayedOpen = dialog.isVisible();
-        textAfter = nameBox(dialog)->text();
-    });
+    const Entered entered = enterName(NewFolder, QString(), typed);
     const QString folders = u"Select tree_name from Tree where tree_parent_id = %1 order by "
                             "tree_name"_s.arg(m_catalog->tools);
     if (message.isEmpty()) {
         QVERIFY(m_messages->asked.isEmpty());
-        QVERIFY(!stayedOpen);
+        QVERIFY(!entered.stayedOpen);
         QStringList names = {u"Deep"_s, expected};
         std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -416,10 +424,7 @@ void tst_FrmGeneric::createFolder()
         const int row = m_window->selectedOutlineRow();
         QCOMPARE(m_window->outlineModel().rowText(row), expected);
     } else {
-        QCOMPARE(shownMessages(), QStringList{message});
-        QVERIFY(stayedOpen);
-        QCOMPARE(textAfter, typed);
-        QCOMPARE(m_catalog->catalog.dump(), before);
+        checkRefused(entered, typed, message, before);
     }
 }
 
@@ -502,19 +507,13 @@ void tst_FrmGeneric::renameFolder()
     // A stale list of favourites, which a rename publishes again.
     saveSetting(appKey(), u"AddIn32"_s, u"Count"_s, 5);
     const QStringList before = m_catalog->catalog.dump();
-    bool stayedOpen = false;
-    QString textAfter;
-    runCommand(Rename, QString(), [&](QDialog &dialog) {
-        typeAndEnter(dialog, typed);
-        stayedOpen = dialog.isVisible();
-        textAfter = nameBox(dialog)->text();
-    });
+    const Entered entered = enterName(Rename, QString(), typed);
     QCOMPARE(m_catalog->catalog.value(
                  u"Select tree_name from Tree where tree_id = %1"_s.arg(m_catalog->tools)),
              expected);
     if (message.isEmpty()) {
         QVERIFY(m_messages->asked.isEmpty());
-        QVERIFY(!stayedOpen);
+        QVERIFY(!entered.stayedOpen);
         const int row = m_window->outlineModel().findFolderRow(m_catalog->tools);
         QCOMPARE(m_window->outlineModel().rowText(row), expected);
         // The favourite in the folder is listed with the folder's new path; the same name
@@ -528,10 +527,7 @@ void tst_FrmGeneric::renameFolder()
         if (expected == u"Tools"_s)
             QCOMPARE(m_catalog->catalog.dump(), before);
     } else {
-        QCOMPARE(shownMessages(), QStringList{message});
-        QVERIFY(stayedOpen);
-        QCOMPARE(textAfter, typed);
-        QCOMPARE(m_catalog->catalog.dump(), before);
+        checkRefused(entered, typed, message, before);
     }
 }
 
@@ -573,13 +569,7 @@ void tst_FrmGeneric::renameWizard()
     // A stale list of favourites, which a rename publishes again.
     saveSetting(appKey(), u"AddIn32"_s, u"Count"_s, 5);
     const QStringList before = m_catalog->catalog.dump();
-    bool stayedOpen = false;
-    QString textAfter;
-    runCommand(Rename, u"Alpha"_s, [&](QDialog &dialog) {
-        typeAndEnter(dialog, typed);
-        stayedOpen = dialog.isVisible();
-        textAfter = nameBox(dialog)->text();
-    });
+    const Entered entered = enterName(Rename, u"Alpha"_s, typed);
     WizardRecord stored;
     stored.ID = m_catalog->alpha;
     QString error;
@@ -596,7 +586,7 @@ void tst_FrmGeneric::renameWizard()
     QCOMPARE(stored.AddIn32, qint16(1));
     if (message.isEmpty()) {
         QVERIFY(m_messages->asked.isEmpty());
-        QVERIFY(!stayedOpen);
+        QVERIFY(!entered.stayedOpen);
         // The list and the favourites show the new name, the list with the wizard current.
         QVERIFY(m_window->listModel().names().contains(expected));
         QCOMPARE(m_window->listModel().wizardId(m_window->listCurrentRow()), m_catalog->alpha);
@@ -604,10 +594,7 @@ void tst_FrmGeneric::renameWizard()
             sectionLines(settingsFile(appKey()), u"AddIn32"_s),
             (QStringList{u"Wizard1="_s + expected, u"Folder1= Catalog\\Tools"_s, u"Count=1"_s}));
     } else {
-        QCOMPARE(shownMessages(), QStringList{message});
-        QVERIFY(stayedOpen);
-        QCOMPARE(textAfter, typed);
-        QCOMPARE(m_catalog->catalog.dump(), before);
+        checkRefused(entered, typed, message, before);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "library/ui/librarymenus.h"
 #include "library/ui/partitionbar.h"
 #include "support/dialoganswers.h"
+#include "support/librarywindow.h"
 #include "support/testcatalog.h"
 #include "support/unwritablesettings.h"
 
@@ -252,32 +253,20 @@ void tst_FrmLibrary::init()
 
 void tst_FrmLibrary::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    delete m_window.data();
+    closeLibraryWindows(m_window);
     m_messages.reset();
     m_catalog.reset();
 }
 
 frmLibrary *tst_FrmLibrary::openWindow()
 {
-    m_window = new frmLibrary;
-    if (!m_window->load())
-        return nullptr;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qWarning("the window was not shown");
-    return m_window;
+    return openLibraryWindow(m_window);
 }
 
 QModelIndex tst_FrmLibrary::outlineIndex(const QString &name) const
 {
-    MyOutline &outline = m_window->outlineModel();
-    for (int row = 0; row < outline.outlineRowCount(); ++row) {
-        if (outline.rowText(row) == name)
-            return outline.indexOfRow(row);
-    }
-    return {};
+    const int row = outlineRowNamed(*m_window, name);
+    return row < 0 ? QModelIndex() : m_window->outlineModel().indexOfRow(row);
 }
 
 void tst_FrmLibrary::clickOutline(const QString &name, Qt::MouseButton button)
@@ -290,10 +279,7 @@ void tst_FrmLibrary::clickOutline(const QString &name, Qt::MouseButton button)
 
 void tst_FrmLibrary::clickList(int row, Qt::KeyboardModifiers modifiers, Qt::MouseButton button)
 {
-    QTreeView *view = m_window->list();
-    const QRect r = view->visualRect(m_window->listModel().index(row, 0));
-    QVERIFY(r.isValid());
-    QTest::mouseClick(view->viewport(), button, modifiers, r.center());
+    clickListRow(*m_window, row, modifiers, button);
 }
 
 QStringList tst_FrmLibrary::listNames() const
@@ -314,10 +300,7 @@ QString tst_FrmLibrary::selectedOutlineText() const
 
 QStringList tst_FrmLibrary::shownMessages() const
 {
-    QStringList texts;
-    for (const ScriptedMessages::Asked &asked : m_messages->asked)
-        texts.append(asked.text);
-    return texts;
+    return m_messages->texts();
 }
 
 void tst_FrmLibrary::openAndCloseMenu(LibraryMenus::Menu which)

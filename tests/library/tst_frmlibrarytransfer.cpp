@@ -14,6 +14,7 @@
 #include "library/ui/librarycommands.h"
 #include "library/ui/librarymenus.h"
 #include "support/dialoganswers.h"
+#include "support/librarywindow.h"
 #include "support/testcatalog.h"
 #include "support/transferbytes.h"
 
@@ -120,43 +121,28 @@ void tst_FrmLibraryTransfer::init()
 
 void tst_FrmLibraryTransfer::cleanup()
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    delete m_window.data();
+    closeLibraryWindows(m_window);
     m_messages.reset();
     m_catalog.reset();
 }
 
 frmLibrary *tst_FrmLibraryTransfer::openWindow()
 {
-    m_window = new frmLibrary;
-    if (!m_window->load())
-        return nullptr;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qWarning("the window was not shown");
-    return m_window;
+    return openLibraryWindow(m_window);
 }
 
 void tst_FrmLibraryTransfer::clickOutline(const QString &name)
 {
-    MyOutline &outline = m_window->outlineModel();
-    QModelIndex index;
-    for (int row = 0; row < outline.outlineRowCount(); ++row) {
-        if (outline.rowText(row) == name)
-            index = outline.indexOfRow(row);
-    }
-    QVERIFY2(index.isValid(), qPrintable(name));
+    const int row = outlineRowNamed(*m_window, name);
+    QVERIFY2(row >= 0, qPrintable(name));
+    const QModelIndex index = m_window->outlineModel().indexOfRow(row);
     QTreeView *view = m_window->outline();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
 }
 
 void tst_FrmLibraryTransfer::clickList(int row, Qt::KeyboardModifiers modifiers)
 {
-    QTreeView *view = m_window->list();
-    const QRect r = view->visualRect(m_window->listModel().index(row, 0));
-    QVERIFY(r.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, r.center());
+    clickListRow(*m_window, row, modifiers);
 }
 
 void tst_FrmLibraryTransfer::chooseFromFileMenu(int command)

@@ -39,25 +39,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint32 storeNotedWizard(qint32 folder, const QString &name, const QString &text,
-                        const QString &notes)
-{
-    WizardRecord wizard;
-    wizard.TreeID = folder;
-    wizard.Name = name;
-    wizard.Text = text;
-    wizard.Help = notes;
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(wizard, 0, cancelled, error)) {
-        qWarning("WizardSave: %s", qPrintable(error));
-        return 0;
-    }
-    return wizard.ID;
-}
-
 // Root: Readme; Tools: Alpha, Beta; Tools\Deep: Gamma.
 struct Catalog
 {
@@ -180,10 +161,7 @@ void tst_FrmSearch::searchFor(const QString &text, const QString &scope, const Q
 
 QStringList tst_FrmSearch::shownMessages() const
 {
-    QStringList texts;
-    for (const ScriptedMessages::Asked &asked : m_messages->asked)
-        texts.append(asked.text);
-    return texts;
+    return m_messages->texts();
 }
 
 void tst_FrmSearch::controlsAndCaptions_data()

@@ -11,6 +11,7 @@
 #include "library/myoutline.h"
 #include "library/ui/frmlibrary.h"
 #include "library/ui/librarycommands.h"
+#include "support/librarywindow.h"
 #include "support/testcatalog.h"
 
 #include <QApplication>
@@ -106,39 +107,22 @@ void tst_LibraryMoves::cleanup()
 frmLibrary *tst_LibraryMoves::openWindow(qint32 folder)
 {
     saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, int(folder));
-    m_window = new frmLibrary;
-    if (!m_window->load())
-        return nullptr;
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window))
-        qWarning("the window was not shown");
-    return m_window;
+    return openLibraryWindow(m_window);
 }
 
 int tst_LibraryMoves::outlineRow(const QString &name) const
 {
-    MyOutline &outline = m_window->outlineModel();
-    for (int row = 0; row < outline.outlineRowCount(); ++row) {
-        if (outline.rowText(row) == name)
-            return row;
-    }
-    return -1;
+    return outlineRowNamed(*m_window, name);
 }
 
 void tst_LibraryMoves::clickList(int row, Qt::KeyboardModifiers modifiers)
 {
-    QTreeView *view = m_window->list();
-    const QRect r = view->visualRect(m_window->listModel().index(row, 0));
-    QVERIFY(r.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, r.center());
+    clickListRow(*m_window, row, modifiers);
 }
 
 QStringList tst_LibraryMoves::asked() const
 {
-    QStringList texts;
-    for (const ScriptedMessages::Asked &message : m_messages->asked)
-        texts.append(message.text);
-    return texts;
+    return m_messages->texts();
 }
 
 void tst_LibraryMoves::deleteWizards_data()

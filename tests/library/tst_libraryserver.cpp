@@ -6,6 +6,7 @@
 #include "support/busclients.h"
 #include "support/busengine.h"
 #include "support/dialoganswers.h"
+#include "support/librarywindow.h"
 #include "support/privatebus.h"
 #include "support/standineditor.h"
 #include "support/testcatalog.h"
@@ -96,19 +97,8 @@ int runClient(const QJsonObject &job)
 // A wizard with one question, stored in the catalog the layer works on; its key.
 qint32 storeAskingWizard(const QString &name)
 {
-    WizardRecord wizard;
-    wizard.TreeID = -1;
-    wizard.Name = name;
-    wizard.Text = u"<PROMPT> FB,Caption,\"Caption?\",\"Hello\"\r\n<Caption>\r\n"_s;
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(wizard, 0, cancelled, error)) {
-        qWarning("WizardSave: %s", qPrintable(error));
-        return 0;
-    }
-    return wizard.ID;
+    return storeWizard(RootFolderID, name,
+                       u"<PROMPT> FB,Caption,\"Caption?\",\"Hello\"\r\n<Caption>\r\n"_s);
 }
 
 QStringList outlineRows(frmLibrary *window)
@@ -465,8 +455,7 @@ void tst_LibraryServer::wizardRunsInTheEngine()
     window->ListBoxHasFocus();
     const int row = window->listModel().rowOfWizard(id);
     QVERIFY(row >= 0);
-    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
-                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    clickListRow(*window, row);
     QCOMPARE(window->settings().WizardID, id);
     window->MenuClick(LibraryCommand::ExecuteWizard);
     QVERIFY2(m_messages->asked.isEmpty(), qPrintable(m_messages->asked.value(0).text));
@@ -586,8 +575,7 @@ void tst_LibraryServer::openReachesTheEditor()
     window->ListBoxHasFocus();
     const int row = window->listModel().rowOfWizard(id);
     QVERIFY(row >= 0);
-    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
-                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    clickListRow(*window, row);
     saveSetting(appKey(), u"Directory"_s, u"TreeID"_s, 0);
     {
         UnwritableSettings unwritable;
@@ -597,10 +585,7 @@ void tst_LibraryServer::openReachesTheEditor()
             QVERIFY(unwritable.isValid());
         window->MenuClick(command);
     }
-    QStringList told;
-    for (const ScriptedMessages::Asked &asked : std::as_const(m_messages->asked))
-        told.append(asked.text);
-    QCOMPARE(told, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(m_messages->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     // A new wizard goes into the folder the list shows, when that could be recorded.
     if (command == LibraryCommand::NewWizard)
         QCOMPARE(getSetting(appKey(), u"Directory"_s, u"TreeID"_s, QString()).toInt(),
@@ -671,8 +656,7 @@ void tst_LibraryServer::editorRefusingTheEnvironment()
     window->ListBoxHasFocus();
     const int row = window->listModel().rowOfWizard(id);
     QVERIFY(row >= 0);
-    QTest::mouseClick(window->list()->viewport(), Qt::LeftButton, {},
-                      window->list()->visualRect(window->listModel().index(row, 0)).center());
+    clickListRow(*window, row);
     libraryProcess().VBInstance = DevEnvironmentProxy::fromRef(
         ObjectRef{QDBusConnection::sessionBus().baseService(), QDBusObjectPath(u"/Nowhere"_s)});
     libraryProcess().VBVersion = 32;

@@ -50,13 +50,7 @@ qint32 saveWizard(qint32 folder, const Wizard &w)
     wizard.RightDelimiter = w.right;
     wizard.AddIn16 = w.addIn16;
     wizard.AddIn32 = w.addIn32;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(wizard, 0, cancelled, error)) {
-        qWarning("WizardSave: %s", qPrintable(error));
-        return 0;
-    }
-    return wizard.ID;
+    return storeWizardRecord(wizard);
 }
 
 // Every wizard below `folder` as one line: its folder path below `folder` (each name followed

@@ -19,26 +19,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Saves a wizard with its text and usage notes; its key.
-qint32 storeNotedWizard(qint32 folder, const QString &name, const QString &text,
-                        const QString &notes)
-{
-    WizardRecord wizard;
-    wizard.TreeID = folder;
-    wizard.Name = name;
-    wizard.Text = text;
-    wizard.Help = notes;
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    bool cancelled = false;
-    QString error;
-    if (!WizardSave(wizard, 0, cancelled, error)) {
-        qWarning("WizardSave: %s", qPrintable(error));
-        return 0;
-    }
-    return wizard.ID;
-}
-
 // Root: Readme; Forms: About box; Tools: Alpha, Beta; Tools\Deep: Form Maker, Gamma.
 struct Catalog
 {

@@ -142,15 +142,8 @@ bool storeWizardRows(const QList<WizardRow> &wizards)
     return executeAll(statements, "storeWizardRows");
 }
 
-qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint16 addIn32)
+qint32 storeWizardRecord(WizardRecord wizard)
 {
-    WizardRecord wizard;
-    wizard.TreeID = folder;
-    wizard.Name = name;
-    wizard.Text = text;
-    wizard.LeftDelimiter = u"<"_s;
-    wizard.RightDelimiter = u">"_s;
-    wizard.AddIn32 = addIn32;
     bool cancelled = false;
     QString error;
     if (!WizardSave(wizard, 0, cancelled, error)) {
@@ -158,6 +151,36 @@ qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint
         return 0;
     }
     return wizard.ID;
+}
+
+namespace {
+
+WizardRecord plainWizard(qint32 folder, const QString &name, const QString &text)
+{
+    WizardRecord wizard;
+    wizard.TreeID = folder;
+    wizard.Name = name;
+    wizard.Text = text;
+    wizard.LeftDelimiter = u"<"_s;
+    wizard.RightDelimiter = u">"_s;
+    return wizard;
+}
+
+} // namespace
+
+qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint16 addIn32)
+{
+    WizardRecord wizard = plainWizard(folder, name, text);
+    wizard.AddIn32 = addIn32;
+    return storeWizardRecord(wizard);
+}
+
+qint32 storeNotedWizard(qint32 folder, const QString &name, const QString &text,
+                        const QString &notes)
+{
+    WizardRecord wizard = plainWizard(folder, name, text);
+    wizard.Help = notes;
+    return storeWizardRecord(wizard);
 }
 
 ScriptedMessages::ScriptedMessages()
@@ -168,6 +191,14 @@ ScriptedMessages::ScriptedMessages()
 ScriptedMessages::~ScriptedMessages()
 {
     setMessagePresenter(nullptr);
+}
+
+QStringList ScriptedMessages::texts() const
+{
+    QStringList texts;
+    for (const Asked &message : asked)
+        texts.append(message.text);
+    return texts;
 }
 
 int ScriptedMessages::present(const QString &text, int buttons, const QString &title)

@@ -2,6 +2,7 @@
 
 #include "core/messagebox.h"
 #include "core/treeclass.h"
+#include "core/wizardrecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -78,9 +79,17 @@ struct WizardRow
 // Adds bare wizard rows in one transaction; false, with a warning, when they cannot be added.
 bool storeWizardRows(const QList<WizardRow> &wizards);
 
+// Saves `wizard` as a new wizard of its TreeID; returns its key, or 0 with a warning when it
+// cannot be saved.
+qint32 storeWizardRecord(WizardRecord wizard);
+
 // Saves a wizard with its text (CR LF line breaks) and the delimiters < and > into `folder`;
 // returns its key, or 0 with a warning when it cannot be saved.
 qint32 storeWizard(qint32 folder, const QString &name, const QString &text, qint16 addIn32 = 0);
+
+// The same with usage notes.
+qint32 storeNotedWizard(qint32 folder, const QString &name, const QString &text,
+                        const QString &notes);
 
 // Answers ShowMessage from a list of responses and records what was asked.
 class ScriptedMessages : public MessagePresenter
@@ -101,6 +110,9 @@ public:
     std::function<void(const Asked &)> whileShown;
 
     int present(const QString &text, int buttons, const QString &title) override;
+
+    // The text of every message asked, in order.
+    QStringList texts() const;
 };
 
 // main() of a test that is also its own child process: started with `childFlag` first, it
