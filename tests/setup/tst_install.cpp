@@ -441,7 +441,10 @@ void tst_Install::developmentEnvironmentServesTheSampleProject()
     QVERIFY(devenv.waitForFinished(30000));
     QCOMPARE(devenv.exitStatus(), QProcess::NormalExit);
     QCOMPARE(devenv.exitCode(), 0);
-    QCOMPARE(logLines(log), (QStringList{u"connected "_s + project, u"disconnected"_s}));
+    // The add-in writes its line as it handles the call; its file may be written a moment after
+    // devenv has had the answer.
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(log),
+                              (QStringList{u"connected "_s + project, u"disconnected"_s}), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!client.interface()->isServiceRegistered(addIn).value(), 20000);
     QDBusConnection::disconnectFromBus(u"installed-devenv"_s);
 }
