@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 
 #include <unistd.h>
@@ -111,6 +112,7 @@ void tst_Registration::startsAndStops_data()
     const StubProgramFolder::Stub failsRegistration{1, 0, true};
     const StubProgramFolder::Stub notExecutable{0, 0, false};
     const StubProgramFolder::Stub failsPlainStart{0, 1, true};
+    const StubProgramFolder::Stub hangsInPlainStart{0, 0, true, true};
 
     QTest::newRow("all boxes cleared: only the completion message")
         << RegistrationChoices{false, false, false} << allPresent() << false << QStringList()
@@ -152,6 +154,10 @@ void tst_Registration::startsAndStops_data()
         << RegistrationChoices{false, true, true}
         << with(allPresent(), u"kvrnadd"_s, failsPlainStart) << false << add32
         << QStringList{failed} << false;
+    QTest::newRow("an add-in's plain start that runs past its limit is ended and fails")
+        << RegistrationChoices{false, true, true}
+        << with(allPresent(), u"kvrnadd"_s, hangsInPlainStart) << false << add32
+        << QStringList{failed} << false;
     QTest::newRow("missing 16-bit add-in stops after the 32-bit one")
         << RegistrationChoices{true, true, true} << without(allPresent(), u"kvrnad16"_s) << false
         << suiteStarts + add32 << QStringList{missing(u"kvrnad16"_s)} << false;
@@ -191,6 +197,9 @@ void tst_Registration::startsAndStops()
     QCOMPARE(result.completed, completed);
     // A pause after every start that happened.
     QCOMPARE(pauses, starts.size());
+    // No start is left running.
+    for (const qint64 pid : folder.hangingPids())
+        QVERIFY2(::kill(pid_t(pid), 0) != 0, qPrintable(QString::number(pid)));
 }
 
 void tst_Registration::resetsTheSettings_data()
