@@ -7,6 +7,10 @@
 
 #include "automation/automationserver.h"
 
+#include <QPointer>
+
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -66,10 +70,8 @@ bool Application::ConnectAddIn(const ObjectRef &VBDriverInstance, QString &error
                                                   {editor, MenuEvent::OpenEditor},
                                                   {refresh, MenuEvent::RefreshFavorites}};
     for (const auto &[line, type] : fixed) {
-        auto *handler = new MenuEvent(m_server.connection(), m_edition.vbVersion);
-        m_fixed.push_back({line, handler, 0});
-        if (!menu.connectEvents(line, m_server.exportObject(handler, m_handlerClass),
-                                m_fixed.back().connection, errorText))
+        MenuEvent *handler = connectedHandler(menu, line, m_fixed, errorText);
+        if (!handler)
             return false;
         handler->VbInstance = m_environment;
         handler->ClassType = type;
@@ -89,16 +91,39 @@ bool Application::ConnectQuickPicks(QString &errorText)
         ObjectRef line;
         if (!menu.add(m_favoriteItems, pick.caption, line, errorText))
             return false;
-        auto *handler = new MenuEvent(m_server.connection(), m_edition.vbVersion);
-        m_quickPicks.push_back({line, handler, 0});
-        if (!menu.connectEvents(line, m_server.exportObject(handler, m_handlerClass),
-                                m_quickPicks.back().connection, errorText))
+        MenuEvent *handler = connectedHandler(menu, line, m_quickPicks, errorText);
+        if (!handler)
             return false;
         handler->VbInstance = m_environment;
         handler->ClassType = MenuEvent::RunWizard;
         handler->FileName = pick.fileName;
     }
     return true;
+}
+
+MenuEvent *Application::connectedHandler(const EnvironmentMenu &menu, const ObjectRef &line,
+                                         std::vector<Entry> &entries, QString &errorText)
+{
+    const QPointer<MenuEvent> handler = new MenuEvent(m_server.connection(), m_edition.vbVersion);
+    entries.push_back({line, handler, 0});
+    qint32 connection = 0;
+    const bool connected = menu.connectEvents(line, m_server.exportObject(handler, m_handlerClass),
+                                              connection, errorText);
+    // The call waits for its reply, and a call let in meanwhile (a refresh, a disconnect) may
+    // have taken the entries away and deleted the handler: look it up again.
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) {
+        return handler && e.handler == handler;
+    });
+    if (entry == entries.end()) {
+        if (connected) {
+            QString ignored;
+            menu.disconnectEvents(line, connection, ignored);
+            errorText = u"The menus were taken away while they were being made."_s;
+        }
+        return nullptr;
+    }
+    entry->connection = connection;
+    return connected ? handler.data() : nullptr;
 }
 
 bool Application::ConnectQuickPicks()

@@ -10,6 +10,7 @@
 
 class AutomationClass;
 class AutomationServer;
+class EnvironmentMenu;
 class MenuEvent;
 struct AddInEdition;
 
@@ -58,6 +59,11 @@ private:
     // even when connecting its handler failed, so that it is taken away later.
     bool addCommand(const ObjectRef &items, const QString &caption, qint16 type,
                     const QString &fileName, std::vector<Entry> &entries, QString &errorText);
+    // Adds an entry for `line` to `entries` with a new handler and connects the handler to the
+    // line; the handler, or null when connecting failed or the entry was taken away meanwhile
+    // (the entry is kept after a failure, so that it is taken away later).
+    MenuEvent *connectedHandler(const EnvironmentMenu &menu, const ObjectRef &line,
+                                std::vector<Entry> &entries, QString &errorText);
     void dropEntries(const ObjectRef &items, std::vector<Entry> &entries);
 
     AutomationServer &m_server;

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 int quickPickCount(const QString &countText)
 {
     const double value = roundHalfEven(numericValue(countText));
-    if (!std::isfinite(value) || value <= 0)
+    // A number too large for a double reads as infinity: the cap, like any other large one.
+    if (std::isnan(value) || value <= 0)
         return 0;
     return int(std::min<double>(value, QuickPicks::MaxCount));
 }

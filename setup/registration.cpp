@@ -17,26 +17,15 @@ namespace {
 
 const QString RegisterArgument = u"/REGSERVER"_s;
 
-// How long a registration start may take, and how long a plain start is waited for.
+// How long a registration start and a plain start may take.
 constexpr int RegistrationLimitMs = 30000;
-constexpr int PlainStartWaitMs = 10000;
+constexpr int PlainStartLimitMs = 10000;
 constexpr int PollMs = 20;
 
 void pendingEvents100Times()
 {
     for (int i = 0; i < 100; ++i)
         QCoreApplication::processEvents();
-}
-
-// Whether the process `pid` still runs (gone or a zombie: no).
-bool running(qint64 pid)
-{
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.mid(close + 2, 1) != "Z";
 }
 
 StartOutcome raised(const QString &description)
@@ -54,23 +43,17 @@ StartOutcome startSuiteProgram(const QString &path, StartKind kind)
     if (!file.isFile() || !file.isExecutable())
         return raised(u"Permission denied: "_s + path);
 
-    if (kind == StartKind::Plain) {
-        qint64 pid = 0;
-        if (!QProcess::startDetached(path, {}, file.absolutePath(), &pid))
-            return {StartOutcome::Failed, {}};
-        const QDeadlineTimer deadline(PlainStartWaitMs);
-        while (running(pid) && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, PollMs);
-        return {};
-    }
-
+    // A plain start of an add-in only writes its line and ends; one that outlives its limit is
+    // ended rather than left running.
+    const bool plain = kind == StartKind::Plain;
     QProcess process;
     process.setWorkingDirectory(file.absolutePath());
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(path, {RegisterArgument});
+    process.start(path, plain ? QStringList() : QStringList{RegisterArgument});
     if (!process.waitForStarted())
-        return raised(process.errorString() + u": "_s + path);
-    const QDeadlineTimer deadline(RegistrationLimitMs);
+        return plain ? StartOutcome{StartOutcome::Failed, {}}
+                     : raised(process.errorString() + u": "_s + path);
+    const QDeadlineTimer deadline(plain ? PlainStartLimitMs : RegistrationLimitMs);
     while (!process.waitForFinished(PollMs)) {
         if (deadline.hasExpired()) {
             process.kill();

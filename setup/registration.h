@@ -18,16 +18,16 @@ struct RegistrationChoices
 struct StartOutcome
 {
     enum Kind {
-        Started, // it ran (a registration start: it ended with status 0)
-        Failed,  // it did not start, or its registration ended with an error
+        Started, // it ran to its end with status 0
+        Failed,  // it did not start, ended with an error or ran past its time limit
         Raised,  // it could not be started at all: `description` says why
     };
     Kind kind = Started;
     QString description;
 };
 
-// How a program is started: a registration start ("/REGSERVER") runs to its end; a plain start
-// leaves the program running once it has started.
+// How a program is started: with "/REGSERVER", or plainly (an add-in's plain start lists it in
+// VB.INI and ends); either runs to its end.
 enum class StartKind { Registration, Plain };
 using ProgramStarter = std::function<StartOutcome(const QString &path, StartKind kind)>;
 
@@ -73,9 +73,9 @@ private:
     QString m_folder;
 };
 
-// Starts a program without a shell. A registration start runs until the program ends (at most
-// half a minute) while pending events run; a plain start waits a few seconds for the program
-// to end (an add-in's plain start writes its line and ends) and leaves it running after that.
+// Starts a program without a shell and runs it to its end while pending events run: at most
+// half a minute for a registration start, ten seconds for a plain start; a program that runs
+// longer is ended, and counts as failed.
 StartOutcome startSuiteProgram(const QString &path, StartKind kind);
 
 // Deletes the settings sections that registering resets and points General/DatabaseName at

@@ -35,7 +35,5 @@ ServerProgram addInProgram(const AddInEdition &edition)
                 }
                 return new Application(server, edition, menuEventAutomation(edition));
             },
-            [&edition](const QStringList &) {
-                return listed(edition) ? 0 : 1;
-            }};
+            [&edition](const QStringList &) { return listed(edition) ? 0 : 1; }, false};
 }

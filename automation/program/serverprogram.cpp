@@ -105,6 +105,12 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
         }
         return 0;
     }
+    if (start == ServerStart::StandAlone && !program.standAloneShowsWindows) {
+        // Nothing to show, so nothing that needs a display.
+        QCoreApplication app(argc, argv);
+        AppInit();
+        return program.standAlone(QCoreApplication::arguments().mid(1));
+    }
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     setSuiteWindowIcon();

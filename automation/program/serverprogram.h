@@ -17,6 +17,8 @@ struct ServerProgram
     // The start by a user, given the arguments after the program's name; gives the exit
     // status.
     std::function<int(const QStringList &arguments)> standAlone;
+    // Whether the stand-alone start shows windows; one that shows none runs without a display.
+    bool standAloneShowsWindows = true;
 };
 
 // Runs a server program, with the suite's message box and mouse pointer in place:
@@ -24,7 +26,7 @@ struct ServerProgram
 //   -Embedding   serves the class on the session bus until the program holds no object and
 //                shows no window, or its bus goes away;
 //   otherwise    the stand-alone start, which ends, too, when the bus it reached (programBus)
-//                goes away.
+//                goes away; one that shows no window runs at once without a display.
 // Letter case of the start argument is ignored; it may stand anywhere on the command line.
 int runServerProgram(int argc, char **argv, const ServerProgram &program);
 

@@ -148,7 +148,13 @@ const AutomationClass &menuItemsClass()
                     })
                 .method<void, ObjectRef>(u"Remove"_s, u"Takes an entry away."_s, {u"Entry"_s},
                                          [](Part &p, Call &call, ObjectRef entry) {
-                                             if (!p.item->remove(entryOf(call, entry)))
+                                             AddInMenuItem *item = entryOf(call, entry);
+                                             // An add-in takes away only what it made.
+                                             if (item && p.item->entries().contains(item)
+                                                 && item->owner() != call.sender)
+                                                 return call.fail(
+                                                     u"The entry was made by another program."_s);
+                                             if (!p.item->remove(item))
                                                  call.fail(u"The entry is not in this menu."_s);
                                          });
         });

@@ -93,6 +93,8 @@ void tst_QuickPicks::countIsTheLeadingNumberCapped_data()
     QTest::newRow("the most shown") << u"64"_s << 64;
     QTest::newRow("70 shows 64") << u"70"_s << 64;
     QTest::newRow("a huge number shows 64") << u"99999999999999999999"_s << 64;
+    QTest::newRow("a number past what a double holds shows 64") << u"1e400"_s << 64;
+    QTest::newRow("a negative number past what a double holds") << u"-1e400"_s << 0;
     QTest::newRow("empty text") << QString() << 0;
     QTest::newRow("no number") << u"many"_s << 0;
     QTest::newRow("text after the number") << u"12 favourites"_s << 12;

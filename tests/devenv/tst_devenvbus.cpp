@@ -76,6 +76,8 @@ private Q_SLOTS:
     void addInFillsTheMenuAndHearsItsClick_data();
     void addInFillsTheMenuAndHearsItsClick();
     void killedAddInLosesItsEntries();
+    void entryIsRemovedOnlyByItsMaker_data();
+    void entryIsRemovedOnlyByItsMaker();
     void hungAddInLeavesTheEnvironmentWorking_data();
     void hungAddInLeavesTheEnvironmentWorking();
 
@@ -411,6 +413,97 @@ void tst_DevEnvBus::killedAddInLosesItsEntries()
     // Its unload later asks nothing of the add-in that is gone.
     m_host->disconnectAll();
     QCOMPARE(logLines(logPath()), QStringList{u"connected "_s + m_project->fileName()});
+}
+
+namespace {
+
+// A program of its own on the bus, reaching the environment's Add-Ins menu.
+struct MenuClient
+{
+    explicit MenuClient(const QString &name)
+        : bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+    {}
+    ~MenuClient() { QDBusConnection::disconnectFromBus(bus.name()); }
+
+    // The entries of the Add-Ins menu, reached through the environment object.
+    bool menuItems(const ObjectRef &application, ObjectRef &items, QString &error) const
+    {
+        ObjectRef menu;
+        return AutomationObject::attach(application, DevEnv::Application, bus)
+                   .get(u"AddInMenu"_s, menu, error)
+               && AutomationObject::attach(menu, DevEnv::SubMenu, bus)
+                      .get(u"MenuItems"_s, items, error);
+    }
+    // Adds a command ("Add") or a submenu ("AddMenu") to `items`.
+    bool add(const ObjectRef &items, const QString &method, const QString &caption,
+             ObjectRef &entry, QString &error) const
+    {
+        QVariant result;
+        if (!AutomationObject::attach(items, DevEnv::MenuItems, bus)
+                 .call(method, {caption}, &result, error))
+            return false;
+        entry = fromAutomationValue<ObjectRef>(result);
+        return true;
+    }
+    bool remove(const ObjectRef &items, const ObjectRef &entry, QString &error) const
+    {
+        return AutomationObject::attach(items, DevEnv::MenuItems, bus)
+            .call(u"Remove"_s, {QVariant::fromValue(entry)}, nullptr, error);
+    }
+
+    QDBusConnection bus;
+};
+
+} // namespace
+
+void tst_DevEnvBus::entryIsRemovedOnlyByItsMaker_data()
+{
+    QTest::addColumn<QString>("method"); // how the entry was made
+    QTest::addColumn<bool>("byItsMaker");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QStringList>("left");
+
+    const QString refused = u"The entry was made by another program."_s;
+    QTest::newRow("a command by the program that made it")
+        << u"Add"_s << true << QString() << QStringList{u"B's"_s};
+    QTest::newRow("a submenu by the program that made it")
+        << u"AddMenu"_s << true << QString() << QStringList{u"B's"_s};
+    QTest::newRow("another program's command is refused")
+        << u"Add"_s << false << refused << QStringList{u"A's"_s, u"B's"_s};
+    QTest::newRow("another program's submenu is refused")
+        << u"AddMenu"_s << false << refused << QStringList{u"A's []"_s, u"B's"_s};
+}
+
+void tst_DevEnvBus::entryIsRemovedOnlyByItsMaker()
+{
+    QFETCH(QString, method);
+    QFETCH(bool, byItsMaker);
+    QFETCH(QString, error);
+    QFETCH(QStringList, left);
+
+    const MenuClient a(u"kvrn-test-client-a"_s);
+    const MenuClient b(u"kvrn-test-client-b"_s);
+    QVERIFY(a.bus.isConnected() && b.bus.isConnected());
+    QString failure;
+    ObjectRef itemsOfA;
+    ObjectRef itemsOfB;
+    ObjectRef entryOfA;
+    ObjectRef entryOfB;
+    QVERIFY2(a.menuItems(m_objects->applicationRef(), itemsOfA, failure), qPrintable(failure));
+    QVERIFY2(b.menuItems(m_objects->applicationRef(), itemsOfB, failure), qPrintable(failure));
+    QVERIFY2(a.add(itemsOfA, method, u"A's"_s, entryOfA, failure), qPrintable(failure));
+    QVERIFY2(b.add(itemsOfB, u"Add"_s, u"B's"_s, entryOfB, failure), qPrintable(failure));
+
+    const MenuClient &remover = byItsMaker ? a : b;
+    failure.clear();
+    const bool removed = remover.remove(byItsMaker ? itemsOfA : itemsOfB, entryOfA, failure);
+    QCOMPARE(removed ? QString() : errorReason(failure), error);
+    QCOMPARE(captions(m_window->addInsMenu()), left);
+    // The one that made it still may.
+    if (!byItsMaker) {
+        QVERIFY2(a.remove(itemsOfA, entryOfA, failure), qPrintable(failure));
+        QCOMPARE(captions(m_window->addInsMenu()), QStringList{u"B's"_s});
+    }
 }
 
 void tst_DevEnvBus::hungAddInLeavesTheEnvironmentWorking_data()

@@ -14,6 +14,7 @@ struct StubProgram
     int registrationStatus = 0; // the start with /REGSERVER
     int plainStatus = 0;        // the start without arguments
     bool executable = true;
+    bool plainHangs = false; // the start without arguments never ends by itself
 };
 
 class StubProgramFolder
@@ -33,16 +34,37 @@ public:
         const QString script = QStringLiteral("#!/bin/sh\n"
                                               "echo \"$(basename \"$0\") $*\" >> '%1'\n"
                                               "if [ \"$1\" = /REGSERVER ]; then exit %2; fi\n"
+                                              "%4"
                                               "exit %3\n")
                                    .arg(logPath())
                                    .arg(stub.registrationStatus)
-                                   .arg(stub.plainStatus);
+                                   .arg(stub.plainStatus)
+                                   .arg(stub.plainHangs ? QStringLiteral("echo $$ >> '%1'\n"
+                                                                         "exec sleep 600\n")
+                                                              .arg(hangingPidsPath())
+                                                        : QString());
         file.write(script.toUtf8());
         file.close();
         QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
         if (stub.executable)
             mode |= QFile::ExeOwner;
         return file.setPermissions(mode);
+    }
+
+    QString hangingPidsPath() const { return m_dir.filePath(QStringLiteral("hanging.pids")); }
+
+    // The processes of the starts that hang.
+    QList<qint64> hangingPids() const
+    {
+        QFile file(hangingPidsPath());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QList<qint64> pids;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            if (!line.trimmed().isEmpty())
+                pids.append(line.trimmed().toLongLong());
+        }
+        return pids;
     }
 
     // The starts so far, one a line, each without trailing blanks.

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
 
 #include <unistd.h>
@@ -85,6 +86,8 @@ private Q_SLOTS:
     void resetsTheSettings_data();
     void resetsTheSettings();
     void registersTheBuiltServers();
+    void listsTheBuiltAddInsWithoutADisplay_data();
+    void listsTheBuiltAddInsWithoutADisplay();
     void catalogPlace_data();
     void catalogPlace();
     void developmentEnvironmentLocations_data();
@@ -108,6 +111,8 @@ void tst_Registration::startsAndStops_data()
     const QStringList add16 = {u"kvrnad16 /REGSERVER"_s, u"kvrnad16"_s};
     const StubProgramFolder::Stub failsRegistration{1, 0, true};
     const StubProgramFolder::Stub notExecutable{0, 0, false};
+    const StubProgramFolder::Stub failsPlainStart{0, 1, true};
+    const StubProgramFolder::Stub hangsInPlainStart{0, 0, true, true};
 
     QTest::newRow("all boxes cleared: only the completion message")
         << RegistrationChoices{false, false, false} << allPresent() << false << QStringList()
@@ -145,6 +150,14 @@ void tst_Registration::startsAndStops_data()
         << RegistrationChoices{false, true, true}
         << with(allPresent(), u"kvrnadd"_s, failsRegistration) << false << add32 + add16
         << QStringList{done} << true;
+    QTest::newRow("an add-in's failed plain start stops before the next add-in")
+        << RegistrationChoices{false, true, true}
+        << with(allPresent(), u"kvrnadd"_s, failsPlainStart) << false << add32
+        << QStringList{failed} << false;
+    QTest::newRow("an add-in's plain start that runs past its limit is ended and fails")
+        << RegistrationChoices{false, true, true}
+        << with(allPresent(), u"kvrnadd"_s, hangsInPlainStart) << false << add32
+        << QStringList{failed} << false;
     QTest::newRow("missing 16-bit add-in stops after the 32-bit one")
         << RegistrationChoices{true, true, true} << without(allPresent(), u"kvrnad16"_s) << false
         << suiteStarts + add32 << QStringList{missing(u"kvrnad16"_s)} << false;
@@ -184,6 +197,9 @@ void tst_Registration::startsAndStops()
     QCOMPARE(result.completed, completed);
     // A pause after every start that happened.
     QCOMPARE(pauses, starts.size());
+    // No start is left running.
+    for (const qint64 pid : folder.hangingPids())
+        QVERIFY2(::kill(pid_t(pid), 0) != 0, qPrintable(QString::number(pid)));
 }
 
 void tst_Registration::resetsTheSettings_data()
@@ -257,6 +273,77 @@ void tst_Registration::registersTheBuiltServers()
     }
     QCOMPARE(section(u"General"_s),
              (Section{{u"DatabaseName"_s, QStringLiteral(KVRN_PROGRAM_DIR "/KVRN97.MDB")}}));
+}
+
+namespace {
+
+// Takes a variable out of the environment the programs started from here inherit, for the
+// scope's life.
+class UnsetVariable
+{
+public:
+    explicit UnsetVariable(const char *name)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_value(qgetenv(name))
+    {
+        qunsetenv(name);
+    }
+    ~UnsetVariable()
+    {
+        if (m_had)
+            qputenv(m_name, m_value);
+    }
+    UnsetVariable(const UnsetVariable &) = delete;
+    UnsetVariable &operator=(const UnsetVariable &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_value;
+};
+
+} // namespace
+
+void tst_Registration::listsTheBuiltAddInsWithoutADisplay_data()
+{
+    QTest::addColumn<RegistrationChoices>("choices");
+    QTest::addColumn<Section>("addIns32");
+    QTest::addColumn<Section>("addIns16");
+    const Section none;
+    const Section of32{{u"QuorvaneTesseloAddIn.Application"_s, u"1"_s}};
+    const Section of16{{u"QuorvaneTesseloAddIn16.Application"_s, u"1"_s}};
+    QTest::newRow("the 32-bit add-in") << RegistrationChoices{false, true, false} << of32 << none;
+    QTest::newRow("the 16-bit add-in") << RegistrationChoices{false, false, true} << none << of16;
+    QTest::newRow("both") << RegistrationChoices{false, true, true} << of32 << of16;
+}
+
+// The real add-ins list themselves in VB.INI from a start that has no display to reach and no
+// platform named.
+void tst_Registration::listsTheBuiltAddInsWithoutADisplay()
+{
+    QFETCH(RegistrationChoices, choices);
+    QFETCH(Section, addIns32);
+    QFETCH(Section, addIns16);
+
+    PrivateConfigHome config;
+    QTemporaryDir data;
+    const QByteArray previousData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+    RegistrationResult result;
+    {
+        const UnsetVariable platform("QT_QPA_PLATFORM");
+        const UnsetVariable display("DISPLAY");
+        const UnsetVariable wayland("WAYLAND_DISPLAY");
+        SuiteRegistration registration(QStringLiteral(KVRN_PROGRAM_DIR));
+        result = registration.run(choices);
+    }
+    qputenv("XDG_DATA_HOME", previousData);
+    QCOMPARE(result.messages, QStringList{SuiteRegistration::completedMessage()});
+    QVERIFY(result.completed);
+    const QString vbIni = iniFilePath(u"VB.INI"_s);
+    QCOMPARE(IniFile::readSection(vbIni, u"Add-Ins32"_s), addIns32);
+    QCOMPARE(IniFile::readSection(vbIni, u"Add-Ins16"_s), addIns16);
 }
 
 namespace {
