@@ -3,6 +3,7 @@
 #include "devenvobjects.h"
 
 #include "automation/automationserver.h"
+#include "core/appinit.h"
 #include "core/messagebox.h"
 #include "devenv/addinmenu.h"
 
@@ -31,6 +32,8 @@ QStringList AddInHost::connectedAddIns() const
 void AddInHost::connectAll(const QStringList &classNames)
 {
     for (const QString &className : classNames) {
+        if (programEnding())
+            break;
         Q_EMIT status(u"Loading "_s + className);
         QString error;
         if (!connectOne(className, error)) {
@@ -58,6 +61,11 @@ bool AddInHost::connectOne(const QString &className, QString &errorText)
     const bool connected = addIn.call(
         u"ConnectAddIn"_s, {QVariant::fromValue(m_objects.applicationRef())}, nullptr, errorText);
     m_connecting.clear();
+    if (!connected && programEnding()) {
+        // The environment is ending while the add-in connects: it stays among the loaded ones,
+        // so that it is told to disconnect on the way out.
+        return true;
+    }
     if (!connected) {
         // What it made before it failed goes with it.
         m_objects.menu().removeOwnedBy(owner);

@@ -498,11 +498,11 @@ void tst_DevEnvBus::entryIsRemovedOnlyByItsMaker()
     failure.clear();
     const bool removed = remover.remove(byItsMaker ? itemsOfA : itemsOfB, entryOfA, failure);
     QCOMPARE(removed ? QString() : errorReason(failure), error);
-    QCOMPARE(captions(m_window->addInsMenu()), left);
+    QCOMPARE(menuCaptions(m_window->addInsMenu()), left);
     // The one that made it still may.
     if (!byItsMaker) {
         QVERIFY2(a.remove(itemsOfA, entryOfA, failure), qPrintable(failure));
-        QCOMPARE(captions(m_window->addInsMenu()), QStringList{u"B's"_s});
+        QCOMPARE(menuCaptions(m_window->addInsMenu()), QStringList{u"B's"_s});
     }
 }
 
