@@ -1,12 +1,11 @@
 #include "automationclient.h"
 
 #include "automationserver.h"
+#include "waitedcall.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QEventLoop>
 #include <QHash>
 
 #include <utility>
@@ -42,20 +41,6 @@ namespace {
 QString reasonOf(const QDBusMessage &reply)
 {
     return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
-}
-
-// The answer to a call sent without waiting, waited for as a blocking call waits: the
-// program's own events (and calls coming back from the called program) go on meanwhile.
-QDBusMessage replyOf(const QDBusPendingCall &call)
-{
-    if (!call.isFinished()) {
-        QDBusPendingCallWatcher watcher(call);
-        QEventLoop loop;
-        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        if (!call.isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return call.reply();
 }
 
 } // namespace
@@ -115,7 +100,7 @@ bool AutomationObject::create(const QString &className, AutomationObject &object
     }
     QDBusMessage call = QDBusMessage::createMethodCall(className, Automation::FactoryPath,
                                                        Automation::Interface, u"CreateObject"_s);
-    const QDBusMessage reply = bus.call(call, QDBus::BlockWithGui, CallTimeout);
+    const QDBusMessage reply = waitedCall(bus, call, CallTimeout);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         errorText = errorReason(reply);
         return false;
@@ -138,7 +123,7 @@ QDBusMessage AutomationObject::send(const QDBusMessage &message, QString &errorT
         errorText = u"Object variable not set."_s;
         return message.createErrorReply(AutomationError::UnknownObject, errorText);
     }
-    const QDBusMessage reply = m_bus.call(message, QDBus::BlockWithGui, m_timeout);
+    const QDBusMessage reply = waitedCall(m_bus, message, m_timeout);
     if (reply.type() != QDBusMessage::ReplyMessage)
         errorText = reasonOf(reply);
     return reply;
@@ -181,7 +166,7 @@ bool AutomationObject::setAll(const QList<std::pair<QString, QVariant>> &values,
     for (const auto &[name, value] : values)
         pending.append(m_bus.asyncCall(setMessage(name, value), m_timeout));
     for (const QDBusPendingCall &call : std::as_const(pending)) {
-        const QDBusMessage reply = replyOf(call);
+        const QDBusMessage reply = waitForReply(call);
         if (reply.type() != QDBusMessage::ReplyMessage) {
             errorText = reasonOf(reply);
             return false;

@@ -1,6 +1,7 @@
 #include "propertywatch.h"
 
 #include "automationserver.h"
+#include "waitedcall.h"
 
 #include <QDBusMessage>
 #include <QDeadlineTimer>
@@ -41,7 +42,7 @@ bool PropertyWatch::load(const QString &path, QString &errorText)
     QDBusMessage call = QDBusMessage::createMethodCall(
         m_service, path, Automation::PropertiesInterface, u"GetAll"_s);
     call << m_interface;
-    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui);
+    const QDBusMessage reply = waitedCall(m_bus, call);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         errorText = reply.errorMessage();
         return false;

@@ -1,5 +1,7 @@
 #include "libraryinstance.h"
 
+#include "automation/waitedcall.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 
@@ -47,7 +49,7 @@ bool LibraryInstance::activateOther() const
     QDBusMessage call
         = QDBusMessage::createMethodCall(busName(), objectPath(), busName(), u"Activate"_s);
     call.setAutoStartService(false);
-    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, ActivateTimeoutMs);
+    const QDBusMessage reply = waitedCall(m_bus, call, ActivateTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 

@@ -8,6 +8,7 @@
 #include "automation/automationserver.h"
 #include "automation/propertywatch.h"
 #include "automation/serverstart.h"
+#include "automation/waitedcall.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -215,7 +216,7 @@ void tst_Automation::membersOverTheBus()
         = QDBusMessage::createMethodCall(counter.ref().service, counter.ref().path.path(),
                                          u"org.freedesktop.DBus.Properties"_s, u"GetAll"_s);
     getAll << CounterClass;
-    const QDBusMessage all = client().call(getAll, QDBus::BlockWithGui);
+    const QDBusMessage all = waitedCall(client(), getAll);
     QVERIFY2(all.type() == QDBusMessage::ReplyMessage, qPrintable(all.errorMessage()));
     const QVariantMap values = qdbus_cast<QVariantMap>(all.arguments().value(0));
     QCOMPARE(values.keys(), (QStringList{u"Label"_s, u"Value"_s}));
@@ -311,10 +312,9 @@ void tst_Automation::leavingTheBusDropsHolds()
 {
     // Two objects made without client objects, which would keep the connection open.
     for (int i = 0; i < 2; ++i) {
-        const QDBusMessage made = client().call(
-            QDBusMessage::createMethodCall(CounterClass, Automation::FactoryPath,
-                                           Automation::Interface, u"CreateObject"_s),
-            QDBus::BlockWithGui);
+        const QDBusMessage made = waitedCall(
+            client(), QDBusMessage::createMethodCall(CounterClass, Automation::FactoryPath,
+                                                     Automation::Interface, u"CreateObject"_s));
         QCOMPARE(made.type(), QDBusMessage::ReplyMessage);
     }
     QCOMPARE(m_server->createdObjectCount(), 2);
@@ -446,10 +446,10 @@ void tst_Automation::emitsChangedSignalIsTruthful()
     const AutomationClass &cls = quiet ? quietCounterClass() : counterClass();
     Counter own;
     const ObjectRef ref = m_server->exportObject(&own, cls);
-    const QDBusMessage reply = client().call(
+    const QDBusMessage reply = waitedCall(
+        client(),
         QDBusMessage::createMethodCall(ref.service, ref.path.path(),
-                                       u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s),
-        QDBus::BlockWithGui);
+                                       u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s));
     QVERIFY2(reply.type() == QDBusMessage::ReplyMessage, qPrintable(reply.errorMessage()));
     QStringList annotations;
     QString property;
@@ -473,7 +473,7 @@ void tst_Automation::factoryAndReleaseTakeNoArguments()
     QDBusMessage create = QDBusMessage::createMethodCall(CounterClass, Automation::FactoryPath,
                                                          Automation::Interface, u"CreateObject"_s);
     create << u"extra"_s;
-    QDBusMessage reply = client().call(create, QDBus::BlockWithGui);
+    QDBusMessage reply = waitedCall(client(), create);
     QCOMPARE(reply.errorName(), AutomationError::InvalidArgs);
     QCOMPARE(m_server->createdObjectCount(), 0);
 
@@ -483,7 +483,7 @@ void tst_Automation::factoryAndReleaseTakeNoArguments()
     QDBusMessage release = QDBusMessage::createMethodCall(
         counter.ref().service, counter.ref().path.path(), Automation::Interface, u"Release"_s);
     release << u"x"_s;
-    reply = client().call(release, QDBus::BlockWithGui);
+    reply = waitedCall(client(), release);
     QCOMPARE(reply.errorName(), AutomationError::InvalidArgs);
     QCOMPARE(m_server->holdCount(m_made.value(0)), 1);
 }

@@ -12,6 +12,7 @@
 #include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
 #include "automation/program/serverprogram.h"
+#include "automation/waitedcall.h"
 #include "core/crlf.h"
 #include "editor/developmentmenus.h"
 #include "editor/editorprocess.h"
@@ -310,8 +311,7 @@ void tst_EditorServer::membersInInterfaceOrder()
     QDBusMessage introspect
         = QDBusMessage::createMethodCall(editor.ref().service, editor.ref().path.path(),
                                          u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
-    const QDBusMessage reply
-        = QDBusConnection(ConnectionName).call(introspect, QDBus::BlockWithGui);
+    const QDBusMessage reply = waitedCall(QDBusConnection(ConnectionName), introspect);
     const QString xml = reply.arguments().value(0).toString();
     const qsizetype start = xml.indexOf(u"<interface name=\""_s + ClassName::Editor + u'"');
     QVERIFY2(start >= 0, qPrintable(xml));
@@ -362,7 +362,7 @@ void tst_EditorServer::wrongCallsGetErrors()
         = QDBusMessage::createMethodCall(editor.ref().service, editor.ref().path.path(),
                                          member.section(u'.', 0, -2), member.section(u'.', -1));
     call.setArguments(args);
-    const QDBusMessage reply = QDBusConnection(ConnectionName).call(call, QDBus::BlockWithGui);
+    const QDBusMessage reply = waitedCall(QDBusConnection(ConnectionName), call);
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
     QTEST(reply.errorName(), "errorName");
     // Nothing was shown, nothing was stored.

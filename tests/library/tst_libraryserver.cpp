@@ -18,6 +18,7 @@
 #include "automation/classnames.h"
 #include "automation/devenvironmentproxy.h"
 #include "automation/serverstart.h"
+#include "automation/waitedcall.h"
 #include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/settings.h"
@@ -293,12 +294,12 @@ void tst_LibraryServer::memberOrderOnTheBus()
     QVERIFY(other.isConnected());
     QDBusMessage create = QDBusMessage::createMethodCall(
         ClassName::Library, u"/"_s, u"QuorvaneTesselo.Automation"_s, u"CreateObject"_s);
-    const QDBusMessage created = other.call(create, QDBus::BlockWithGui);
+    const QDBusMessage created = waitedCall(other, create);
     QCOMPARE(created.type(), QDBusMessage::ReplyMessage);
     const QString path = qdbus_cast<QDBusObjectPath>(created.arguments().value(0)).path();
     QDBusMessage question = QDBusMessage::createMethodCall(
         ClassName::Library, path, u"org.freedesktop.DBus.Introspectable"_s, u"Introspect"_s);
-    const QString xml = other.call(question, QDBus::BlockWithGui).arguments().value(0).toString();
+    const QString xml = waitedCall(other, question).arguments().value(0).toString();
     qsizetype at = 0;
     for (const QString &member :
          {u"VBInstance"_s, u"VBVersion"_s, u"Execute"_s, u"ShutDown"_s, u"Release"_s}) {
@@ -310,7 +311,7 @@ void tst_LibraryServer::memberOrderOnTheBus()
     QVERIFY(xml.contains(u"<property name=\"VBVersion\" type=\"n\" access=\"write\">"_s));
     QDBusMessage release = QDBusMessage::createMethodCall(
         ClassName::Library, path, u"QuorvaneTesselo.Automation"_s, u"Release"_s);
-    other.call(release, QDBus::BlockWithGui);
+    waitedCall(other, release);
 }
 
 void tst_LibraryServer::secondLibrary_data()
