@@ -55,10 +55,6 @@ private:
         qint32 connection = 0;
     };
 
-    // Adds a command to `items` with a handler of `type`; the entry is kept in `entries`
-    // even when connecting its handler failed, so that it is taken away later.
-    bool addCommand(const ObjectRef &items, const QString &caption, qint16 type,
-                    const QString &fileName, std::vector<Entry> &entries, QString &errorText);
     // Adds an entry for `line` to `entries` with a new handler and connects the handler to the
     // line; the handler, or null when connecting failed or the entry was taken away meanwhile
     // (the entry is kept after a failure, so that it is taken away later).

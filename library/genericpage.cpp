@@ -12,37 +12,9 @@ constexpr int FirstRowTop = 180;
 constexpr int SecondRowTop = 720;
 constexpr int CreateCancelTop = 612;
 
-PageControl button(const QString &caption, int tabIndex, int tag, int top, int left, int width)
-{
-    PageControl c;
-    c.kind = PageControlKind::CommandButton;
-    c.key = caption;
-    c.tabIndex = tabIndex;
-    c.tag = tag;
-    c.text = caption;
-    c.top = top;
-    c.left = left;
-    c.width = width;
-    return c;
-}
-
-PageControl label(const QString &key, const QString &caption, int tabIndex, int top, int width)
-{
-    PageControl c;
-    c.kind = PageControlKind::Label;
-    c.key = key;
-    c.tabIndex = tabIndex;
-    c.text = caption;
-    c.top = top;
-    c.left = PageLeftMargin;
-    c.height = LabelHeight;
-    c.width = width;
-    return c;
-}
-
-// A field takes the height of the label created before it.
-PageControl field(int kind, const QString &key, const QString &text, int tabIndex, int top,
-                  int left, int width)
+// One control of a page; what is not given is taken from the control created before it.
+PageControl control(int kind, const QString &key, const QString &text, int tabIndex, int top,
+                    int left, int width)
 {
     PageControl c;
     c.kind = kind;
@@ -52,6 +24,30 @@ PageControl field(int kind, const QString &key, const QString &text, int tabInde
     c.top = top;
     c.left = left;
     c.width = width;
+    return c;
+}
+
+PageControl button(const QString &caption, int tabIndex, int tag, int top, int left, int width)
+{
+    PageControl c
+        = control(PageControlKind::CommandButton, caption, caption, tabIndex, top, left, width);
+    c.tag = tag;
+    return c;
+}
+
+PageControl label(const QString &key, const QString &caption, int tabIndex, int top, int width)
+{
+    PageControl c
+        = control(PageControlKind::Label, key, caption, tabIndex, top, PageLeftMargin, width);
+    c.height = LabelHeight;
+    return c;
+}
+
+// A field takes the height of the label created before it.
+PageControl field(int kind, const QString &key, const QString &text, int tabIndex, int top,
+                  int left, int width)
+{
+    PageControl c = control(kind, key, text, tabIndex, top, left, width);
     if (kind == PageControlKind::TextBox)
         c.maxLength = MaxCatalogNameLength;
     return c;
