@@ -26,11 +26,6 @@ QString listedValue(const AddInEdition &edition)
 
 } // namespace
 
-QString vbIniPath()
-{
-    return iniFilePath(u"VB.INI"_s);
-}
-
 bool isListedInVbIni(const AddInEdition &edition)
 {
     return listedValue(edition) == u"1"_s;

@@ -19,6 +19,11 @@ QString settingsFile(const QString &application)
     return iniFilePath(application + u".ini"_s);
 }
 
+QString vbIniPath()
+{
+    return iniFilePath(u"VB.INI"_s);
+}
+
 QString iniFilePath(const QString &fileName)
 {
     return settingsFolder() + u'/' + fileName;

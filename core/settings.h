@@ -41,3 +41,6 @@ QString settingsFolder();
 QString settingsFile(const QString &application);
 // An INI file of that folder, such as "KVRN97.INI".
 QString iniFilePath(const QString &fileName);
+// "VB.INI", the development environment's own INI file, where it lists its add-ins and
+// records its location.
+QString vbIniPath();

@@ -13,7 +13,7 @@ QString addInSection(bool sixteenBit)
 QStringList addInsToLoad(bool sixteenBit)
 {
     QStringList classes;
-    const auto entries = IniFile::readSection(iniFilePath(u"VB.INI"_s), addInSection(sixteenBit));
+    const auto entries = IniFile::readSection(vbIniPath(), addInSection(sixteenBit));
     for (const auto &[key, value] : entries) {
         // A class listed twice is loaded once.
         if (value.trimmed() == u"1"_s && !classes.contains(key, Qt::CaseInsensitive))
@@ -24,7 +24,7 @@ QStringList addInsToLoad(bool sixteenBit)
 
 bool recordEnvironmentLocation(bool sixteenBit, const QString &program)
 {
-    const QString file = iniFilePath(u"VB.INI"_s);
+    const QString file = vbIniPath();
     const QString section = u"Visual Basic"_s;
     const QString key = sixteenBit ? u"vb16location"_s : u"vb32location"_s;
     if (IniFile::readValue(file, section, key, QString()) == program)

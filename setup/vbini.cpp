@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 QString vbLocation(const QString &key)
 {
     constexpr int BufferSize = 1024;
-    QString text = IniFile::readValue(iniFilePath(u"VB.INI"_s), u"Visual Basic"_s, key, QString())
-                       .left(BufferSize - 1);
+    QString text
+        = IniFile::readValue(vbIniPath(), u"Visual Basic"_s, key, QString()).left(BufferSize - 1);
     const qsizetype zero = text.indexOf(QChar(0));
     if (zero >= 0)
         text.truncate(zero);
