@@ -332,10 +332,7 @@ bool DBLogin(QString &errorText)
     ++s.loginCount;
     DbError error;
     s.loggedIn = false;
-    Kept kept = Kept::Stale;
-    if (!catalogFileUsable(s.databaseName, error))
-        closeConnection(s);
-    else if ((kept = keptConnection(s, error)) == Kept::Stale)
+    if (!catalogFileUsable(s.databaseName, error) || keptConnection(s, error) == Kept::Stale)
         closeConnection(s);
     if (!s.database && error.number == 0) {
         s.database = openCatalog(s.databaseName, error);
