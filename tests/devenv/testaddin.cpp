@@ -119,10 +119,11 @@ public:
         connection = result.toInt();
         QString project;
         DevEnvironmentProxy(env, bus).activeProjectFileName(project, error);
-        log(u"connected "_s + project);
-        // Where a test finds the environment object it was handed.
+        // Where a test finds the environment object it was handed; written before the log
+        // line that a test waits for, so the test never reads it half-made.
         writeTextFile(options().log + u".ref"_s, env.service + u' ' + env.path.path(), false,
                       error);
+        log(u"connected "_s + project);
         return true;
     }
 
