@@ -143,6 +143,38 @@ bool walkFolderTree(qint32 folderId, FolderOrder order, const FolderVisitor &vis
     return true;
 }
 
+ParentWalk walkFolderParents(qint32 folderId, const ParentVisitor &visit, QString &errorText)
+{
+    const DBLoginScope login;
+    if (!login.ok()) {
+        errorText = login.error();
+        return ParentWalk::Failed;
+    }
+    qint32 current = folderId;
+    for (int step = 0;; ++step) {
+        if (!visit(current))
+            return ParentWalk::Done;
+        QVariant parent;
+        DbError error;
+        const Fetched found = fetchFirst(
+            u"Select tree_parent_id from Tree where tree_id = %1"_s.arg(current), parent, error);
+        if (found == Fetched::Failed) {
+            errorText = u"DBFetch: "_s + describedError(dbDatabaseName(), error);
+            return ParentWalk::Failed;
+        }
+        if (found == Fetched::NoRow)
+            return ParentWalk::Gone;
+        const qint32 parentKey = qint32(parent.toLongLong());
+        if (parentKey == RootParentID)
+            return ParentWalk::Done;
+        if (step >= FolderWalkLimit) {
+            errorText = damagedTreeMessage();
+            return ParentWalk::Failed;
+        }
+        current = parentKey;
+    }
+}
+
 bool DBLoadTree(TreeClass &folder, QString &errorText)
 {
     DBLoginScope login;

@@ -54,3 +54,19 @@ using FolderVisitor = std::function<bool(const TreeClass &folder, QString &error
 // damagedTreeMessage() having visited nothing. A failing query gives its description.
 bool walkFolderTree(qint32 folderId, FolderOrder order, const FolderVisitor &visit,
                     QString &errorText);
+
+// How a walk up the tree from a folder ended.
+enum class ParentWalk {
+    Done,   // the top folder (whose parent is RootParentID) was visited, or the visitor stopped
+    Gone,   // a folder on the way is not in the catalog
+    Failed, // a query failed, or the tree loops back on itself; the error text says which
+};
+
+// Called with each folder of a walk up the tree; false ends the walk.
+using ParentVisitor = std::function<bool(qint32 folderId)>;
+
+// Visits `folderId`, then its parent and each folder above that up to the top folder (the
+// root, in a sound tree), within one login. A folder is visited before its own row is read,
+// so the first one is visited even when it has gone. At most FolderWalkLimit + 1 folders are
+// visited: a longer way up has met a loop and gives damagedTreeMessage().
+ParentWalk walkFolderParents(qint32 folderId, const ParentVisitor &visit, QString &errorText);

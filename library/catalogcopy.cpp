@@ -9,9 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Deeper than any walk up a sound tree goes.
-constexpr int ParentWalkLimit = 4 * MaxFolderLevel;
-
 QString copyError(const DbError &error)
 {
     return u"Error occurred in DBCopyNode: "_s + describedError(dbDatabaseName(), error);
@@ -31,21 +28,6 @@ bool keysOf(const QString &sql, QList<qint32> &keys, QString &errorText)
     for (; !found.eof(); found.moveNext())
         keys.append(qint32(found.field(0).toLongLong()));
     return true;
-}
-
-bool copyWizard(qint32 wizardKey, qint32 folderKey, QString &errorText,
-                const CopyProgress &progress)
-{
-    WizardRecord wizard;
-    wizard.ID = wizardKey;
-    if (!WizardLoad(wizard, errorText))
-        return false;
-    wizard.TreeID = folderKey;
-    wizard.Exists = false; // a new key is drawn
-    if (progress)
-        progress(u"Copying "_s + wizard.Name);
-    bool cancelled = false;
-    return WizardSave(wizard, 0, cancelled, errorText);
 }
 
 // One folder: the folder itself, then its subfolders, then its wizards.
@@ -80,36 +62,30 @@ bool copyNode(qint32 sourceKey, qint32 newParentKey, QString &errorText,
 
 } // namespace
 
+bool copyWizard(qint32 wizardKey, qint32 folderKey, QString &errorText,
+                const CopyProgress &progress, int *errorNumber)
+{
+    WizardRecord wizard;
+    wizard.ID = wizardKey;
+    if (!WizardLoad(wizard, errorText))
+        return false;
+    wizard.TreeID = folderKey;
+    wizard.Exists = false; // a new key is drawn
+    if (progress)
+        progress(u"Copying "_s + wizard.Name);
+    bool cancelled = false;
+    return WizardSave(wizard, 0, cancelled, errorText, errorNumber);
+}
+
 bool folderWithin(qint32 folderKey, qint32 ancestorKey, bool &within, QString &errorText)
 {
     within = false;
-    const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
-        return false;
-    }
-    qint32 current = folderKey;
-    for (int step = 0; step <= ParentWalkLimit; ++step) {
-        if (current == ancestorKey) {
-            within = true;
-            return true;
-        }
-        if (current == RootFolderID || current == RootParentID)
-            return true;
-        Recordset parent;
-        DbError error;
-        if (!dbConnection()->openRecordset(
-                u"Select tree_parent_id from Tree where tree_id = %1"_s.arg(current), parent,
-                error)) {
-            errorText = u"DBFetch: "_s + describedError(dbDatabaseName(), error);
-            return false;
-        }
-        if (parent.eof())
-            return true; // a folder that has gone lies below nothing
-        current = qint32(parent.field(0).toLongLong());
-    }
-    errorText = damagedTreeMessage();
-    return false;
+    const auto visit = [&within, ancestorKey](qint32 key) {
+        within = key == ancestorKey;
+        return !within && key != RootFolderID;
+    };
+    // A folder that has gone lies below nothing.
+    return walkFolderParents(folderKey, visit, errorText) != ParentWalk::Failed;
 }
 
 bool DBCopyNode(qint32 sourceKey, qint32 newParentKey, QString &errorText,

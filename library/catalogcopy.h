@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// Copying a folder with everything below it.
+// Copying wizards, and a folder with everything below it.
 
 // Called before each wizard is copied, with "Copying " and its name.
 using CopyProgress = DeleteProgress;
@@ -16,6 +16,12 @@ using CopyProgress = DeleteProgress;
 // within the source's own subtree is refused before anything is copied.
 bool DBCopyNode(qint32 sourceKey, qint32 newParentKey, QString &errorText,
                 const CopyProgress &progress = {});
+
+// Copies the wizard `wizardKey` into the folder `folderKey` under a new key, whole or not at
+// all. `errorNumber` receives the error number of a failed save (DbError::DuplicateKey when
+// the folder has a wizard of that name already).
+bool copyWizard(qint32 wizardKey, qint32 folderKey, QString &errorText,
+                const CopyProgress &progress = {}, int *errorNumber = nullptr);
 
 // Whether `folderKey` is `ancestorKey` or lies below it, read from the catalog. False with
 // the catalog's message when it could not be told.

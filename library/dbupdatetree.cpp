@@ -29,8 +29,6 @@ QString noSuchRow(int row)
     return unexpected(u"The outline has no row %1."_s.arg(row));
 }
 
-// Deeper than any walk up a sound tree goes.
-constexpr int ParentWalkLimit = 4 * MaxFolderLevel;
 // How often a reveal may reload a folder whose subfolders changed, within one call.
 constexpr int ReloadLimit = 4 * MaxFolderLevel;
 
@@ -261,28 +259,16 @@ OutlineCall::Reveal OutlineCall::revealFolder(qint32 key, bool select, qint32 *r
     if (key == 0)
         return Reveal::Shown;
     // The folder and its ancestors up to the root, read from the catalog.
-    QList<qint32> chain{key};
-    for (qint32 current = key;;) {
-        Recordset rs;
-        DbError dbError;
-        if (!dbConnection()->openRecordset(
-                u"Select tree_parent_id from Tree where tree_id = %1"_s.arg(current), rs,
-                dbError)) {
-            error = u"DBFetch: "_s + describedError(dbDatabaseName(), dbError);
-            return Reveal::Failed;
-        }
-        if (rs.eof())
-            return Reveal::Gone;
-        const qint32 parentKey = qint32(rs.field(0).toLongLong());
-        if (parentKey == RootParentID)
-            break;
-        if (chain.size() > ParentWalkLimit) {
-            error = damagedTreeMessage();
-            return Reveal::Failed;
-        }
-        chain.append(parentKey);
-        current = parentKey;
-    }
+    QList<qint32> chain;
+    const ParentWalk walk = walkFolderParents(
+        key,
+        [&chain](qint32 folder) {
+            chain.append(folder);
+            return true;
+        },
+        error);
+    if (walk != ParentWalk::Done)
+        return walk == ParentWalk::Gone ? Reveal::Gone : Reveal::Failed;
     if (chain.last() != RootFolderID) // a folder whose top does not stand below the root
         return Reveal::Gone;
     // From the root down: each folder's row, the folders above the last one expanded.

@@ -31,6 +31,14 @@ QString quotedPath(const MyOutline &outline, int row)
     return u'\'' + SpacedPath(outline.fullPath(row)) + u'\'';
 }
 
+// What a copy shows in the window's status bar as it goes.
+CopyProgress statusOf(LibraryWindow &window)
+{
+    return [&window](const QString &status) {
+        window.showStatus(status);
+    };
+}
+
 // What a move or a copy of a folder does to the outline once the catalog has changed. Each
 // step is one outline action; the first failure ends the rebuild with its message.
 class OutlineRebuild
@@ -155,8 +163,7 @@ bool moveCopyFolder(LibraryWindow &window, int operation, qint32 sourceKey, QStr
         libraryProcess().clipboard.clear();
         return true;
     }
-    if (!DBCopyNode(sourceKey, destinationKey, errorText,
-                    [&window](const QString &status) { window.showStatus(status); }))
+    if (!DBCopyNode(sourceKey, destinationKey, errorText, statusOf(window)))
         return false;
     return rebuild.act(MyOutline::SaveExpansion, 0) && rebuild.reread(destinationKey)
            && rebuild.act(MyOutline::RestoreExpansion);
@@ -197,15 +204,7 @@ bool moveCopyWizard(int operation, qint32 wizardKey, qint32 destinationKey, Libr
                            .arg(wizardKey));
         return DBExecute(statements, errorText, &number);
     }
-    WizardRecord wizard;
-    wizard.ID = wizardKey;
-    if (!WizardLoad(wizard, errorText))
-        return false;
-    wizard.TreeID = destinationKey;
-    wizard.Exists = false;
-    window.showStatus(u"Copying "_s + wizard.Name);
-    bool cancelled = false;
-    return WizardSave(wizard, 0, cancelled, errorText, &number);
+    return copyWizard(wizardKey, destinationKey, errorText, statusOf(window), &number);
 }
 
 void moveCopyWizards(LibraryWindow &window, int operation, QString &errorText)

@@ -19,6 +19,9 @@ qint32 chain(int levels)
     return parent;
 }
 
+// Folder rows, each a key and the key of its parent.
+using FolderRows = QList<QPair<int, int>>;
+
 } // namespace
 
 class tst_CatalogFolders : public QObject
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void walkOrder();
     void everyWalkEndsOnALoop_data();
     void everyWalkEndsOnALoop();
+    void walkUp_data();
+    void walkUp();
 };
 
 void tst_CatalogFolders::loadTree()
@@ -397,6 +402,81 @@ void tst_CatalogFolders::everyWalkEndsOnALoop()
     QVERIFY(!declined);
     QCOMPARE(messages.asked.size(), 0);
     QCOMPARE(catalog.dump(), before);
+    QCOMPARE(dbLoginDepth(), 0);
+}
+
+void tst_CatalogFolders::walkUp_data()
+{
+    // Forms (5) below the root, Dialogs (6) below Forms; `folders` adds rows (key, parent).
+    QTest::addColumn<FolderRows>("folders");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("stopAt"); // the visitor returns false for this key
+    QTest::addColumn<QList<qint32>>("visited");
+    QTest::addColumn<int>("outcome");
+    const int done = int(ParentWalk::Done);
+    const int gone = int(ParentWalk::Gone);
+    const int failed = int(ParentWalk::Failed);
+
+    QTest::newRow("a folder up to the root")
+        << FolderRows() << 6 << 0 << QList<qint32>{6, 5, -1} << done;
+    QTest::newRow("the root alone") << FolderRows() << -1 << 0 << QList<qint32>{-1} << done;
+    QTest::newRow("the visitor stops the walk")
+        << FolderRows() << 6 << 5 << QList<qint32>{6, 5} << done;
+    QTest::newRow("a top folder apart from the root")
+        << FolderRows{{7, RootParentID}} << 7 << 0 << QList<qint32>{7} << done;
+    QTest::newRow("a folder that has gone")
+        << FolderRows() << 999 << 0 << QList<qint32>{999} << gone;
+    QTest::newRow("a parent that has gone")
+        << FolderRows{{7, 50}} << 7 << 0 << QList<qint32>{7, 50} << gone;
+    QTest::newRow("two folders inside each other")
+        << FolderRows{{8, 9}, {9, 8}} << 8 << 0 << QList<qint32>() << failed;
+
+    // A way up of FolderWalkLimit + 1 folders, the root among them, is the longest one read.
+    for (const int extra : {0, 1}) {
+        FolderRows rows;
+        QList<qint32> visited{RootFolderID};
+        for (int id = 100; id < 100 + FolderWalkLimit + extra; ++id) {
+            rows.append({id, id == 100 ? RootFolderID : id - 1});
+            visited.prepend(id);
+        }
+        QTest::newRow(extra == 0 ? "the longest way up that is read" : "one folder deeper")
+            << rows << int(rows.last().first) << 0 << (extra == 0 ? visited : QList<qint32>())
+            << (extra == 0 ? done : failed);
+    }
+}
+
+void tst_CatalogFolders::walkUp()
+{
+    QFETCH(FolderRows, folders);
+    QFETCH(int, start);
+    QFETCH(int, stopAt);
+    QFETCH(QList<qint32>, visited);
+    QFETCH(int, outcome);
+    TestCatalog catalog;
+    QList<TreeClass> rows;
+    for (const auto &[key, parent] : FolderRows{{5, RootFolderID}, {6, 5}} + folders) {
+        TreeClass folder;
+        folder.ID = key;
+        folder.ParentID = parent;
+        folder.Name = u"f%1"_s.arg(key);
+        rows.append(folder);
+    }
+    QVERIFY(storeFolderRows(rows));
+
+    QList<qint32> met;
+    QString error;
+    const ParentWalk walk = walkFolderParents(
+        start,
+        [&met, stopAt](qint32 key) {
+            met.append(key);
+            return key != stopAt;
+        },
+        error);
+    QCOMPARE(int(walk), outcome);
+    if (walk == ParentWalk::Failed)
+        QCOMPARE(error, damagedTreeMessage());
+    else
+        QCOMPARE(met, visited);
     QCOMPARE(dbLoginDepth(), 0);
 }
 
