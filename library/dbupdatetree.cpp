@@ -210,14 +210,13 @@ bool OutlineCall::collapseNode(int row)
     m_outline.removeRowsBelow(row);
     m_outline.markExpanded(row, false);
     bool found = false;
-    if (!hasSubfolders(m_outline.folderKey(row), found, error))
+    if (!hasSubfolders(m_outline.folderKey(row), found, error)) {
+        // The row keeps its subfolders, hidden now: expanding it again reads them anew.
+        if (m_outline.folderPicture(row) != MyOutline::NoSubfolders)
+            m_outline.setPicture(row, MyOutline::SubfoldersHidden);
         return false;
+    }
     m_outline.setPicture(row, found ? MyOutline::SubfoldersHidden : MyOutline::NoSubfolders);
-    // The picture is set already: the second look only follows a change made meanwhile, and
-    // its failure does not fail the collapse.
-    const QString kept = error;
-    updateFolderPicture(row);
-    error = kept;
     return true;
 }
 

@@ -517,8 +517,8 @@ void tst_MyOutline::pictureQueryFails_data()
     QTest::addColumn<int>("picture"); // of A afterwards
     QTest::newRow("UpdateFolderPicture reports the query's failure")
         << int(MyOutline::UpdateFolderPicture) << true << int(MyOutline::SubfoldersShown);
-    QTest::newRow("CollapseNode has set the picture before it looks again")
-        << int(MyOutline::CollapseNode) << false << int(MyOutline::SubfoldersHidden);
+    QTest::newRow("CollapseNode reports it and leaves the folder to expand again")
+        << int(MyOutline::CollapseNode) << true << int(MyOutline::SubfoldersHidden);
 }
 
 // The last query of the action fails.
