@@ -89,12 +89,10 @@ int schemaVersion(SqlDatabase &db, DbError &error)
     return version.field(0).toInt();
 }
 
-// Opens the catalog file read-write after checking that it is one; writes nothing to a
-// file that is not.
+// Opens the catalog file, which catalogFileUsable() has passed, read-write after checking
+// that it is a catalog; writes nothing to a file that is not.
 std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
 {
-    if (!catalogFileUsable(name, error))
-        return nullptr;
     std::unique_ptr<SqlDatabase> db = SqlDatabase::open(name, error);
     if (!db)
         return nullptr;
