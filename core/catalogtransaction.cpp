@@ -20,7 +20,6 @@ DBTransactionScope::DBTransactionScope()
         m_error = describedError(db->path(), error);
         return;
     }
-    m_ok = true;
     m_open = true;
 }
 

@@ -17,8 +17,8 @@ public:
     DBTransactionScope &operator=(const DBTransactionScope &) = delete;
 
     // False, with the message of the login or of the start of the transaction, when there is
-    // no transaction to work in.
-    bool ok() const { return m_ok; }
+    // no transaction to work in (nor once commit() has ended it).
+    bool ok() const { return m_open; }
     const QString &error() const { return m_error; }
 
     // Keeps what was done in the scope; false with the catalog's description when it cannot.
@@ -27,6 +27,5 @@ public:
 private:
     DBLoginScope m_login;
     QString m_error;
-    bool m_ok = false;
-    bool m_open = false;
+    bool m_open = false; // the transaction is ours to commit or roll back
 };

@@ -395,6 +395,9 @@ void tst_CatalogDb::transactionScope()
         QVERIFY(catalog.rows(names).isEmpty()); // another connection sees nothing yet
         if (commit) {
             QVERIFY2(transaction.commit(error), qPrintable(error));
+            // The transaction is over: there is nothing more to work in or to commit.
+            QVERIFY(!transaction.ok());
+            QVERIFY(!transaction.commit(error));
         }
     }
     QStringList expected = kept;
