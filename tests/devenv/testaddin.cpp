@@ -10,7 +10,8 @@
 // MODE: "menus" (the default); "hang-click", which never returns from AfterClick;
 // "hang-connect", which never returns from ConnectAddIn once it has added its submenu;
 // "stall-connect", which stops there as well, answering nothing, until the file named as the
-// log file with ".go" added is made, then goes on;
+// log file with ".go" added is made, then goes on; "stall-first", which does so before its
+// first call;
 // "meet-disconnect", which logs "disconnect asked" and then waits (ten seconds at most) until
 // another add-in of the same log has been asked too, before it disconnects.
 
@@ -107,6 +108,8 @@ public:
     bool connectAddIn(const ObjectRef &env, AutomationServer &server, QString &error)
     {
         environment = env;
+        if (options().mode == u"stall-first"_s)
+            stall();
         ObjectRef addInMenu;
         QVariant result;
         if (!at(env, DevEnv::Application).get(u"AddInMenu"_s, addInMenu, error)
