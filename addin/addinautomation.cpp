@@ -70,18 +70,23 @@ AutomationClass makeMenuEventClass(const AddInEdition &edition)
     return cls;
 }
 
+// The class `make` builds for an edition, built once for each of the two.
+template<AutomationClass (*make)(const AddInEdition &)>
+const AutomationClass &ofEdition(const AddInEdition &edition)
+{
+    static const AutomationClass of32 = make(addInEdition32());
+    static const AutomationClass of16 = make(addInEdition16());
+    return edition.className == addInEdition16().className ? of16 : of32;
+}
+
 } // namespace
 
 const AutomationClass &applicationAutomation(const AddInEdition &edition)
 {
-    static const AutomationClass of32 = makeApplicationClass(addInEdition32());
-    static const AutomationClass of16 = makeApplicationClass(addInEdition16());
-    return edition.className == of16.name() ? of16 : of32;
+    return ofEdition<makeApplicationClass>(edition);
 }
 
 const AutomationClass &menuEventAutomation(const AddInEdition &edition)
 {
-    static const AutomationClass of32 = makeMenuEventClass(addInEdition32());
-    static const AutomationClass of16 = makeMenuEventClass(addInEdition16());
-    return edition.className == addInEdition16().className ? of16 : of32;
+    return ofEdition<makeMenuEventClass>(edition);
 }

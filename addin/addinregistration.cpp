@@ -9,26 +9,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A profile string as a fixed buffer of this many characters holds it, its last one the
-// terminating character code 0.
+// The buffer the environment reads an add-in's line into, in characters.
 constexpr qsizetype ProfileBufferSize = 255;
-
-QString listedValue(const AddInEdition &edition)
-{
-    QString value
-        = IniFile::readValue(vbIniPath(), edition.vbIniSection, edition.className, u"NotFound"_s)
-              .left(ProfileBufferSize - 1);
-    const qsizetype end = value.indexOf(QChar(0));
-    if (end >= 0)
-        value.truncate(end);
-    return value;
-}
 
 } // namespace
 
 bool isListedInVbIni(const AddInEdition &edition)
 {
-    return listedValue(edition) == u"1"_s;
+    return IniFile::readValueIntoBuffer(vbIniPath(), edition.vbIniSection, edition.className,
+                                        u"NotFound"_s, ProfileBufferSize)
+           == u"1"_s;
 }
 
 bool listInVbIni(const AddInEdition &edition, QString &errorText)

@@ -267,6 +267,15 @@ QString readValue(const QString &path, const QString &section, const QString &ke
     return storedValue(path, section, key).value_or(defaultValue);
 }
 
+QString readValueIntoBuffer(const QString &path, const QString &section, const QString &key,
+                            const QString &defaultValue, qsizetype bufferSize)
+{
+    QString value = readValue(path, section, key, defaultValue).left(qMax(bufferSize - 1, 0));
+    if (const qsizetype end = value.indexOf(QChar(0)); end >= 0)
+        value.truncate(end);
+    return value;
+}
+
 QList<QPair<QString, QString>> readSection(const QString &path, const QString &section)
 {
     QList<QPair<QString, QString>> entries;

@@ -14,6 +14,11 @@ namespace IniFile {
 
 QString readValue(const QString &path, const QString &section, const QString &key,
                   const QString &defaultValue);
+// A value as the profile functions copy it into a buffer of `bufferSize` characters, the last
+// of them the terminating character code 0: no more than bufferSize - 1 characters, and none
+// from the first character code 0 on. The default is cut the same way.
+QString readValueIntoBuffer(const QString &path, const QString &section, const QString &key,
+                            const QString &defaultValue, qsizetype bufferSize);
 bool writeValue(const QString &path, const QString &section, const QString &key,
                 const QString &value, QString *errorText = nullptr);
 // Removing a section that is not there succeeds.

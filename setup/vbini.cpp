@@ -7,12 +7,9 @@ using namespace Qt::StringLiterals;
 
 QString vbLocation(const QString &key)
 {
-    constexpr int BufferSize = 1024;
+    constexpr qsizetype BufferSize = 1024;
     QString text
-        = IniFile::readValue(vbIniPath(), u"Visual Basic"_s, key, QString()).left(BufferSize - 1);
-    const qsizetype zero = text.indexOf(QChar(0));
-    if (zero >= 0)
-        text.truncate(zero);
+        = IniFile::readValueIntoBuffer(vbIniPath(), u"Visual Basic"_s, key, QString(), BufferSize);
     while (text.endsWith(u' '))
         text.chop(1);
     return text;

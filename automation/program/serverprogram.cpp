@@ -59,14 +59,8 @@ int serve(QApplication &app, const ServerProgram &program)
 // The stand-alone start, which ends, too, when the bus the program reached goes away.
 int standAlone(const ServerProgram &program, const QStringList &arguments)
 {
-    QTimer busCheck;
-    QObject::connect(&busCheck, &QTimer::timeout, &busCheck, [&busCheck] {
-        if (programBusGone()) {
-            busCheck.stop();
-            endServerProgram(0);
-        }
-    });
-    busCheck.start(1000);
+    QObject context;
+    endWithProgramBus(&context);
     return program.standAlone(arguments);
 }
 
@@ -80,12 +74,29 @@ void endServerProgram(int status)
     // once.
     QCoreApplication::exit(status);
     closeEveryWindow();
-    // Code that polls with processEvents is left no loop to end: end it from outside.
-    QTimer::singleShot(EndGraceMs, qApp, [status] {
+    // Code that polls with processEvents is left no loop to end: end it from outside, unless
+    // the main loop is left first.
+    auto *grace = new QTimer(qApp);
+    grace->setSingleShot(true);
+    QObject::connect(grace, &QTimer::timeout, qApp, [status] {
         report(u"ended without leaving its event loops"_s);
         std::fflush(nullptr);
         std::_Exit(status);
     });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, grace, &QObject::deleteLater);
+    grace->start(EndGraceMs);
+}
+
+void endWithProgramBus(QObject *context)
+{
+    auto *busCheck = new QTimer(context);
+    QObject::connect(busCheck, &QTimer::timeout, busCheck, [busCheck] {
+        if (programBusGone()) {
+            busCheck->stop();
+            endServerProgram(0);
+        }
+    });
+    busCheck->start(1000);
 }
 
 int runServerProgram(int argc, char **argv, const ServerProgram &program)

@@ -31,6 +31,11 @@ struct ServerProgram
 int runServerProgram(int argc, char **argv, const ServerProgram &program);
 
 // Ends the program now, whatever its windows do: leaves every event loop, closes the windows
-// and hides those that refuse, and ends the process outright when something keeps it a few
-// seconds longer.
+// and hides those that refuse, and ends the process outright when something keeps it from
+// leaving its main loop a few seconds longer (what runs once the main loop is left is not cut
+// short).
 void endServerProgram(int status);
+
+// Ends the program (endServerProgram(0)) when the bus it reached (programBus) goes away; the
+// bus is looked at each second while the event loop runs and `context` lives.
+void endWithProgramBus(QObject *context);

@@ -11,6 +11,7 @@
 
 #include "automation/automationserver.h"
 #include "automation/objectref.h"
+#include "automation/program/serverprogram.h"
 #include "automation/programbus.h"
 #include "core/appinit.h"
 #include "core/messagebox.h"
@@ -18,7 +19,6 @@
 #include "core/ui/appicon.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
-#include "core/ui/windowclosing.h"
 #include "devenv/addinlist.h"
 #include "devenv/addinmenu.h"
 #include "devenv/devproject.h"
@@ -33,19 +33,6 @@
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Ends the program as its bus going away would: every event loop is left (a message box's
-// too), every window closes; the add-ins are unloaded after the main loop.
-void endProgram()
-{
-    setProgramEnding();
-    QCoreApplication::exit(0);
-    closeEveryWindow();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -63,7 +50,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: devenv [--16] [PROJECT-FILE]\n");
         return 2;
     }
-    onEndRequest(endProgram);
+    // Ended as by its bus going away: every event loop is left (a message box's too), every
+    // window closes; the add-ins are unloaded after the main loop.
+    onEndRequest([] { endServerProgram(0); });
 
     QDBusConnection bus = programBus();
     QString error;
@@ -95,12 +84,7 @@ int main(int argc, char **argv)
             ShowMessage(error);
     });
     // The environment goes with its bus.
-    QTimer busCheck;
-    QObject::connect(&busCheck, &QTimer::timeout, &app, [] {
-        if (programBusGone())
-            endProgram();
-    });
-    busCheck.start(1000);
+    endWithProgramBus(&app);
     const int status = app.exec();
     addIns.disconnectAll();
     setMessagePresenter(nullptr);

@@ -55,6 +55,7 @@ bool AddInHost::connectOne(const QString &className, QString &errorText)
     const AutomationObject addIn = AutomationObject::attach(loaded.object.ref(), className, bus,
                                                             AutomationObject::boundedCallTimeout());
     m_objects.watchOwner(loaded.owner);
+    m_objects.readmit(loaded.owner);
     m_loaded.push_back(std::move(loaded));
     const QString owner = m_loaded.back().owner;
     m_connecting = owner;
@@ -67,8 +68,9 @@ bool AddInHost::connectOne(const QString &className, QString &errorText)
         return true;
     }
     if (!connected) {
-        // What it made before it failed goes with it.
-        m_objects.menu().removeOwnedBy(owner);
+        // What it made before it failed goes with it, and it makes nothing more here once it
+        // goes on (its object is released below, so that its program may end).
+        m_objects.letGo(owner);
         std::erase_if(m_loaded, [&](const Loaded &l) { return l.owner == owner; });
         return false;
     }
@@ -90,9 +92,13 @@ void AddInHost::disconnectAll()
                                               AutomationObject::boundedCallTimeout())
                          .startCall(u"DisconnectAddIn"_s, {QVariant::fromValue(qint16(0))}));
     waitForReplies(calls);
-    for (Loaded &addIn : loaded) {
-        // Entries an add-in left behind go with it.
-        m_objects.menu().removeOwnedBy(addIn.owner);
+    for (qsizetype i = 0; i < calls.size(); ++i) {
+        Loaded &addIn = loaded.at(size_t(i));
+        // Entries an add-in left behind go with it, and one that did not answer makes no more.
+        if (calls.at(i).isError())
+            m_objects.letGo(addIn.owner);
+        else
+            m_objects.menu().removeOwnedBy(addIn.owner);
         addIn.object.release();
     }
     Q_EMIT status(QString());

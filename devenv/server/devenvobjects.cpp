@@ -122,6 +122,15 @@ const AutomationClass &applicationClass()
     return cls;
 }
 
+// A program the environment has let go of makes no more entries or connections.
+bool refusedSender(const Part &p, Call &call)
+{
+    if (!p.objects.isLetGo(call.sender))
+        return false;
+    call.fail(u"The add-in has been unloaded."_s);
+    return true;
+}
+
 AddInMenuItem *entryOf(Call &call, const ObjectRef &ref)
 {
     auto *part = dynamic_cast<Part *>(call.server.localObject(ref));
@@ -137,12 +146,16 @@ const AutomationClass &menuItemsClass()
                 .method<ObjectRef, QString>(
                     u"AddMenu"_s, u"A new submenu at the end."_s, {u"Caption"_s},
                     [](Part &p, Call &call, QString caption) {
+                        if (refusedSender(p, call))
+                            return ObjectRef();
                         p.objects.watchOwner(call.sender);
                         return menuEntryRef(p.objects, p.item->addMenu(caption, call.sender));
                     })
                 .method<ObjectRef, QString>(
                     u"Add"_s, u"A new command at the end."_s, {u"Caption"_s},
                     [](Part &p, Call &call, QString caption) {
+                        if (refusedSender(p, call))
+                            return ObjectRef();
                         p.objects.watchOwner(call.sender);
                         return menuEntryRef(p.objects, p.item->add(caption, call.sender));
                     })
@@ -185,6 +198,8 @@ const AutomationClass &menuLineClass()
                     u"Calls the handler's AfterClick each time the command is chosen."_s,
                     {u"Handler"_s},
                     [](Part &p, Call &call, ObjectRef handler) {
+                        if (refusedSender(p, call))
+                            return 0;
                         if (handler.isNothing()) {
                             call.fail(u"The handler is Nothing."_s);
                             return 0;
@@ -208,9 +223,11 @@ const AutomationClass &menuLineClass()
 void postAfterClick(const Part &line)
 {
     for (int connection : line.connections) {
-        AutomationObject::attach(line.objects.handlerOf(connection), QString(),
-                                 line.objects.server().connection())
-            .post(u"AfterClick"_s, {});
+        // A handler of a program let go of has no connection any more.
+        const ObjectRef handler = line.objects.handlerOf(connection);
+        if (!handler.isNothing())
+            AutomationObject::attach(handler, QString(), line.objects.server().connection())
+                .post(u"AfterClick"_s, {});
     }
 }
 
@@ -251,6 +268,7 @@ DevEnvObjects::DevEnvObjects(AutomationServer &server, ProjectAccess &project, A
     connect(m_watcher, &QDBusServiceWatcher::serviceUnregistered, this,
             [this](const QString &owner) {
                 m_watcher->removeWatchedService(owner);
+                m_letGo.remove(owner);
                 Q_EMIT ownerGone(owner, m_menu.removeOwnedBy(owner));
             });
     // Every object the getters give exists before any getter runs.
@@ -298,6 +316,15 @@ void DevEnvObjects::watchOwner(const QString &owner)
         m_watcher->removeWatchedService(owner);
         Q_EMIT ownerGone(owner, m_menu.removeOwnedBy(owner));
     }
+}
+
+void DevEnvObjects::letGo(const QString &owner)
+{
+    if (owner.isEmpty())
+        return;
+    m_letGo.insert(owner);
+    m_menu.removeOwnedBy(owner);
+    m_handlers.removeIf([&](const auto &handler) { return handler.value().service == owner; });
 }
 
 ObjectRef DevEnvObjects::projectRef()

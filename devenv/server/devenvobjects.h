@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class AddInMenu;
@@ -38,6 +39,12 @@ public:
 
     // Follows a program on the bus (a unique name): ownerGone when it leaves.
     void watchOwner(const QString &owner);
+    // Lets go of a program (an add-in unloaded because it stopped answering): its entries and
+    // its handlers' connections go, and it may make no new ones while it stays on the bus.
+    void letGo(const QString &owner);
+    bool isLetGo(const QString &owner) const { return m_letGo.contains(owner); }
+    // A program loaded again may make entries again.
+    void readmit(const QString &owner) { m_letGo.remove(owner); }
 
     // Parts of the model that the class tables reach.
     ObjectRef projectRef();
@@ -61,6 +68,7 @@ private:
     ObjectRef m_componentsRef;
     QList<ObjectRef> m_componentRefs; // by component index
     QHash<int, ObjectRef> m_handlers; // by connection number
+    QSet<QString> m_letGo;            // programs that may make no entries
     int m_lastConnection = 0;
 };
 

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void replacesSection();
     void valuesRoundTrip_data();
     void valuesRoundTrip();
+    void readIntoBuffer_data();
+    void readIntoBuffer();
     void unreadableFileIsNotReplaced();
     void settingsStoreTextForms();
     void concurrentWritersLoseNothing();
@@ -169,6 +171,39 @@ void tst_IniFile::valuesRoundTrip()
     QVERIFY(IniFile::writeValue(path, u"S"_s, u"k"_s, value));
     QCOMPARE(readAll(path).split(u'\n').value(1), stored);
     QCOMPARE(IniFile::readValue(path, u"S"_s, u"k"_s, u"dflt"_s), value);
+}
+
+void tst_IniFile::readIntoBuffer_data()
+{
+    QTest::addColumn<QString>("stored"); // the section's line; empty for none
+    QTest::addColumn<int>("bufferSize");
+    QTest::addColumn<QString>("read");
+
+    const QString pad = u"x"_s.repeated(300);
+    QTest::newRow("short value") << u"k=1"_s << 255 << u"1"_s;
+    QTest::newRow("missing key gives the default") << QString() << 255 << u"NotFound"_s;
+    QTest::newRow("cut at character code 0") << u"k=\"1\\x00trailing\""_s << 255 << u"1"_s;
+    QTest::newRow("character code 0 first gives empty text")
+        << u"k=\"\\x00abc\""_s << 255 << QString();
+    QTest::newRow("longer than the buffer keeps one less than its size")
+        << (u"k="_s + pad) << 255 << pad.left(254);
+    QTest::newRow("exactly what the buffer holds")
+        << (u"k="_s + pad.left(254)) << 255 << pad.left(254);
+    QTest::newRow("a larger buffer") << (u"k="_s + pad) << 1024 << pad;
+    QTest::newRow("the default is cut too") << QString() << 4 << u"Not"_s;
+    QTest::newRow("a buffer of one character holds nothing") << u"k=1"_s << 1 << QString();
+}
+
+void tst_IniFile::readIntoBuffer()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, bufferSize);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"VB.INI"_s);
+    writeAll(path, u"[Add-Ins32]\n"_s + stored + u"\n"_s);
+    QCOMPARE(IniFile::readValueIntoBuffer(path, u"Add-Ins32"_s, u"k"_s, u"NotFound"_s, bufferSize),
+             read);
 }
 
 void tst_IniFile::unreadableFileIsNotReplaced()

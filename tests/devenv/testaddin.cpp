@@ -9,6 +9,9 @@
 //
 // MODE: "menus" (the default); "hang-click", which never returns from AfterClick;
 // "hang-connect", which never returns from ConnectAddIn once it has added its submenu;
+// "stall-connect", which stops there as well, answering nothing, until the file named as the
+// log file with ".go" added is made, then goes on; "stall-first", which does so before its
+// first call;
 // "meet-disconnect", which logs "disconnect asked" and then waits (ten seconds at most) until
 // another add-in of the same log has been asked too, before it disconnects.
 
@@ -64,6 +67,14 @@ void log(const QString &line)
         QThread::sleep(1);
 }
 
+// Answers nothing until the test lets it go on.
+void stall()
+{
+    while (!QFile::exists(options().log + u".go"_s))
+        QThread::msleep(50);
+    log(u"going on"_s);
+}
+
 class AddIn;
 
 // The handler connected to the command.
@@ -97,6 +108,8 @@ public:
     bool connectAddIn(const ObjectRef &env, AutomationServer &server, QString &error)
     {
         environment = env;
+        if (options().mode == u"stall-first"_s)
+            stall();
         ObjectRef addInMenu;
         QVariant result;
         if (!at(env, DevEnv::Application).get(u"AddInMenu"_s, addInMenu, error)
@@ -107,6 +120,8 @@ public:
         submenu = fromAutomationValue<ObjectRef>(result);
         if (options().mode == u"hang-connect"_s)
             hang();
+        if (options().mode == u"stall-connect"_s)
+            stall();
         if (!at(submenu, DevEnv::SubMenu).get(u"MenuItems"_s, submenuItems, error)
             || !at(submenuItems, DevEnv::MenuItems)
                     .call(u"Add"_s, {u"&Insert Greeting"_s}, &result, error))

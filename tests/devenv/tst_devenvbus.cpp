@@ -46,6 +46,10 @@ namespace {
 const QString MenusAddIn = u"KvrnTestAddIn.Menus"_s;
 const QString HangClickAddIn = u"KvrnTestAddIn.HangClick"_s;
 const QString HangConnectAddIn = u"KvrnTestAddIn.HangConnect"_s;
+const QString StallConnectAddIn = u"KvrnTestAddIn.StallConnect"_s;
+const QString StallFirstAddIn = u"KvrnTestAddIn.StallFirst"_s;
+const QStringList TestAddIns{MenusAddIn, HangClickAddIn, HangConnectAddIn, StallConnectAddIn,
+                             StallFirstAddIn};
 
 QAction *actionNamed(const QList<QAction *> &actions, const QString &caption)
 {
@@ -80,6 +84,8 @@ private Q_SLOTS:
     void entryIsRemovedOnlyByItsMaker();
     void hungAddInLeavesTheEnvironmentWorking_data();
     void hungAddInLeavesTheEnvironmentWorking();
+    void timedOutAddInEndsWhenItGoesOn_data();
+    void timedOutAddInEndsWhenItGoesOn();
 
 private:
     void writeVbIni(const QByteArray &text);
@@ -114,10 +120,12 @@ void tst_DevEnvBus::initTestCase()
     QVERIFY(m_bus->isValid());
     registerAutomationTypes();
     QVERIFY(m_logDir.isValid());
-    for (const QString &cls : {MenusAddIn, HangClickAddIn, HangConnectAddIn}) {
-        const QString mode = cls == MenusAddIn       ? u"menus"_s
-                             : cls == HangClickAddIn ? u"hang-click"_s
-                                                     : u"hang-connect"_s;
+    for (const QString &cls : TestAddIns) {
+        const QString mode = cls == MenusAddIn         ? u"menus"_s
+                             : cls == HangClickAddIn   ? u"hang-click"_s
+                             : cls == HangConnectAddIn ? u"hang-connect"_s
+                             : cls == StallFirstAddIn  ? u"stall-first"_s
+                                                       : u"stall-connect"_s;
         QVERIFY(registerTestAddIn(*m_bus, cls, mode, logPath()));
     }
 }
@@ -151,7 +159,8 @@ void tst_DevEnvBus::init()
 void tst_DevEnvBus::cleanup()
 {
     // An add-in that hangs answers nothing: it is ended here.
-    for (const QString &cls : {HangClickAddIn, HangConnectAddIn}) {
+    for (const QString &cls :
+         {HangClickAddIn, HangConnectAddIn, StallConnectAddIn, StallFirstAddIn}) {
         if (const qint64 pid = addInPid(cls))
             ::kill(pid_t(pid), SIGKILL);
     }
@@ -164,12 +173,13 @@ void tst_DevEnvBus::cleanup()
     m_server.reset();
     QDBusConnection::sessionBus().unregisterService(DevEnv::Application);
     // Every add-in of the case has ended before the next starts its own.
-    for (const QString &cls : {MenusAddIn, HangClickAddIn, HangConnectAddIn}) {
+    for (const QString &cls : TestAddIns) {
         QTRY_VERIFY_WITH_TIMEOUT(
             !QDBusConnection::sessionBus().interface()->isServiceRegistered(cls).value(), 10000);
     }
     m_messages.reset();
     m_scratch.reset();
+    QFile::remove(logPath() + u".go"_s);
 }
 
 void tst_DevEnvBus::writeVbIni(const QByteArray &text)
@@ -549,6 +559,48 @@ void tst_DevEnvBus::hungAddInLeavesTheEnvironmentWorking()
     QVERIFY(m_project->components().at(0).code.startsWith(u"' typed"_s));
     QMenu *working = m_window->addInsMenu()->actions().last()->menu();
     working->actions().at(0)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains(u"inserted into Form1"_s), 20000);
+}
+
+void tst_DevEnvBus::timedOutAddInEndsWhenItGoesOn_data()
+{
+    QTest::addColumn<QString>("addIn");
+    QTest::addColumn<QString>("wayOut"); // the start of what it logs as its ConnectAddIn ends
+
+    QTest::newRow("stuck after its submenu, which is gone when it goes on")
+        << StallConnectAddIn << u"connect failed: "_s;
+    QTest::newRow("stuck before its first call: the entries it makes late are refused")
+        << StallFirstAddIn << u"connect failed: The add-in has been unloaded."_s;
+}
+
+// An add-in whose ConnectAddIn runs past the bound is let go of whole: its entries go, with a
+// message, it may make no new ones, and the environment holds nothing of it, so that the
+// add-in's program, which the bus started, ends by itself once it goes on (nothing but the bus
+// ends it while it is stuck).
+void tst_DevEnvBus::timedOutAddInEndsWhenItGoesOn()
+{
+    QFETCH(QString, addIn);
+    QFETCH(QString, wayOut);
+    writeVbIni("[Add-Ins32]\r\n" + addIn.toUtf8() + "=1\r\n" + MenusAddIn.toUtf8() + "=1\r\n");
+    connectAddIns();
+    QCOMPARE(m_host->connectedAddIns(), QStringList{MenusAddIn});
+    QCOMPARE(menuCaptions(m_window->addInsMenu()),
+             QStringList{u"&Test Add-In [&Insert Greeting]"_s});
+    const QString message = u"The add-in '%1' could not be loaded: "_s.arg(addIn);
+    QCOMPARE(m_messages->asked.value(0).text.left(message.size()), message);
+    const qint64 pid = addInPid(addIn);
+    QVERIFY(pid > 0);
+    QVERIFY(processAlive(pid));
+
+    QVERIFY(QFile(logPath() + u".go"_s).open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains(u"going on"_s), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+    QCOMPARE(logLines(logPath()).filter(u"connect failed"_s).value(0).left(wayOut.size()), wayOut);
+    // What it did on the way out left the menu as it was, and the other add-in still works.
+    QCOMPARE(menuCaptions(m_window->addInsMenu()),
+             QStringList{u"&Test Add-In [&Insert Greeting]"_s});
+    QCOMPARE(m_messages->asked.size(), 1);
+    m_window->addInsMenu()->actions().last()->menu()->actions().at(0)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(logLines(logPath()).contains(u"inserted into Form1"_s), 20000);
 }
 

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void endingUnloadsItsAddIns();
     void endsOnRequestWithAMessageOpen();
     void unloadsItsAddInsAllAtOnce();
+    void endWaitsForASlowAddIn();
     void secondOneTellsTheUser();
     void endsWithItsBus();
 
@@ -211,6 +212,33 @@ void tst_DevEnvProgram::unloadsItsAddInsAllAtOnce()
     for (const QString &cls : classes)
         QTRY_VERIFY_WITH_TIMEOUT(
             !QDBusConnection::sessionBus().interface()->isServiceRegistered(cls).value(), 20000);
+    QFile::remove(log);
+    QFile::remove(log + u".ref"_s);
+}
+
+// An add-in that takes its time to disconnect (ten seconds: the other add-in it waits for never
+// comes), past the few seconds an ending program is given to leave its event loops: the
+// environment has left them and waits for the add-in to the end, and is not ended from outside.
+void tst_DevEnvProgram::endWaitsForASlowAddIn()
+{
+    const QString log = m_dir.filePath(u"slow.log"_s);
+    const QString cls = u"KvrnTestAddIn.Slow"_s;
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    QVERIFY(registerTestAddIn(*m_bus, cls, u"meet-disconnect"_s, log));
+    QFile::remove(iniFilePath(u"VB.INI"_s));
+    QVERIFY(IniFile::writeValue(iniFilePath(u"VB.INI"_s), u"Add-Ins32"_s, cls, u"1"_s));
+    auto *devenv = new QProcess(this);
+    devenv->start(QStringLiteral(KVRN_PROGRAM_DIR "/devenv"));
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(log).size(), 1, 30000);
+    devenv->terminate();
+    QVERIFY(devenv->waitForFinished(60000));
+    QCOMPARE(devenv->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(devenv->exitCode(), 0);
+    QCOMPARE(logLines(log).mid(1), (QStringList{u"disconnect asked"_s, u"disconnected"_s}));
+    const QString errors = QString::fromLocal8Bit(devenv->readAllStandardError());
+    QVERIFY2(!errors.contains(u"ended without leaving its event loops"_s), qPrintable(errors));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDBusConnection::sessionBus().interface()->isServiceRegistered(cls).value(), 20000);
     QFile::remove(log);
     QFile::remove(log + u".ref"_s);
 }

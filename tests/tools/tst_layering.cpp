@@ -139,10 +139,12 @@ const std::vector<Level> levelTable = {
      {"core", "engine", "tools"},
      {"QtCore"},
      {}},
+    // kvrnshots connects the add-in to the environment's object model over the bus.
     {"tools/kvrnshots",    "kvrnshots",
      {"core", "core/ui", "engine", "engine/ui", "editor", "editor/ui", "library", "library/ui",
-      "about", "setup", "setup/ui", "tools", "devenv", "devenv/ui"},
-     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport"},
+      "about", "setup", "setup/ui", "tools", "devenv", "devenv/ui", "automation", "devenv/server",
+      "addin"},
+     {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {}},
     // Level 4: the editor server, on the editor's windows and the start of every server
     // program.
@@ -172,7 +174,8 @@ const std::vector<Level> levelTable = {
      {}},
     // unistd.h: the pipe that carries a request to end from its signal handler to the event loop.
     {"devenv/devenv",      "devenv",
-     {"core", "core/ui", "devenv", "devenv/ui", "automation", "devenv/server"},
+     {"core", "core/ui", "devenv", "devenv/ui", "automation", "automation/program",
+      "devenv/server"},
      {"QtCore", "QtGui", "QtWidgets", "QtPrintSupport", "QtDBus"},
      {"unistd.h"}},
     // The add-ins: their menus and commands over the environment's object model (no window),

@@ -3,9 +3,11 @@
 //   QT_QPA_PLATFORM=offscreen build/bin/kvrnshots OUTPUT-FOLDER
 
 #include "about/frmabout.h"
+#include "automation/objectref.h"
 #include "core/appinit.h"
 #include "core/catalogfolders.h"
 #include "core/crlf.h"
+#include "core/favorites.h"
 #include "core/helptopics.h"
 #include "core/settings.h"
 #include "core/ui/appicon.h"
@@ -45,6 +47,8 @@
 #include "library/ui/librarymenus.h"
 #include "setup/ui/form1.h"
 #include "tools/toolcommandline.h"
+
+#include "connectedaddin.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -444,8 +448,8 @@ void libraryWindow()
     saveModal(u"frmLibrary-font"_s, [&] { window.MenuClick(LibraryCommand::Font); });
 }
 
-// The development environment on the sample project, its Add-Ins menu open on the entries an
-// add-in of the suite puts there.
+// The development environment on the sample project, its Add-Ins menu open on the entries the
+// suite's add-in puts there, with the favourites the starter catalog publishes.
 void developmentEnvironment()
 {
     DevProject project;
@@ -456,13 +460,12 @@ void developmentEnvironment()
     project.select(1);
     save(window, u"frmDevEnv"_s);
 
-    AddInMenuItem *suite = menu.addMenu(u"&Quorvane Tesselo 97"_s, QString());
-    suite->add(u"&Library..."_s, QString());
-    AddInMenuItem *favorites = suite->addMenu(u"&Favorites"_s, QString());
-    favorites->add(u"&1. Standard Procedure"_s, QString());
-    favorites->add(u"&2. About Box"_s, QString());
-    suite->add(u"&Development Environment..."_s, QString());
-    suite->add(u"&Refresh!"_s, QString());
+    PublishFavorites();
+    ConnectedAddIn addIn(project, menu);
+    if (!addIn.connect(error) || menu.entries().isEmpty()) {
+        std::fprintf(stderr, "kvrnshots: the add-in's menus are left out: %s\n", qPrintable(error));
+        return;
+    }
     window.move(0, 0);
     window.show();
     QApplication::processEvents();
@@ -605,6 +608,7 @@ int main(int argc, char **argv)
         return *status;
     QApplication app(argc, argv);
     setSuiteWindowIcon();
+    registerAutomationTypes();
     g_folder = std::get<QString>(folder);
     QDir().mkpath(g_folder);
     AppInit();
