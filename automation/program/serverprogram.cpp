@@ -7,6 +7,8 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/ui/appicon.h"
+#include "core/ui/designform.h"
+#include "core/ui/fontpreload.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/windowclosing.h"
@@ -112,6 +114,8 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
         return program.standAlone(QCoreApplication::arguments().mid(1));
     }
     QApplication app(argc, argv);
+    // The fonts load while the program reaches the bus and takes its first calls.
+    const FontPreload fonts({QFont(), designFont()});
     app.setQuitOnLastWindowClosed(false);
     setSuiteWindowIcon();
     AppInit();
