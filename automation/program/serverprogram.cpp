@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -116,6 +117,12 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     QApplication app(argc, argv);
     // The fonts load while the program reaches the bus and takes its first calls.
     const FontPreload fonts({QFont(), designFont()});
+    // A served program's first step is to reach the bus: the connection (socket,
+    // authentication, Hello) is made on a thread of its own meanwhile the windows' library
+    // sets itself up; the server's use of the bus waits for it.
+    std::future<void> bus;
+    if (start == ServerStart::Embedding)
+        bus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     app.setQuitOnLastWindowClosed(false);
     setSuiteWindowIcon();
     AppInit();
