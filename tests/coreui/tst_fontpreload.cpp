@@ -14,13 +14,12 @@ class tst_FontPreload : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void mainThreadLaysOutTextDuringTheLoad();
+    void mainThreadLaysOutTextMeanwhile();
 };
 
-// The first test of the process: the database has not been loaded yet. A window made while
-// the load is in progress gets its fonts, and the preload's end waits for its thread (a
-// thread left running as its object goes ends the process).
-void tst_FontPreload::mainThreadLaysOutTextDuringTheLoad()
+// A window made while the load may be in progress gets its fonts, as it would without a
+// preload, and the main thread does not wait on the preload for good.
+void tst_FontPreload::mainThreadLaysOutTextMeanwhile()
 {
     int width = 0;
     QString family;
