@@ -7,7 +7,6 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/ui/appicon.h"
-#include "core/ui/designform.h"
 #include "core/ui/fontpreload.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
@@ -116,7 +115,7 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     }
     QApplication app(argc, argv);
     // The fonts load while the program reaches the bus and takes its first calls.
-    const FontPreload fonts({QFont(), designFont()});
+    const FontPreload fonts;
     // A served program's first step is to reach the bus: the connection (socket,
     // authentication, Hello) is made on a thread of its own meanwhile the windows' library
     // sets itself up; the server's use of the bus waits for it.

@@ -1,17 +1,11 @@
 #include "fontpreload.h"
 
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QThread>
 
-FontPreload::FontPreload(const QList<QFont> &fonts)
-    : m_thread(QThread::create([fonts] {
-        // The list of families makes the database read the system's fonts; resolving each
-        // font also settles what stands in for a family the system does not have.
-        QFontDatabase::families();
-        for (const QFont &font : fonts)
-            QFontInfo(font).family();
-    }))
+FontPreload::FontPreload()
+    // Listing the families makes the database read the system's fonts.
+    : m_thread(QThread::create([] { QFontDatabase::families(); }))
 {
     m_thread->start();
 }
