@@ -7,6 +7,7 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "core/ui/appicon.h"
+#include "core/ui/fontpreload.h"
 #include "core/ui/frmmessage.h"
 #include "core/ui/textboxes.h"
 #include "core/ui/windowclosing.h"
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -123,6 +125,14 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
         return program.standAlone(QCoreApplication::arguments().mid(1));
     }
     QApplication app(argc, argv);
+    // The fonts load while the program reaches the bus and takes its first calls.
+    const FontPreload fonts;
+    // A served program's first step is to reach the bus: the connection (socket,
+    // authentication, Hello) is made on a thread of its own meanwhile the windows' library
+    // sets itself up; the server's use of the bus waits for it.
+    std::future<void> bus;
+    if (start == ServerStart::Embedding)
+        bus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
     app.setQuitOnLastWindowClosed(false);
     setSuiteWindowIcon();
     AppInit();

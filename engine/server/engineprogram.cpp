@@ -8,6 +8,7 @@
 #include "core/messagebox.h"
 #include "core/mousepointer.h"
 #include "engine/ui/enginewindows.h"
+#include "engine/ui/promptkeeper.h"
 #include "engine/wizardclass.h"
 
 #include <QApplication>
@@ -39,8 +40,13 @@ QObject *createServedWizard(AutomationServer &server, const WindowPlacesRef &pla
 {
     auto *engine = new WizardClass;
     engine->setStartedByAutomation(true);
+    // The objects of one server share the prompt dialog that the last run unloaded; the
+    // keeper goes with the server, before the QApplication.
+    auto *keeper = server.findChild<PromptKeeper *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!keeper)
+        keeper = new PromptKeeper(&server);
     EngineWindows::attach(*engine, std::make_shared<AutomationEditorLauncher>(server.connection()),
-                          places);
+                          places, keeper);
     QObject::connect(engine, &WizardClass::processingChanged, &server,
                      [&server, engine](bool processing) { server.setBusy(engine, processing); });
     return engine;

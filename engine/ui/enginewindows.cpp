@@ -2,6 +2,7 @@
 
 #include "frmexecute.h"
 #include "frmresults.h"
+#include "promptkeeper.h"
 
 #include "core/crlf.h"
 #include "core/ui/textboxes.h"
@@ -10,17 +11,19 @@
 using namespace Qt::StringLiterals;
 
 EngineWindows *EngineWindows::attach(WizardClass &engine, EditorLauncherRef editor,
-                                     WindowPlacesRef places)
+                                     WindowPlacesRef places, PromptKeeper *keeper)
 {
-    auto *windows = new EngineWindows(engine, std::move(editor), std::move(places));
+    auto *windows = new EngineWindows(engine, std::move(editor), std::move(places), keeper);
     engine.adoptHost(std::unique_ptr<EngineHost>(windows));
     return windows;
 }
 
-EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor, WindowPlacesRef places)
+EngineWindows::EngineWindows(WizardClass &engine, EditorLauncherRef editor, WindowPlacesRef places,
+                             PromptKeeper *keeper)
     : m_engine(engine)
     , m_editor(std::move(editor))
     , m_places(places ? std::move(places) : std::make_shared<WindowPlaces>())
+    , m_keeper(keeper)
 {}
 
 EngineWindows::~EngineWindows()
@@ -51,6 +54,8 @@ bool EngineWindows::windowsOpen() const
 
 void EngineWindows::promptShown(WizardClass &engine)
 {
+    if (!m_prompt && m_keeper)
+        m_prompt = m_keeper->take(engine, m_places);
     if (!m_prompt)
         m_prompt = new frmExecute(&engine, m_places);
     m_prompt->Parent = &engine;
@@ -65,8 +70,10 @@ void EngineWindows::promptUnloaded(WizardClass &engine)
         return;
     m_prompt->unload();
     m_prompt->Parent = nullptr;
-    // Its button may still be on the stack.
-    m_prompt->deleteLater();
+    if (m_keeper)
+        m_keeper->keep(m_prompt);
+    else
+        m_prompt->deleteLater(); // its button may still be on the stack
     m_prompt = nullptr;
 }
 

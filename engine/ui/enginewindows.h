@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+class PromptKeeper;
 class QWidget;
 class frmExecute;
 class frmResults;
@@ -19,9 +20,11 @@ class EngineWindows : public QObject, public EngineHost
 public:
     // Gives the engine its windows; the results window's Source opens the wizard through
     // `editor` (none: Source reports that no editor is installed), and the prompt dialog
-    // opens where the last one of `places` closed (none: places of this run alone).
+    // opens where the last one of `places` closed (none: places of this run alone). With a
+    // keeper, the prompt dialog is taken from it when it holds one, and left to it as the run
+    // unloads the dialog.
     static EngineWindows *attach(WizardClass &engine, EditorLauncherRef editor = nullptr,
-                                 WindowPlacesRef places = nullptr);
+                                 WindowPlacesRef places = nullptr, PromptKeeper *keeper = nullptr);
     ~EngineWindows() override;
 
     frmExecute *prompt() const;
@@ -35,11 +38,13 @@ public:
     void activate(WizardClass &engine) override;
 
 private:
-    EngineWindows(WizardClass &engine, EditorLauncherRef editor, WindowPlacesRef places);
+    EngineWindows(WizardClass &engine, EditorLauncherRef editor, WindowPlacesRef places,
+                  PromptKeeper *keeper);
 
     WizardClass &m_engine;
     EditorLauncherRef m_editor;
     WindowPlacesRef m_places;
+    QPointer<PromptKeeper> m_keeper;
     QPointer<frmExecute> m_prompt;
     QPointer<frmResults> m_results;
     QPointer<QWidget> m_active; // the window shown last

@@ -93,7 +93,14 @@ frmExecute::frmExecute(WizardClass *parent, WindowPlacesRef places)
     m_command[Next]->setDefault(true);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { click(Next); });
 
-    // Load: the place of the last dialog, the caption, the Notes button.
+    load(parent);
+}
+
+void frmExecute::load(WizardClass *parent)
+{
+    Parent = parent;
+    // A kept dialog that was minimised opens as a new one does.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     if (m_places->promptDialog)
         move(*m_places->promptDialog);
     else

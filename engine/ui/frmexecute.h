@@ -29,6 +29,12 @@ public:
     // The dialog opens where the last one of `places` closed (none: centred).
     explicit frmExecute(WizardClass *parent, WindowPlacesRef places = nullptr);
 
+    // What a new dialog does as it opens for `parent`'s run: goes where the last dialog of its
+    // places closed, takes the run's caption and shows Notes when the run has notes. Done by
+    // the constructor, and again for a dialog kept hidden since an earlier run.
+    void load(WizardClass *parent);
+    WindowPlacesRef places() const { return m_places; }
+
     qint16 FormType() const { return m_formType; }
     void setFormType(qint16 formType) { m_formType = formType; }
     QString Default; // not used
