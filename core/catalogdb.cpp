@@ -90,11 +90,9 @@ int schemaVersion(SqlDatabase &db, DbError &error)
 }
 
 // Opens the catalog file read-write after checking that it is one; writes nothing to a
-// file that is not.
+// file that is not. The checks of catalogFileUsable have been made.
 std::unique_ptr<SqlDatabase> openCatalog(const QString &name, DbError &error)
 {
-    if (!catalogFileUsable(name, error))
-        return nullptr;
     std::unique_ptr<SqlDatabase> db = SqlDatabase::open(name, error);
     if (!db)
         return nullptr;

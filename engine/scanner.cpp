@@ -5,24 +5,48 @@
 
 #include "core/textutil.h"
 
+#include <QtAlgorithms>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first `what` in `text`; a one-character delimiter is looked for as a character, in
-// the short stretches between items by a plain loop.
+// The first `c` among the `n` characters at `chars`, or n: eight characters a step, as most
+// of what the scanner looks through is the few characters between two items.
+qsizetype firstOf(const char16_t *chars, qsizetype n, char16_t c)
+{
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
+        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)))
+            return i + qCountTrailingZeroBits(uint(hits)) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (chars[i] == c)
+            return i;
+    }
+    return n;
+}
+
+// The first `what` in `text`; a one-character delimiter is looked for as a character, the
+// short stretch at the start by firstOf, a long literal run after it by Qt's search.
 qsizetype find(QStringView text, const QString &what)
 {
     if (what.size() != 1)
         return text.indexOf(what);
-    constexpr qsizetype Short = 16;
+    constexpr qsizetype Short = 32;
     const char16_t c = what.front().unicode();
     const char16_t *chars = text.utf16();
     const qsizetype head = qMin(text.size(), Short);
-    for (qsizetype i = 0; i < head; ++i) {
-        if (chars[i] == c)
-            return i;
-    }
+    if (const qsizetype at = firstOf(chars, head, c); at < head)
+        return at;
     if (text.size() <= Short)
         return -1;
     const char16_t *at = QtPrivate::qustrchr(text.sliced(Short), c);
