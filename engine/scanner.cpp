@@ -7,25 +7,29 @@
 
 #include <QtAlgorithms>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first `c` among the `n` characters at `chars`, or n: eight characters a step, as most
+// The first `c` among the `n` characters at `chars`, or n: four characters a step, as most
 // of what the scanner looks through is the few characters between two items.
 qsizetype firstOf(const char16_t *chars, qsizetype n, char16_t c)
 {
     qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi16(short(c));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(chars + i));
-        if (const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(block, wanted)))
-            return i + qCountTrailingZeroBits(uint(hits)) / 2;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // A character equal to c leaves a zero in its 16 bits of the exclusive or; the lowest
+    // bits flagged below are those of the first such character (flags above it may be false).
+    constexpr quint64 Ones = 0x0001000100010001;
+    constexpr quint64 Highs = 0x8000800080008000;
+    const quint64 wanted = Ones * c;
+    for (; i + 4 <= n; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        const quint64 x = four ^ wanted;
+        if (const quint64 hits = (x - Ones) & ~x & Highs)
+            return i + qCountTrailingZeroBits(hits) / 16;
     }
 #endif
     for (; i < n; ++i) {

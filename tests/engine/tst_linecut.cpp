@@ -63,8 +63,11 @@ void tst_LineCut::nextItem_data()
         const QByteArray name = "right delimiter " + QByteArray::number(at) + " after the left";
         row(name.constData(), u"<"_s + QString(at - 1, u'n') + u">"_s, SegmentCut::Item, 0, at);
     }
-    row("a character that differs from the delimiter in its high byte",
+    row("characters that differ from the delimiter in their high byte",
         QString(9, QChar(0x013C)) + u"<N>"_s, SegmentCut::Item, 9, 11);
+    row("characters with their highest bit set", QString(6, QChar(0xFF1C)) + u"<N>"_s,
+        SegmentCut::Item, 6, 8);
+    row("delimiters together", u"abcde<<<N>"_s, SegmentCut::Doubled, 5, -1);
     row("no delimiter in a long line", QString(70, u'x'), SegmentCut::Plain, -1, -1);
 }
 
