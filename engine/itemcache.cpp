@@ -2,8 +2,6 @@
 
 #include "core/textutil.h"
 
-#include <cstring>
-
 namespace {
 
 // Item texts are short and come from the wizard itself, so a plain multiplicative hash of
@@ -19,13 +17,33 @@ size_t hashOf(QStringView text)
 // The same characters: most item texts are a few characters long.
 bool sameText(const QString &a, QStringView b)
 {
-    return a.size() == b.size()
-           && std::memcmp(a.constData(), b.data(), size_t(b.size()) * sizeof(QChar)) == 0;
+    if (a.size() != b.size())
+        return false;
+    const QChar *x = a.constData();
+    const QChar *y = b.data();
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        if (x[i] != y[i])
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 ItemCache::Entry &ItemCache::lookup(QStringView raw)
+{
+    // A wizard's lines repeat their items in the same order: the entry that followed the
+    // last one before is tried first.
+    if (m_last && m_last->next && sameText(m_last->next->raw, raw))
+        return *(m_last = m_last->next);
+    Entry &entry = find(raw);
+    if (m_last)
+        m_last->next = &entry;
+    m_last = &entry;
+    return entry;
+}
+
+ItemCache::Entry &ItemCache::find(QStringView raw)
 {
     if ((m_entries.size() + 1) * 4 > m_table.size() * 3)
         rehash(m_table.empty() ? 64 : m_table.size() * 2);

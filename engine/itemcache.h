@@ -17,18 +17,21 @@ class ItemCache
 public:
     struct Entry
     {
-        QString raw;      // the text between the delimiters, as written
-        QString trimmed;  // the item text
-        KeywordInfo info; // its keyword code, or NameCode
-        int token = -1;   // its entry in the name table, once resolved
+        QString raw;           // the text between the delimiters, as written
+        QString trimmed;       // the item text
+        KeywordInfo info;      // its keyword code, or NameCode
+        int token = -1;        // its entry in the name table, once resolved
+        Entry *next = nullptr; // the entry looked up after this one the last time
     };
 
     // The entry of a raw item text, made on first sight.
     Entry &lookup(QStringView raw);
 
 private:
+    Entry &find(QStringView raw);
     void rehash(size_t size);
 
     std::deque<Entry> m_entries;
     std::vector<Entry *> m_table; // open addressing; null is free
+    Entry *m_last = nullptr;      // the entry of the last lookup
 };

@@ -117,7 +117,7 @@ int resolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
 {
     if (!ctx.parseLoginHeld) { // one open file for every name of this step of the run
         QString ignored;
-        DBLogin(ignored);
+        ctx.parseLoginOpen = DBLogin(ignored);
         ctx.parseLoginHeld = true;
     }
     // Inside the step's open login a login of its own would change nothing.
@@ -135,7 +135,7 @@ int resolveOperand(RunContext &ctx, int operandIndex, Resolve::Mode mode)
 const QString *knownNameValue(RunContext &ctx)
 {
     TokenClass *token = ctx.item ? ctx.token(ctx.item->token) : nullptr;
-    if (!token || !ctx.parseLoginHeld || !dbConnection())
+    if (!token || !ctx.parseLoginOpen) // the step's login is open until the step ends
         return nullptr;
     const qint16 type = token->DecisionType;
     if (type == Decision::Undefined || type == Decision::SingleSelect

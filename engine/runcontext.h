@@ -89,6 +89,7 @@ struct RunContext
 
     // The catalog stays open for the length of one WizardParse call once a name needs it.
     bool parseLoginHeld = false;
+    bool parseLoginOpen = false; // that login opened the catalog
 
     // A stage of the run fails: the message says why, and the error span stays the one the
     // scanner set for the current item. Returns Action::Error, for the stage to return.

@@ -27,6 +27,7 @@ struct ParseLogin
             QString ignored;
             DBLogout(ignored);
             ctx.parseLoginHeld = false;
+            ctx.parseLoginOpen = false;
         }
     }
 };

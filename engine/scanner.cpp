@@ -5,24 +5,52 @@
 
 #include "core/textutil.h"
 
+#include <QtAlgorithms>
+
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The first `what` in `text`; a one-character delimiter is looked for as a character, in
-// the short stretches between items by a plain loop.
+// The first `c` among the `n` characters at `chars`, or n: four characters a step, as most
+// of what the scanner looks through is the few characters between two items.
+qsizetype firstOf(const char16_t *chars, qsizetype n, char16_t c)
+{
+    qsizetype i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // A character equal to c leaves a zero in its 16 bits of the exclusive or; the lowest
+    // bits flagged below are those of the first such character (flags above it may be false).
+    constexpr quint64 Ones = 0x0001000100010001;
+    constexpr quint64 Highs = 0x8000800080008000;
+    const quint64 wanted = Ones * c;
+    for (; i + 4 <= n; i += 4) {
+        quint64 four;
+        std::memcpy(&four, chars + i, sizeof four);
+        const quint64 x = four ^ wanted;
+        if (const quint64 hits = (x - Ones) & ~x & Highs)
+            return i + qCountTrailingZeroBits(hits) / 16;
+    }
+#endif
+    for (; i < n; ++i) {
+        if (chars[i] == c)
+            return i;
+    }
+    return n;
+}
+
+// The first `what` in `text`; a one-character delimiter is looked for as a character, the
+// short stretch at the start by firstOf, a long literal run after it by Qt's search.
 qsizetype find(QStringView text, const QString &what)
 {
     if (what.size() != 1)
         return text.indexOf(what);
-    constexpr qsizetype Short = 16;
+    constexpr qsizetype Short = 32;
     const char16_t c = what.front().unicode();
     const char16_t *chars = text.utf16();
     const qsizetype head = qMin(text.size(), Short);
-    for (qsizetype i = 0; i < head; ++i) {
-        if (chars[i] == c)
-            return i;
-    }
+    if (const qsizetype at = firstOf(chars, head, c); at < head)
+        return at;
     if (text.size() <= Short)
         return -1;
     const char16_t *at = QtPrivate::qustrchr(text.sliced(Short), c);

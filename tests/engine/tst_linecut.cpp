@@ -53,6 +53,22 @@ void tst_LineCut::nextItem_data()
     row("half a delimiter is text", u"[A] [[B"_s, SegmentCut::Unmatched, 4, -1, u"[["_s, u"]]"_s);
     row("the right one starts after the left one", u"<>>"_s, SegmentCut::Item, 0, 2, u"<>"_s,
         u">"_s);
+    // The search looks at eight characters a step, then hands a long run to Qt's search:
+    // delimiters on either side of each boundary, and a right delimiter far off.
+    for (const int at : {7, 8, 9, 15, 16, 31, 32, 33, 100}) {
+        const QByteArray name = "left delimiter at " + QByteArray::number(at);
+        row(name.constData(), QString(at, u'x') + u"<N>"_s, SegmentCut::Item, at, at + 2);
+    }
+    for (const int at : {7, 8, 31, 32, 100}) {
+        const QByteArray name = "right delimiter " + QByteArray::number(at) + " after the left";
+        row(name.constData(), u"<"_s + QString(at - 1, u'n') + u">"_s, SegmentCut::Item, 0, at);
+    }
+    row("characters that differ from the delimiter in their high byte",
+        QString(9, QChar(0x013C)) + u"<N>"_s, SegmentCut::Item, 9, 11);
+    row("characters with their highest bit set", QString(6, QChar(0xFF1C)) + u"<N>"_s,
+        SegmentCut::Item, 6, 8);
+    row("delimiters together", u"abcde<<<N>"_s, SegmentCut::Doubled, 5, -1);
+    row("no delimiter in a long line", QString(70, u'x'), SegmentCut::Plain, -1, -1);
 }
 
 void tst_LineCut::nextItem()

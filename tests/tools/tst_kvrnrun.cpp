@@ -59,6 +59,8 @@ private Q_SLOTS:
     void catalogIsMetAtTheLogin();
     void catalogPathAndCompile();
     void standardInputAndPlainText();
+    void inputAsStored_data();
+    void inputAsStored();
 };
 
 void tst_Kvrnrun::textModeRun()
@@ -272,6 +274,48 @@ void tst_Kvrnrun::standardInputAndPlainText()
                                      "[[[[ <x>\n[[DEFINE]] A = 1\n[[A]]\n");
     QCOMPARE(brackets.exitCode, 0);
     QCOMPARE(brackets.out, QByteArray("[[ <x>\r\n1\r\n"));
+}
+
+void tst_Kvrnrun::inputAsStored_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("CR LF throughout") << QByteArray("one\r\ntwo\r\nthree");
+    QTest::newRow("bare line feeds") << QByteArray("one\ntwo\n\nthree\n");
+    QTest::newRow("a line feed first, and CRs of their own") << QByteArray("\nr\rr\r\r\n\r");
+    QTest::newRow("a byte order mark, and one further on")
+        << QByteArray("\xEF\xBB\xBFone\n\xEF\xBB\xBFtwo\r\n");
+    QTest::newRow("broken UTF-8 before the line breaks")
+        << QByteArray("a\xE2\nb\xF0\x9F\r\nc\xFF\n\xED\xA0\x80\r\n\xC3");
+    QTest::newRow("characters outside the BMP") << QByteArray("\xF0\x9F\x98\x80\n\xC3\xA9\r\n");
+    // The file is read a megabyte at a time, and decoded in pieces that end after a line feed.
+    QByteArray crlf, mixed;
+    for (int i = 0; crlf.size() < 3 << 20; ++i) {
+        const QByteArray line = "line " + QByteArray::number(i) + " \xE2\x82\xAC";
+        crlf += line + "\r\n";
+        mixed += line + (i % 5000 == 0 ? "\n" : "\r\n");
+    }
+    QTest::newRow("three megabytes of CR LF lines") << crlf;
+    QTest::newRow("three megabytes, a bare line feed now and then") << mixed;
+}
+
+// A wizard file is read as its UTF-8 text without a leading byte order mark, with a CR
+// before every line feed that has none: a plain-text run outputs it as it was read.
+void tst_Kvrnrun::inputAsStored()
+{
+    QFETCH(QByteArray, bytes);
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    const QString wizard = writeFile(dir, u"w.txt"_s, bytes);
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArray expected = toStoredText(QString::fromUtf8(text)).toUtf8();
+    const QStringList args{u"--catalog"_s, catalog.path(), u"--left"_s, QString(), u"--text"_s};
+    const Outcome fromFile = kvrnrun(args + QStringList{wizard});
+    QCOMPARE(fromFile.exitCode, 0);
+    QVERIFY(fromFile.out == expected);
+    const Outcome fromInput = kvrnrun(args + QStringList{u"-"_s}, bytes);
+    QCOMPARE(fromInput.exitCode, 0);
+    QVERIFY(fromInput.out == expected);
 }
 
 QTEST_GUILESS_MAIN(tst_Kvrnrun)

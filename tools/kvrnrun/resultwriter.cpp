@@ -2,9 +2,17 @@
 
 #include <cstdio>
 
+namespace {
+
+// Bytes gathered before one write to standard output.
+constexpr qsizetype WriteSize = 1 << 16;
+
+} // namespace
+
 ResultWriter::ResultWriter()
 {
-    m_out.open(stdout, QIODevice::WriteOnly);
+    // Written by descriptor, with no buffer between: the writes are gathered here.
+    m_out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 ResultWriter::~ResultWriter()
@@ -26,17 +34,32 @@ void ResultWriter::write(QStringView text)
         m_held = text.back();
         text.chop(1);
     }
-    m_out.write(text.toUtf8());
+    const QByteArray bytes = text.toUtf8();
+    if (m_pending.isEmpty() && bytes.size() >= WriteSize) { // a piece of the run, most often
+        m_out.write(bytes);
+        return;
+    }
+    m_pending += bytes;
+    if (m_pending.size() >= WriteSize)
+        writePending();
+}
+
+void ResultWriter::writePending()
+{
+    m_out.write(m_pending);
+    m_pending.resize(0); // the storage serves the next bytes
 }
 
 void ResultWriter::writeBytes(const QByteArray &bytes)
 {
+    writePending();
     m_out.write(bytes);
 }
 
 void ResultWriter::flush()
 {
     if (!m_held.isEmpty())
-        m_out.write(std::exchange(m_held, QString()).toUtf8());
+        m_pending += std::exchange(m_held, QString()).toUtf8();
+    writePending();
     m_out.flush();
 }

@@ -5,8 +5,8 @@
 #include <QStringView>
 
 // Standard output of kvrnrun: the result in UTF-8, written piece by piece as the run hands
-// it over. A piece that ends inside a surrogate pair keeps its first half for the next, so
-// the pieces make the bytes the whole text would.
+// it over, in writes of 64 KB or more. A piece that ends inside a surrogate pair keeps its first
+// half for the next, so the pieces make the bytes the whole text would.
 class ResultWriter
 {
 public:
@@ -17,6 +17,9 @@ public:
     void flush();
 
 private:
+    void writePending();
+
     QFile m_out;
-    QString m_held; // a high surrogate that ended the last piece
+    QByteArray m_pending; // written when it has grown to a write's size, or at a flush
+    QString m_held;       // a high surrogate that ended the last piece
 };
