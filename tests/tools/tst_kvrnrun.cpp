@@ -289,14 +289,17 @@ void tst_Kvrnrun::inputAsStored_data()
         << QByteArray("a\xE2\nb\xF0\x9F\r\nc\xFF\n\xED\xA0\x80\r\n\xC3");
     QTest::newRow("characters outside the BMP") << QByteArray("\xF0\x9F\x98\x80\n\xC3\xA9\r\n");
     // The file is read a megabyte at a time, and decoded in pieces that end after a line feed.
-    QByteArray crlf, mixed;
+    QByteArray crlf, mixed, marked;
     for (int i = 0; crlf.size() < 3 << 20; ++i) {
         const QByteArray line = "line " + QByteArray::number(i) + " \xE2\x82\xAC";
         crlf += line + "\r\n";
         mixed += line + (i % 5000 == 0 ? "\n" : "\r\n");
+        marked += (i == 0 ? QByteArray() : QByteArray("\xEF\xBB\xBF")) + line + "\r\n";
     }
     QTest::newRow("three megabytes of CR LF lines") << crlf;
     QTest::newRow("three megabytes, a bare line feed now and then") << mixed;
+    // Wherever a piece ends, the next one starts with a character that reads as a mark.
+    QTest::newRow("three megabytes, every line but the first led by U+FEFF") << marked;
 }
 
 // A wizard file is read as its UTF-8 text without a leading byte order mark, with a CR

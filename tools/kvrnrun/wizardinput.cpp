@@ -34,7 +34,8 @@ bool hasBareLineFeed(QByteArrayView bytes, bool crBefore)
 }
 
 // Decodes `bytes` into the storage at the end of `text`, as QString::fromUtf8 would decode
-// them, with no piece of text in between.
+// them, with no piece of text in between, except that a leading U+FEFF is kept as a
+// character.
 void appendDecoded(QString &text, QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
@@ -56,7 +57,8 @@ void addPiece(QString &text, QByteArrayView bytes, bool first, bool storedLineBr
         appendDecoded(text, bytes);
         return;
     }
-    QString piece = QString::fromUtf8(bytes);
+    QString piece;
+    appendDecoded(piece, bytes); // keeps a mark: only the file's first one is taken off
     QStringView view = piece;
     if (first && view.startsWith(QChar(0xFEFF))) // a byte order mark is no part of the text
         view = view.sliced(1);
