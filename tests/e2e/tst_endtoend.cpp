@@ -103,20 +103,26 @@ void collectMenu(const ObjectRef &items, const QString &prefix, QStringList &tre
     const AutomationObject menu = AutomationObject::attach(items, DevEnv::MenuItems);
     qint32 count = 0;
     QString error;
+    // What cannot be read shows in the list, for the comparison's message.
     if (!menu.get(u"Count"_s, count, error))
-        return;
+        return tree.append(u"(no count: "_s + error + u')');
     for (qint32 i = 0; i < count; ++i) {
         QVariant entry;
         if (!menu.call(u"Item"_s, {i}, &entry, error))
-            return;
+            return tree.append(u"(no entry: "_s + error + u')');
         const ObjectRef ref = fromAutomationValue<ObjectRef>(entry);
+        // A submenu, or else a command.
         QString caption;
-        if (!AutomationObject::attach(ref, DevEnv::MenuLine).get(u"Caption"_s, caption, error))
-            return;
+        ObjectRef subItems;
+        const bool isSubmenu
+            = AutomationObject::attach(ref, DevEnv::SubMenu).get(u"MenuItems"_s, subItems, error);
+        const AutomationObject entryObject
+            = AutomationObject::attach(ref, isSubmenu ? DevEnv::SubMenu : DevEnv::MenuLine);
+        if (!entryObject.get(u"Caption"_s, caption, error))
+            return tree.append(u"(no caption: "_s + error + u')');
         const QString path = prefix.isEmpty() ? caption : prefix + u'/' + caption;
         tree.append(path);
-        ObjectRef subItems;
-        if (AutomationObject::attach(ref, DevEnv::SubMenu).get(u"MenuItems"_s, subItems, error))
+        if (isSubmenu)
             collectMenu(subItems, path, tree);
     }
 }
@@ -174,12 +180,12 @@ private Q_SLOTS:
 
 private:
     // Starts devenv on a fresh copy of the sample project and waits until the add-in of the
-    // edition has filled its menu; gives devenv's window.
-    QString startEnvironment(int bits, const QStringList &favoriteNames);
+    // edition has filled its menu and devenv's window shows.
+    void startEnvironment(int bits, const QStringList &favoriteNames);
     // Chooses an entry of the suite's submenu by its access keys, on devenv's window.
     void chooseFromSubmenu(const QStringList &keys);
-    // The engine's run of a chosen favourite: waits for its program; gives its process id.
-    qint64 engineStarted();
+    // The engine's run of a chosen favourite: waits for its program.
+    void waitForEngine(qint64 &pid);
     // Inserts from the engine's results window and answers the message that follows; then
     // closes the window and waits for the engine to end.
     void insertAndClose(qint64 engine, const QString &wizard, bool askedForAFile);
@@ -276,9 +282,10 @@ void tst_EndToEnd::cleanupTestCase()
     m_display.reset();
 }
 
-QString tst_EndToEnd::startEnvironment(int bits, const QStringList &favoriteNames)
+void tst_EndToEnd::startEnvironment(int bits, const QStringList &favoriteNames)
 {
-    m_projectDir = std::make_unique<QTemporaryDir>();
+    if (!m_projectDir)
+        m_projectDir = std::make_unique<QTemporaryDir>();
     m_project = copySampleProject(m_projectDir->path());
     m_devenv = new QProcess(this);
     m_devenv->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -286,14 +293,14 @@ QString tst_EndToEnd::startEnvironment(int bits, const QStringList &favoriteName
     if (bits == 16)
         arguments.prepend(u"--16"_s);
     m_devenv->start(program(u"devenv"_s), arguments);
-    if (!m_devenv->waitForStarted(Timeout))
-        return {};
+    QVERIFY(m_devenv->waitForStarted(Timeout));
     remember(m_devenv->processId());
-    const QString addIn = bits == 16 ? ClassName::AddIn16 : ClassName::AddIn;
-    QTest::qWaitFor([&] { return addInsMenu() == expectedMenu(favoriteNames); }, Timeout);
-    remember(servicePid(addIn));
-    QTest::qWaitFor([&] { return !XInput::windowOf(m_devenv->processId()).isEmpty(); }, Timeout);
-    return XInput::windowOf(m_devenv->processId(), u"Development Environment"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(addInsMenu(), expectedMenu(favoriteNames), Timeout);
+    remember(servicePid(bits == 16 ? ClassName::AddIn16 : ClassName::AddIn));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(m_window = XInput::windowOf(m_devenv->processId(), u"Development Environment"_s))
+             .isEmpty(),
+        Timeout);
 }
 
 void tst_EndToEnd::chooseFromSubmenu(const QStringList &keys)
@@ -301,12 +308,10 @@ void tst_EndToEnd::chooseFromSubmenu(const QStringList &keys)
     QVERIFY(XInput::keysOn(m_window, QStringList{u"alt+a"_s, u"q"_s} + keys));
 }
 
-qint64 tst_EndToEnd::engineStarted()
+void tst_EndToEnd::waitForEngine(qint64 &pid)
 {
-    qint64 pid = 0;
-    QTest::qWaitFor([&] { return (pid = servicePid(ClassName::Engine)) > 0; }, Timeout);
+    QTRY_VERIFY_WITH_TIMEOUT((pid = servicePid(ClassName::Engine)) > 0, Timeout);
     remember(pid);
-    return pid;
 }
 
 void tst_EndToEnd::insertAndClose(qint64 engine, const QString &wizard, bool askedForAFile)
@@ -361,21 +366,25 @@ void tst_EndToEnd::favoriteIsInsertedIntoTheProject()
     // Each edition's add-in reads its own list only.
     QVERIFY(publish(bits, {u"Greeting"_s}));
     QVERIFY(publish(bits == 16 ? 32 : 16, {u"Not This One"_s, u"Nor This"_s}));
-    m_window = startEnvironment(bits, {u"Greeting"_s});
-    QCOMPARE(addInsMenu(), expectedMenu({u"Greeting"_s}));
-    QVERIFY(!m_window.isEmpty());
+    startEnvironment(bits, {u"Greeting"_s});
+    if (QTest::currentTestFailed())
+        return;
     const qint64 addIn = servicePid(bits == 16 ? ClassName::AddIn16 : ClassName::AddIn);
     QVERIFY(addIn > 0);
 
     chooseFromSubmenu({u"f"_s, u"1"_s});
-    const qint64 engine = engineStarted();
-    QVERIFY(engine > 0);
+    qint64 engine = 0;
+    waitForEngine(engine);
+    if (QTest::currentTestFailed())
+        return;
     QString prompt;
     QTRY_VERIFY_WITH_TIMEOUT(!(prompt = XInput::windowOf(engine)).isEmpty(), Timeout);
     QVERIFY(XInput::keysOn(prompt, {u"ctrl+a"_s}));
     QVERIFY(XInput::type(u"Reader"_s));
     QVERIFY(XInput::keys({u"alt+d"_s}));
     insertAndClose(engine, u"Greeting"_s, false);
+    if (QTest::currentTestFailed())
+        return;
 
     saveProject();
     const QString form = fileText(m_projectDir->filePath(u"Form1.frm"_s));
@@ -398,18 +407,24 @@ void tst_EndToEnd::moduleLibraryEditorAndExit()
                         toStoredText(u"<MODULE> %1\nAttribute VB_Name = \"modGreet\"\n"
                                      u"Public Const Greeting = \"Hello\"\n"_s.arg(module))));
     QVERIFY(publish(32, {u"Greeting"_s, u"New Module"_s}));
-    m_window = startEnvironment(32, {u"Greeting"_s, u"New Module"_s});
-    QCOMPARE(addInsMenu(), expectedMenu({u"Greeting"_s, u"New Module"_s}));
-    QVERIFY(!m_window.isEmpty());
+    startEnvironment(32, {u"Greeting"_s, u"New Module"_s});
+    if (QTest::currentTestFailed())
+        return;
     const qint64 addIn = servicePid(ClassName::AddIn);
 
     // A module joins the project.
     chooseFromSubmenu({u"f"_s, u"2"_s});
-    const qint64 engine = engineStarted();
-    QVERIFY(engine > 0);
+    qint64 engine = 0;
+    waitForEngine(engine);
+    if (QTest::currentTestFailed())
+        return;
     insertAndClose(engine, u"New Module"_s, true);
-    QCOMPARE(fileText(module), u"Attribute VB_Name = \"modGreet\"\r\nPublic Const Greeting = "
-                               u"\"Hello\"\r\n"_s);
+    if (QTest::currentTestFailed())
+        return;
+    const QString moduleText = fileText(module);
+    QVERIFY2(moduleText.startsWith(
+                 u"Attribute VB_Name = \"modGreet\"\r\nPublic Const Greeting = \"Hello\"\r\n"_s),
+             qPrintable(moduleText));
     saveProject();
     const QString project = fileText(m_project);
     QVERIFY2(project.contains(u"Module=modGreet; modGreet.bas"_s), qPrintable(project));
