@@ -265,10 +265,17 @@ void tst_EndToEnd::cleanup()
         if (onTheBus(server))
             callNew(server, u"ShutDown"_s, error);
     }
+    // Every program the case met has ended; one that has not is ended here, so that the next
+    // case meets none of them, and then reported.
+    QList<qint64> left;
     for (qint64 pid : std::as_const(m_pids)) {
-        QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), Timeout);
+        if (!QTest::qWaitFor([pid] { return !processAlive(pid); }, Timeout)) {
+            ::kill(pid_t(pid), SIGKILL);
+            left.append(pid);
+        }
     }
     m_projectDir.reset();
+    QVERIFY2(left.isEmpty(), "a program of the suite was still running after the case");
 }
 
 void tst_EndToEnd::cleanupTestCase()
