@@ -37,7 +37,7 @@ namespace {
 
 using Entries = QList<QPair<QString, QString>>;
 
-constexpr int Timeout = 60000; // the machine may be busy with other tests
+constexpr int Timeout = 30000; // generous: the machine may be busy with other tests
 
 const QString Submenu = u"&Quorvane Tesselo 97"_s;
 const QString Favorites = Submenu + u"/&Favorites"_s;
