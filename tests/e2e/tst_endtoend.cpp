@@ -41,6 +41,10 @@ constexpr int Timeout = 30000; // generous: the machine may be busy with other t
 
 const QString Submenu = u"&Quorvane Tesselo 97"_s;
 const QString Favorites = Submenu + u"/&Favorites"_s;
+// Window titles, as patterns: the library's, and the editor's on a new wizard.
+const QString LibraryWindow = u"^Quorvane Tesselo 97 Library$"_s;
+const QString NewWizardWindow
+    = u"^'Wizard' - Quorvane Tesselo 97 Development Environment \\[edit\\]"_s;
 
 QString program(const QString &name)
 {
@@ -442,16 +446,12 @@ void tst_EndToEnd::moduleLibraryEditorAndExit()
     qint64 library = 0;
     QTRY_VERIFY_WITH_TIMEOUT((library = servicePid(LibraryInstance::busName())) > 0, Timeout);
     remember(library);
-    QTRY_VERIFY_WITH_TIMEOUT(!XInput::windowOf(library, u"Quorvane Tesselo 97 Library"_s).isEmpty(),
-                             Timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!XInput::windowOf(library, LibraryWindow).isEmpty(), Timeout);
     chooseFromSubmenu({u"d"_s});
     qint64 editor = 0;
     QTRY_VERIFY_WITH_TIMEOUT((editor = servicePid(ClassName::Editor)) > 0, Timeout);
     remember(editor);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !XInput::windowOf(editor, u"Quorvane Tesselo 97 Development Environment \\[edit\\]"_s)
-             .isEmpty(),
-        Timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!XInput::windowOf(editor, NewWizardWindow).isEmpty(), Timeout);
 
     // File > Exit: devenv unloads the add-in and ends; the library and the editor stay.
     QVERIFY(XInput::keysOn(m_window, {u"alt+f"_s, u"x"_s}));
@@ -465,8 +465,8 @@ void tst_EndToEnd::moduleLibraryEditorAndExit()
     QString error;
     QVERIFY2(callNew(ClassName::Library, u"Execute"_s, error), qPrintable(error));
     QCOMPARE(servicePid(LibraryInstance::busName()), library);
-    QVERIFY(!XInput::windowOf(library, u"Quorvane Tesselo 97 Library"_s).isEmpty());
-    QVERIFY(!XInput::windowOf(editor, u"Development Environment \\[edit\\]"_s).isEmpty());
+    QVERIFY(!XInput::windowOf(library, LibraryWindow).isEmpty());
+    QVERIFY(!XInput::windowOf(editor, NewWizardWindow).isEmpty());
 
     // Closed, they end.
     QVERIFY2(callNew(ClassName::Library, u"ShutDown"_s, error), qPrintable(error));
