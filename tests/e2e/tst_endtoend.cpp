@@ -9,6 +9,8 @@
 #include "xvfbdisplay.h"
 
 #include "../devenv/devenvfixture.h"
+#include "support/busclients.h"
+#include "support/favoritelists.h"
 #include "support/privatebus.h"
 #include "support/testcatalog.h"
 
@@ -35,8 +37,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Entries = QList<QPair<QString, QString>>;
-
 constexpr int Timeout = 30000; // generous: the machine may be busy with other tests
 
 const QString Submenu = u"&Quorvane Tesselo 97"_s;
@@ -49,36 +49,6 @@ const QString NewWizardWindow
 QString program(const QString &name)
 {
     return QStringLiteral(KVRN_PROGRAM_DIR "/") + name;
-}
-
-Entries favorites(const QStringList &names)
-{
-    Entries entries{{u"Count"_s, QString::number(names.size())}};
-    for (int i = 1; i <= names.size(); ++i) {
-        entries.append({u"Folder"_s + QString::number(i), u" Catalog"_s});
-        entries.append({u"Wizard"_s + QString::number(i), names.at(i - 1)});
-    }
-    return entries;
-}
-
-// Favourites where each edition's add-in reads them: the settings store for the 32-bit one,
-// "KVRN97.INI" for the 16-bit one.
-bool publish(int bits, const QStringList &names)
-{
-    if (bits == 16)
-        return IniFile::replaceSection(iniFilePath(iniFileName()), u"AddIn16"_s, favorites(names));
-    return saveSettingSection(appKey(), u"AddIn32"_s, favorites(names));
-}
-
-qint64 servicePid(const QString &name)
-{
-    const auto reply = QDBusConnection::sessionBus().interface()->servicePid(name);
-    return reply.isValid() ? qint64(reply.value()) : 0;
-}
-
-bool onTheBus(const QString &name)
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
 }
 
 QString fileText(const QString &path)
@@ -155,16 +125,6 @@ QStringList expectedMenu(const QStringList &favoriteNames)
         tree.append(Favorites + u"/&"_s + QString::number(i) + u". "_s + favoriteNames.at(i - 1));
     tree << Submenu + u"/&Development Environment..."_s << Submenu + u"/&Refresh!"_s;
     return tree;
-}
-
-bool callNew(const QString &className, const QString &method, QString &errorText)
-{
-    AutomationObject object;
-    if (!AutomationObject::create(className, object, errorText))
-        return false;
-    const bool ok = object.call(method, {}, nullptr, errorText);
-    object.release();
-    return ok;
 }
 
 } // namespace
@@ -375,8 +335,9 @@ void tst_EndToEnd::favoriteIsInsertedIntoTheProject()
                      u"Public Sub Greet()\n    MsgBox \"Hello, <Who>\"\nEnd Sub\n"_s));
     QVERIFY(greeting);
     // Each edition's add-in reads its own list only.
-    QVERIFY(publish(bits, {u"Greeting"_s}));
-    QVERIFY(publish(bits == 16 ? 32 : 16, {u"Not This One"_s, u"Nor This"_s}));
+    QVERIFY(publishFavorites(bits, favoriteEntries({u"Greeting"_s})));
+    QVERIFY(publishFavorites(bits == 16 ? 32 : 16,
+                             favoriteEntries({u"Not This One"_s, u"Nor This"_s})));
     startEnvironment(bits, {u"Greeting"_s});
     if (QTest::currentTestFailed())
         return;
@@ -417,7 +378,7 @@ void tst_EndToEnd::moduleLibraryEditorAndExit()
     QVERIFY(storeWizard(-1, u"New Module"_s,
                         toStoredText(u"<MODULE> %1\nAttribute VB_Name = \"modGreet\"\n"
                                      u"Public Const Greeting = \"Hello\"\n"_s.arg(module))));
-    QVERIFY(publish(32, {u"Greeting"_s, u"New Module"_s}));
+    QVERIFY(publishFavorites(32, favoriteEntries({u"Greeting"_s, u"New Module"_s})));
     startEnvironment(32, {u"Greeting"_s, u"New Module"_s});
     if (QTest::currentTestFailed())
         return;
