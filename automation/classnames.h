@@ -22,7 +22,7 @@ inline const QString AddIn16 = QStringLiteral("QuorvaneTesseloAddIn16.Applicatio
 //   Application  AddInMenu (so), read: a SubMenu
 //   SubMenu      Caption s, read;  MenuItems (so), read
 //   MenuItems    Count i, read;  AddMenu(s caption) -> (so) SubMenu;  Add(s caption) -> (so)
-//                MenuLine;  Remove((so) entry)
+//                MenuLine;  Remove((so) entry);  Item(i index) -> (so) SubMenu or MenuLine
 //   MenuLine     Caption s, read;  ConnectEvents((so) handler) -> i;  DisconnectEvents(i)
 // A connected handler's AfterClick() is called, without waiting for a reply, each time its
 // entry is chosen.

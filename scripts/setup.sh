@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-missing.sh --no-install-recommends \
     cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libbenchmark-dev dbus \
     python3-dbus python3-gi libglib2.0-bin systemd clang-format \
-    libqt6svg6 dpkg-dev
+    libqt6svg6 dpkg-dev xvfb xdotool
 
 build_dir=${KVRN_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

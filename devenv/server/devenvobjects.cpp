@@ -169,7 +169,16 @@ const AutomationClass &menuItemsClass()
                                                      u"The entry was made by another program."_s);
                                              if (!p.item->remove(item))
                                                  call.fail(u"The entry is not in this menu."_s);
-                                         });
+                                         })
+                .method<ObjectRef, qint32>(
+                    u"Item"_s, u"An entry of the menu, from 0: a SubMenu or a MenuLine."_s,
+                    {u"Index"_s}, [](Part &p, Call &call, qint32 index) {
+                        if (index < 0 || index >= p.item->entries().size()) {
+                            call.fail(u"Subscript out of range"_s);
+                            return ObjectRef();
+                        }
+                        return menuEntryRef(p.objects, p.item->entries().at(index));
+                    });
         });
     return cls;
 }

@@ -4,7 +4,9 @@
 // "VB.INI", and what its commands start: the library and editor programs by activation, and
 // the favourites' wizards in an engine served here (its windows driven here) or in kvrneng.
 
+#include "support/busclients.h"
 #include "support/dialoganswers.h"
+#include "support/favoritelists.h"
 #include "support/menucaptions.h"
 #include "support/privatebus.h"
 #include "support/registeredprograms.h"
@@ -69,25 +71,6 @@ QString addInProgram(int bits)
     return bits == 16 ? u"kvrnad16"_s : u"kvrnadd"_s;
 }
 
-// Puts a favourites list where the edition's add-in reads it: the settings store for the
-// 32-bit one, "KVRN97.INI" for the 16-bit one.
-bool publish(int bits, const Entries &entries)
-{
-    if (bits == 16)
-        return IniFile::replaceSection(iniFilePath(iniFileName()), u"AddIn16"_s, entries);
-    return saveSettingSection(appKey(), u"AddIn32"_s, entries);
-}
-
-Entries favorites(const QStringList &names, const QString &folder = u" Catalog"_s)
-{
-    Entries entries{{u"Count"_s, QString::number(names.size())}};
-    for (int i = 1; i <= names.size(); ++i) {
-        entries.append({u"Folder"_s + QString::number(i), folder});
-        entries.append({u"Wizard"_s + QString::number(i), names.at(i - 1)});
-    }
-    return entries;
-}
-
 // The entry of a menu model reached by captions.
 AddInMenuItem *modelEntry(AddInMenuItem *menu, const QStringList &path)
 {
@@ -102,17 +85,6 @@ AddInMenuItem *modelEntry(AddInMenuItem *menu, const QStringList &path)
     return menu;
 }
 
-qint64 servicePid(const QString &name)
-{
-    const auto reply = QDBusConnection::sessionBus().interface()->servicePid(name);
-    return reply.isValid() ? qint64(reply.value()) : 0;
-}
-
-bool onTheBus(const QString &name)
-{
-    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
-}
-
 frmResults *shownResults()
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -120,17 +92,6 @@ frmResults *shownResults()
             return results;
     }
     return nullptr;
-}
-
-// Calls a method of a new object of a server program, as a second client would.
-bool callNew(const QString &className, const QString &method, QString &errorText)
-{
-    AutomationObject object;
-    if (!AutomationObject::create(className, object, errorText))
-        return false;
-    const bool ok = object.call(method, {}, nullptr, errorText);
-    object.release();
-    return ok;
 }
 
 // The child process: a development environment without a window that loads the add-in of the
@@ -237,8 +198,8 @@ void tst_AddInProgram::init()
     m_messages = std::make_unique<ScriptedMessages>();
     m_scratch = std::make_unique<QTemporaryDir>();
     QFile::remove(iniFilePath(u"VB.INI"_s));
-    QVERIFY(publish(32, {}));
-    QVERIFY(publish(16, {}));
+    QVERIFY(publishFavorites(32, {}));
+    QVERIFY(publishFavorites(16, {}));
 }
 
 void tst_AddInProgram::cleanup()
@@ -401,13 +362,14 @@ void tst_AddInProgram::menusOfEachEdition_data()
     for (const int bits : {32, 16}) {
         const QByteArray b = QByteArray::number(bits) + "-bit: ";
         QTest::newRow((b + "its favourites, in order").constData())
-            << bits << favorites({u"About Box"_s, u"Login"_s}) << favorites({u"Elsewhere"_s})
-            << QStringList{u"&1. About Box"_s, u"&2. Login"_s} << 2;
+            << bits << favoriteEntries({u"About Box"_s, u"Login"_s})
+            << favoriteEntries({u"Elsewhere"_s}) << QStringList{u"&1. About Box"_s, u"&2. Login"_s}
+            << 2;
         QTest::newRow((b + "Count missing: an empty submenu").constData())
-            << bits << Entries{favorites({u"About Box"_s}).mid(1)} << favorites({u"Elsewhere"_s})
-            << QStringList{} << 0;
+            << bits << Entries{favoriteEntries({u"About Box"_s}).mid(1)}
+            << favoriteEntries({u"Elsewhere"_s}) << QStringList{} << 0;
         QTest::newRow((b + "Count 70 shows 64").constData())
-            << bits << favorites(seventy) << Entries{}
+            << bits << favoriteEntries(seventy) << Entries{}
             << QStringList{u"&12. Wizard 12"_s, u"&64. Wizard 64"_s} << 64;
     }
 }
@@ -419,8 +381,8 @@ void tst_AddInProgram::menusOfEachEdition()
     QFETCH(Entries, other);
     QFETCH(QStringList, favorites);
     QFETCH(int, count);
-    QVERIFY(publish(bits, own));
-    QVERIFY(publish(bits == 16 ? 32 : 16, other));
+    QVERIFY(publishFavorites(bits, own));
+    QVERIFY(publishFavorites(bits == 16 ? 32 : 16, other));
     startEnvironment(bits);
     const QStringList shown = favoriteCaptions();
     QCOMPARE(shown.size(), count);
@@ -453,7 +415,7 @@ void tst_AddInProgram::refreshShowsTheNewListOnly()
 {
     QFETCH(int, bits);
     QFETCH(bool, byLibrary);
-    QVERIFY(publish(bits, favorites({u"First"_s, u"Second"_s, u"Third"_s})));
+    QVERIFY(publishFavorites(bits, favoriteEntries({u"First"_s, u"Second"_s, u"Third"_s})));
     startEnvironment(bits);
     QCOMPARE(favoriteCaptions(), (QStringList{u"&1. First"_s, u"&2. Second"_s, u"&3. Third"_s}));
     if (byLibrary) {
@@ -462,7 +424,7 @@ void tst_AddInProgram::refreshShowsTheNewListOnly()
         PublishFavorites();
         QVERIFY(m_messages->asked.isEmpty());
     } else {
-        QVERIFY(publish(bits, favorites({u"Newer"_s})));
+        QVERIFY(publishFavorites(bits, favoriteEntries({u"Newer"_s})));
     }
     // Nothing shows before the refresh.
     QCOMPARE(favoriteCaptions().size(), 3);
@@ -558,7 +520,7 @@ void tst_AddInProgram::favoriteRunsItsWizard()
     if (!text.isEmpty())
         QVERIFY(storeWizard(forms, name,
                             toStoredText(text.contains(u"%1"_s) ? text.arg(module) : text)));
-    QVERIFY(publish(bits, favorites({u"Other"_s, name}, folder)));
+    QVERIFY(publishFavorites(bits, favoriteEntries({u"Other"_s, name}, folder)));
     startEnvironment(bits);
     const QString path = folder + u'\\' + name;
     choose({Submenu, Favorites, u"&2. "_s + name});
@@ -607,7 +569,7 @@ void tst_AddInProgram::favoriteRunsItsWizard()
 void tst_AddInProgram::favoriteRunsInTheEngineProgram()
 {
     QVERIFY(storeWizard(-1, u"Plain Text"_s, u"Some text\r\n"_s));
-    QVERIFY(publish(32, favorites({u"Plain Text"_s})));
+    QVERIFY(publishFavorites(32, favoriteEntries({u"Plain Text"_s})));
     startEnvironment(32);
     choose({Submenu, Favorites, u"&1. Plain Text"_s});
     // The run waits in kvrneng's results window: its object tells what it was handed and
@@ -685,11 +647,11 @@ void tst_AddInProgram::failedCommandIsPassedOver()
                          + u".service"_s;
     QVERIFY(QFile::rename(file, file + u".away"_s));
     const auto restore = qScopeGuard([&] { QFile::rename(file + u".away"_s, file); });
-    QVERIFY(publish(32, favorites({u"Before"_s})));
+    QVERIFY(publishFavorites(32, favoriteEntries({u"Before"_s})));
     startEnvironment(32);
     choose({Submenu, Library});
     // The add-in says nothing and goes on: its next command is carried out.
-    QVERIFY(publish(32, favorites({u"After"_s})));
+    QVERIFY(publishFavorites(32, favoriteEntries({u"After"_s})));
     choose({Submenu, Refresh});
     QTRY_COMPARE_WITH_TIMEOUT(favoriteCaptions(), QStringList{u"&1. After"_s}, 30000);
     QVERIFY(!onTheBus(ClassName::Library));

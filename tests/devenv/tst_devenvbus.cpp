@@ -82,6 +82,8 @@ private Q_SLOTS:
     void killedAddInLosesItsEntries();
     void entryIsRemovedOnlyByItsMaker_data();
     void entryIsRemovedOnlyByItsMaker();
+    void entriesAreReachedByIndex_data();
+    void entriesAreReachedByIndex();
     void hungAddInLeavesTheEnvironmentWorking_data();
     void hungAddInLeavesTheEnvironmentWorking();
     void timedOutAddInEndsWhenItGoesOn_data();
@@ -455,6 +457,15 @@ struct MenuClient
         entry = fromAutomationValue<ObjectRef>(result);
         return true;
     }
+    bool item(const ObjectRef &items, qint32 index, ObjectRef &entry, QString &error) const
+    {
+        QVariant result;
+        if (!AutomationObject::attach(items, DevEnv::MenuItems, bus)
+                 .call(u"Item"_s, {index}, &result, error))
+            return false;
+        entry = fromAutomationValue<ObjectRef>(result);
+        return true;
+    }
     bool remove(const ObjectRef &items, const ObjectRef &entry, QString &error) const
     {
         return AutomationObject::attach(items, DevEnv::MenuItems, bus)
@@ -514,6 +525,54 @@ void tst_DevEnvBus::entryIsRemovedOnlyByItsMaker()
         QVERIFY2(a.remove(itemsOfA, entryOfA, failure), qPrintable(failure));
         QCOMPARE(menuCaptions(m_window->addInsMenu()), QStringList{u"B's"_s});
     }
+}
+
+void tst_DevEnvBus::entriesAreReachedByIndex_data()
+{
+    QTest::addColumn<qint32>("index");
+    QTest::addColumn<QString>("caption"); // empty: no such entry
+    QTest::addColumn<bool>("submenu");
+    QTest::newRow("the first, a command") << qint32(0) << u"First"_s << false;
+    QTest::newRow("the last, a submenu") << qint32(1) << u"Second"_s << true;
+    QTest::newRow("past the end") << qint32(2) << QString() << false;
+    QTest::newRow("negative") << qint32(-1) << QString() << false;
+}
+
+void tst_DevEnvBus::entriesAreReachedByIndex()
+{
+    QFETCH(qint32, index);
+    QFETCH(QString, caption);
+    QFETCH(bool, submenu);
+
+    const MenuClient client(u"kvrn-test-client-index"_s);
+    QVERIFY(client.bus.isConnected());
+    QString failure;
+    ObjectRef items;
+    ObjectRef made;
+    QVERIFY2(client.menuItems(m_objects->applicationRef(), items, failure), qPrintable(failure));
+    QVERIFY2(client.add(items, u"Add"_s, u"First"_s, made, failure), qPrintable(failure));
+    QVERIFY2(client.add(items, u"AddMenu"_s, u"Second"_s, made, failure), qPrintable(failure));
+
+    ObjectRef entry;
+    const bool found = client.item(items, index, entry, failure);
+    QCOMPARE(found, !caption.isEmpty());
+    if (!found) {
+        QCOMPARE(errorReason(failure), u"Subscript out of range"_s);
+        return;
+    }
+    // The same object the maker was given, whose own members answer.
+    QString shown;
+    QVERIFY2(
+        AutomationObject::attach(entry, submenu ? DevEnv::SubMenu : DevEnv::MenuLine, client.bus)
+            .get(u"Caption"_s, shown, failure),
+        qPrintable(failure));
+    QCOMPARE(shown, caption);
+    if (submenu)
+        QCOMPARE(entry, made);
+    ObjectRef subItems;
+    QCOMPARE(AutomationObject::attach(entry, DevEnv::SubMenu, client.bus)
+                 .get(u"MenuItems"_s, subItems, failure),
+             submenu);
 }
 
 void tst_DevEnvBus::hungAddInLeavesTheEnvironmentWorking_data()

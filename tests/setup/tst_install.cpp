@@ -385,6 +385,13 @@ void tst_Install::registersAndStartsByActivation()
                  {u"DatabaseName"_s, program(QString()) + u"/KVRN97.MDB"_s}}));
     QVERIFY(IniFile::readSection(settingsFile(appKey()), u"Wizard"_s).isEmpty());
     QCOMPARE(IniFile::readSection(settingsFile(appKey()), u"AddIn32"_s), favourites);
+    // Each add-in, started on its own, listed itself where its environment looks for it.
+    QCOMPARE(IniFile::readValue(iniFilePath(u"VB.INI"_s), u"Add-Ins32"_s,
+                                u"QuorvaneTesseloAddIn.Application"_s, QString()),
+             u"1"_s);
+    QCOMPARE(IniFile::readValue(iniFilePath(u"VB.INI"_s), u"Add-Ins16"_s,
+                                u"QuorvaneTesseloAddIn16.Application"_s, QString()),
+             u"1"_s);
 
     // A client's object: the bus starts the installed engine, which answers.
     BusEngineRun engine;

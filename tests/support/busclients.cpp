@@ -2,6 +2,8 @@
 
 #include "testenvironment.h"
 
+#include "automation/automationclient.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QJsonDocument>
@@ -35,6 +37,27 @@ void endClients(QObject *owner)
         client->waitForFinished(10000);
         delete client;
     }
+}
+
+bool onTheBus(const QString &name)
+{
+    return QDBusConnection::sessionBus().interface()->isServiceRegistered(name).value();
+}
+
+qint64 servicePid(const QString &name)
+{
+    const auto reply = QDBusConnection::sessionBus().interface()->servicePid(name);
+    return reply.isValid() ? qint64(reply.value()) : 0;
+}
+
+bool callNew(const QString &className, const QString &method, QString &errorText)
+{
+    AutomationObject object;
+    if (!AutomationObject::create(className, object, errorText))
+        return false;
+    const bool ok = object.call(method, {}, nullptr, errorText);
+    object.release();
+    return ok;
 }
 
 bool waitForNameGone(const QString &name, int timeoutMs, const QDBusConnection &bus)

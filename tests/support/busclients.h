@@ -27,6 +27,13 @@ void endClients(QObject *owner);
 // Waits until no program on `bus` owns `name`; false when one still does after `timeoutMs`.
 bool waitForNameGone(const QString &name, int timeoutMs = 10000,
                      const QDBusConnection &bus = QDBusConnection::sessionBus());
+// Whether a program on the session bus owns `name`.
+bool onTheBus(const QString &name);
+// The process of the program that owns `name` on the session bus, 0 when there is none.
+qint64 servicePid(const QString &name);
+// Calls a method without arguments of a new object of a server program, as a second client
+// would, and releases the object.
+bool callNew(const QString &className, const QString &method, QString &errorText);
 // The process of the program that serves `ref` on `bus`, 0 when there is none.
 qint64 servingPid(const ObjectRef &ref, const QDBusConnection &bus = QDBusConnection::sessionBus());
 

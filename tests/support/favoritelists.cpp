@@ -1,0 +1,24 @@
+#include "favoritelists.h"
+
+#include "core/appinit.h"
+#include "core/inifile.h"
+#include "core/settings.h"
+
+using namespace Qt::StringLiterals;
+
+QList<QPair<QString, QString>> favoriteEntries(const QStringList &names, const QString &folder)
+{
+    QList<QPair<QString, QString>> entries{{u"Count"_s, QString::number(names.size())}};
+    for (int i = 1; i <= names.size(); ++i) {
+        entries.append({u"Folder"_s + QString::number(i), folder});
+        entries.append({u"Wizard"_s + QString::number(i), names.at(i - 1)});
+    }
+    return entries;
+}
+
+bool publishFavorites(int bits, const QList<QPair<QString, QString>> &entries)
+{
+    if (bits == 16)
+        return IniFile::replaceSection(iniFilePath(iniFileName()), u"AddIn16"_s, entries);
+    return saveSettingSection(appKey(), u"AddIn32"_s, entries);
+}

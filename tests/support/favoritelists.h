@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// A favourites list as the add-ins read it: Count, then Folder + i and Wizard + i for each
+// of `names`, all in `folder`.
+QList<QPair<QString, QString>> favoriteEntries(const QStringList &names,
+                                               const QString &folder = QStringLiteral(" Catalog"));
+
+// Puts a favourites list where the add-in of an edition (32 or 16 bits) reads it: the
+// settings store's section AddIn32 for the 32-bit one, section AddIn16 of "KVRN97.INI" for the
+// 16-bit one.
+bool publishFavorites(int bits, const QList<QPair<QString, QString>> &entries);
