@@ -19,6 +19,7 @@
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QtTest>
 
@@ -175,7 +176,10 @@ void tst_ServerProgram::registrationReloadsTheRunningBus()
 
     // The bus passes messages to its monitor in the order it gets them: once a reload of the
     // test's own shows, every one the program asked for has shown before it.
-    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), u"reloadclient"_s);
+    const QString clientName = u"reloadclient"_s;
+    const auto leave
+        = qScopeGuard([&clientName] { QDBusConnection::disconnectFromBus(clientName); });
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), clientName);
     QVERIFY(client.isConnected());
     const QDBusMessage marker = client.call(
         QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
@@ -193,7 +197,6 @@ void tst_ServerProgram::registrationReloadsTheRunningBus()
         ProgramClass, u"/"_s, u"QuorvaneTesselo.Automation"_s, u"CreateObject"_s));
     QVERIFY2(created.type() == QDBusMessage::ReplyMessage, qPrintable(created.errorMessage()));
     QVERIFY(!created.arguments().value(0).value<QDBusObjectPath>().path().isEmpty());
-    QDBusConnection::disconnectFromBus(u"reloadclient"_s);
     monitor.kill();
     monitor.waitForFinished();
 }
