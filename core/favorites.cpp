@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -53,7 +54,15 @@ bool readFavorites(const QString &flagColumn, FolderPaths &paths, Entries &entri
     return true;
 }
 
-bool publish(QString &errorText)
+const QString AddIn16 = u"AddIn16"_s;
+const QString AddIn32 = u"AddIn32"_s;
+
+QString addIn16File()
+{
+    return iniFilePath(iniFileName());
+}
+
+bool publish(const FavoriteLists &lists, QString &errorText)
 {
     const DBLoginScope login;
     if (!login.ok()) {
@@ -62,24 +71,43 @@ bool publish(QString &errorText)
     }
     FolderPaths paths;
     Entries entries;
-    if (!readFavorites(u"wzd_addin16"_s, paths, entries, errorText)
-        || !IniFile::replaceSection(iniFilePath(iniFileName()), u"AddIn16"_s, entries, &errorText))
+    if (lists.addIn16
+        && (!readFavorites(u"wzd_addin16"_s, paths, entries, errorText)
+            || !IniFile::replaceSection(addIn16File(), AddIn16, entries, &errorText)))
         return false;
-    return readFavorites(u"wzd_addin32"_s, paths, entries, errorText)
-           && saveSettingSection(appKey(), u"AddIn32"_s, entries, &errorText);
+    return !lists.addIn32
+           || (readFavorites(u"wzd_addin32"_s, paths, entries, errorText)
+               && saveSettingSection(appKey(), AddIn32, entries, &errorText));
+}
+
+bool holdsCount(const Entries &section)
+{
+    return std::any_of(section.cbegin(), section.cend(), [](const auto &entry) {
+        return entry.first.compare(u"Count"_s, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace
 
-void PublishFavorites()
+bool publishFavoriteLists(const FavoriteLists &lists, QString &errorText)
 {
-    QString errorText;
-    bool published = false;
     try {
-        published = publish(errorText);
+        return publish(lists, errorText);
     } catch (const std::exception &e) {
         errorText = QString::fromLocal8Bit(e.what());
     }
-    if (!published)
+    return false;
+}
+
+void PublishFavorites()
+{
+    QString errorText;
+    if (!publishFavoriteLists(FavoriteLists(), errorText))
         ShowMessage(errorText);
+}
+
+FavoriteLists publishedFavoriteLists()
+{
+    return {holdsCount(IniFile::readSection(addIn16File(), AddIn16)),
+            holdsCount(IniFile::readSection(settingsFile(appKey()), AddIn32))};
 }

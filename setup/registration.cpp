@@ -1,6 +1,7 @@
 #include "registration.h"
 
 #include "catalogplace.h"
+#include "firstfavorites.h"
 
 #include "core/appinit.h"
 #include "core/settings.h"
@@ -149,6 +150,11 @@ RegistrationResult SuiteRegistration::run(const RegistrationChoices &choices) co
         const QString notice = resetSuiteSettings(m_folder);
         if (!notice.isEmpty())
             result.messages.append(notice);
+        // A new user's add-ins show the catalog's favourites before the library first runs.
+        const QString unlisted = publishFirstFavorites(
+            getSetting(appKey(), u"General"_s, u"DatabaseName"_s, QString()));
+        if (!unlisted.isEmpty())
+            result.messages.append(unlisted);
         for (const QString &program : {u"kvrneng"_s, u"kvrnedt"_s, u"kvrnlib"_s}) {
             QString message;
             if (!start(program, StartKind::Registration, true, message)) {

@@ -61,6 +61,7 @@ public:
 
     RegistrationResult run(const RegistrationChoices &choices) const;
 
+    QString programFolder() const { return m_folder; }
     QString programPath(const QString &program) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "serverprogram.h"
 
 #include "automation/automationserver.h"
+#include "automation/busreload.h"
 #include "automation/programbus.h"
 #include "automation/serverstart.h"
 #include "core/appinit.h"
@@ -116,6 +117,7 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
             report(error);
             return 1;
         }
+        reloadSessionBusConfig();
         return 0;
     }
     if (start == ServerStart::StandAlone && !program.standAloneShowsWindows) {

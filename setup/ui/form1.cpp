@@ -1,6 +1,6 @@
 #include "form1.h"
 
-#include "setup/vbini.h"
+#include "setup/startchoices.h"
 
 #include "core/appinit.h"
 #include "core/messagebox.h"
@@ -60,9 +60,10 @@ Form1::Form1(const QString &programFolder, QWidget *parent)
     };
 
     CenterForm(nullptr, this);
-    m_options[0]->setChecked(true);
-    m_options[1]->setChecked(!vbLocation(u"vb32location"_s).isEmpty());
-    m_options[2]->setChecked(!vbLocation(u"vb16location"_s).isEmpty());
+    const RegistrationChoices start = startingChoices(m_registration.programFolder());
+    m_options[0]->setChecked(start.suite);
+    m_options[1]->setChecked(start.addIn32);
+    m_options[2]->setChecked(start.addIn16);
 }
 
 void Form1::CenterForm(QWidget *Target, QWidget *Myform)

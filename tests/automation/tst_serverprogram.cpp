@@ -1,17 +1,25 @@
 // The end of a server program started by the user, over a bus of the test's own: the test
 // starts itself as a small server program whose stand-alone start shows a window, reaches the
 // bus as a program does when it calls another one, and waits for its window, as the engine's
-// stand-alone start waits for its run.
+// stand-alone start waits for its run. And its registration, with and without a bus: the
+// activation file, the bus asked once to read its service folders again, the class started by
+// activation.
 
 #include "support/privatebus.h"
 
 #include "automation/automationclass.h"
 #include "automation/program/serverprogram.h"
 #include "automation/programbus.h"
+#include "automation/serverstart.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QtTest>
 
@@ -57,9 +65,11 @@ int standAlone(const QStringList &arguments)
     return 0;
 }
 
+const QString ProgramClass = u"QuorvaneTesseloTest.ProgramClass"_s;
+
 int runProgram(int argc, char **argv)
 {
-    static const AutomationClass cls(u"QuorvaneTesseloTest.ProgramClass"_s, u"A program"_s);
+    static const AutomationClass cls(ProgramClass, u"A program"_s);
     return runServerProgram(argc, argv,
                             {cls, [](AutomationServer &) { return new QObject; }, standAlone});
 }
@@ -75,6 +85,8 @@ class tst_ServerProgram : public QObject
 private Q_SLOTS:
     void standAloneEndsWithTheBusItReached_data();
     void standAloneEndsWithTheBusItReached();
+    void registrationReloadsTheRunningBus_data();
+    void registrationReloadsTheRunningBus();
 };
 
 void tst_ServerProgram::standAloneEndsWithTheBusItReached_data()
@@ -114,8 +126,86 @@ void tst_ServerProgram::standAloneEndsWithTheBusItReached()
     QVERIFY2(!errors.contains(u"ended without leaving its event loops"_s), qPrintable(errors));
 }
 
+void tst_ServerProgram::registrationReloadsTheRunningBus_data()
+{
+    QTest::addColumn<QString>("reached"); // how the program finds the bus: "address",
+                                          // "runtime folder" ($XDG_RUNTIME_DIR/bus) or "none"
+    QTest::newRow("the bus of the session's address") << u"address"_s;
+    QTest::newRow("the bus in the runtime folder") << u"runtime folder"_s;
+    QTest::newRow("no bus: registered all the same") << u"none"_s;
+}
+
+void tst_ServerProgram::registrationReloadsTheRunningBus()
+{
+    QFETCH(QString, reached);
+    PrivateSessionBus bus(false);
+    QVERIFY(bus.isValid());
+    // Whatever the bus does by itself when a service file comes, each reload it is asked for
+    // shows on a monitor.
+    QProcess monitor;
+    monitor.start(u"dbus-monitor"_s,
+                  {u"--address"_s, bus.address(), u"type='method_call',member='ReloadConfig'"_s});
+    QByteArray seen;
+    while (!seen.contains("member=NameLost") && monitor.waitForReadyRead(30000))
+        seen += monitor.readAll();
+    QVERIFY2(seen.contains("member=NameLost"), "the monitor did not start");
+
+    QTemporaryDir emptyRuntime;
+    const QString busFolder
+        = QFileInfo(bus.address().mid(qsizetype(strlen("unix:path=")))).absolutePath();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, bus.dataHome());
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, emptyRuntime.path());
+    env.remove(u"DISPLAY"_s);
+    if (reached == u"address"_s)
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
+    else if (reached == u"runtime folder"_s)
+        env.insert(u"XDG_RUNTIME_DIR"_s, busFolder);
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {u"--program"_s, Automation::RegisterArgument});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    const QString serviceFile
+        = bus.dataHome() + u"/dbus-1/services/"_s + ProgramClass + u".service"_s;
+    QVERIFY2(QFileInfo::exists(serviceFile), qPrintable(serviceFile));
+
+    // The bus passes messages to its monitor in the order it gets them: once a reload of the
+    // test's own shows, every one the program asked for has shown before it.
+    const QString clientName = u"reloadclient"_s;
+    const auto leave
+        = qScopeGuard([&clientName] { QDBusConnection::disconnectFromBus(clientName); });
+    QDBusConnection client = QDBusConnection::connectToBus(bus.address(), clientName);
+    QVERIFY(client.isConnected());
+    const QDBusMessage marker = client.call(
+        QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
+                                       u"org.freedesktop.DBus"_s, u"ReloadConfig"_s));
+    QCOMPARE(marker.type(), QDBusMessage::ReplyMessage);
+    const QByteArray markerSender = "sender=" + client.baseService().toLatin1() + ' ';
+    while (!seen.contains(markerSender) && monitor.waitForReadyRead(30000))
+        seen += monitor.readAll();
+    QVERIFY(seen.contains(markerSender));
+    const QByteArray beforeMarker = seen.left(seen.indexOf(markerSender));
+    QCOMPARE(beforeMarker.count("member=ReloadConfig"), reached == u"none"_s ? 0 : 1);
+
+    // The class starts by activation from its file.
+    const QDBusMessage created = client.call(QDBusMessage::createMethodCall(
+        ProgramClass, u"/"_s, u"QuorvaneTesselo.Automation"_s, u"CreateObject"_s));
+    QVERIFY2(created.type() == QDBusMessage::ReplyMessage, qPrintable(created.errorMessage()));
+    QVERIFY(!created.arguments().value(0).value<QDBusObjectPath>().path().isEmpty());
+    monitor.kill();
+    monitor.waitForFinished();
+}
+
 int main(int argc, char **argv)
 {
+    // Started by activation from the file its registration wrote.
+    if (argc > 1 && qstrcmp(argv[1], "-Embedding") == 0)
+        return runProgram(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--program") == 0) {
         // The program's name first, then its own arguments.
         QList<char *> arguments{argv[0]};

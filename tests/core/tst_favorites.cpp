@@ -167,6 +167,10 @@ private Q_SLOTS:
     void listsHoldTheFavourites();
     void republishedAfterSaves();
     void otherLinesOfTheFilesStay();
+    void onlyTheListsNamedArePublished_data();
+    void onlyTheListsNamedArePublished();
+    void publishedListsHoldACount_data();
+    void publishedListsHoldACount();
     void catalogFailure_data();
     void catalogFailure();
     void failedStatementLeavesEachListWhole();
@@ -286,6 +290,68 @@ void tst_Favorites::otherLinesOfTheFilesStay()
     QCOMPARE(readAll(storePath()), u"[General]\nDatabaseName=/x/KVRN97.MDB\n\n[AddIn32]\n"
                                    "Wizard1=Mine\nFolder1=\" Catalog\"\nCount=1\n\n"
                                    "[Wizard]\nTabWidth=8\n"_s);
+}
+
+void tst_Favorites::onlyTheListsNamedArePublished_data()
+{
+    QTest::addColumn<bool>("addIn16");
+    QTest::addColumn<bool>("addIn32");
+    QTest::newRow("the 16-bit list alone") << true << false;
+    QTest::newRow("the 32-bit list alone") << false << true;
+    QTest::newRow("both") << true << true;
+    QTest::newRow("neither") << false << false;
+}
+
+// A list not named keeps what an earlier publishing left, stray keys and all.
+void tst_Favorites::onlyTheListsNamedArePublished()
+{
+    QFETCH(bool, addIn16);
+    QFETCH(bool, addIn32);
+    TestCatalog catalog;
+    QVERIFY(storeWizards({{u""_s, u"Mine"_s, true, true}}));
+    QVERIFY(writeStaleLists());
+    const QStringList stale16 = list16();
+    const QStringList stale32 = list32();
+
+    QString error;
+    QVERIFY2(publishFavoriteLists({addIn16, addIn32}, error), qPrintable(error));
+    const QStringList mine = favourites({{u"Mine"_s, Root}});
+    QCOMPARE(list16(), addIn16 ? mine : stale16);
+    QCOMPARE(list32(), addIn32 ? mine : stale32);
+}
+
+void tst_Favorites::publishedListsHoldACount_data()
+{
+    QTest::addColumn<QString>("ini");   // KVRN97.INI
+    QTest::addColumn<QString>("store"); // the settings store
+    QTest::addColumn<bool>("published16");
+    QTest::addColumn<bool>("published32");
+
+    QTest::newRow("no files") << QString() << QString() << false << false;
+    QTest::newRow("both lists") << Stale16 << Stale32 << true << true;
+    QTest::newRow("empty lists count")
+        << u"[AddIn16]\nCount=0\n"_s << u"[AddIn32]\nCount=0\n"_s << true << true;
+    QTest::newRow("Count in any letter case")
+        << u"[addin16]\nCOUNT=1\n"_s << u"[addin32]\ncount=1\n"_s << true << true;
+    QTest::newRow("entries without their Count are no list")
+        << u"[AddIn16]\nWizard1=Left\n"_s << u"[AddIn32]\nWizard1=Left\n"_s << false << false;
+    QTest::newRow("a Count in another section is no list")
+        << u"[Other]\nCount=1\n[AddIn16]\n"_s << u"[General]\nCount=1\n"_s << false << false;
+    QTest::newRow("each list on its own") << QString() << Stale32 << false << true;
+}
+
+void tst_Favorites::publishedListsHoldACount()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, store);
+    PrivateConfigHome config;
+    if (!ini.isNull())
+        QVERIFY(writeAll(iniPath(), ini));
+    if (!store.isNull())
+        QVERIFY(writeAll(storePath(), store));
+    const FavoriteLists published = publishedFavoriteLists();
+    QTEST(published.addIn16, "published16");
+    QTEST(published.addIn32, "published32");
 }
 
 void tst_Favorites::catalogFailure_data()

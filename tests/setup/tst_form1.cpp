@@ -128,20 +128,25 @@ void tst_Form1::startingChoices_data()
 {
     QTest::addColumn<QString>("vb32location");
     QTest::addColumn<QString>("vb16location");
+    QTest::addColumn<bool>("devenvBeside"); // devenv in the program folder
     QTest::addColumn<bool>("addIn32");
     QTest::addColumn<bool>("addIn16");
 
-    QTest::newRow("no development environment") << QString() << QString() << false << false;
-    QTest::newRow("the 32-bit one") << u"/opt/vb32"_s << QString() << true << false;
-    QTest::newRow("the 16-bit one") << QString() << u"/opt/vb16"_s << false << true;
-    QTest::newRow("both") << u"/opt/vb32"_s << u"/opt/vb16"_s << true << true;
-    QTest::newRow("blanks alone name none") << u"   "_s << u" "_s << false << false;
+    QTest::newRow("no development environment")
+        << QString() << QString() << false << false << false;
+    QTest::newRow("the 32-bit one") << u"/opt/vb32"_s << QString() << false << true << false;
+    QTest::newRow("the 16-bit one") << QString() << u"/opt/vb16"_s << false << false << true;
+    QTest::newRow("both") << u"/opt/vb32"_s << u"/opt/vb16"_s << false << true << true;
+    QTest::newRow("blanks alone name none") << u"   "_s << u" "_s << false << false << false;
+    QTest::newRow("devenv beside the suite, never started")
+        << QString() << QString() << true << true << false;
 }
 
 void tst_Form1::startingChoices()
 {
     QFETCH(QString, vb32location);
     QFETCH(QString, vb16location);
+    QFETCH(bool, devenvBeside);
     QFETCH(bool, addIn32);
     QFETCH(bool, addIn16);
     PrivateConfigHome config;
@@ -150,8 +155,11 @@ void tst_Form1::startingChoices()
         QVERIFY(IniFile::writeValue(vbIni, u"Visual Basic"_s, u"vb32location"_s, vb32location));
     if (!vb16location.isNull())
         QVERIFY(IniFile::writeValue(vbIni, u"Visual Basic"_s, u"vb16location"_s, vb16location));
+    StubProgramFolder folder;
+    if (devenvBeside)
+        QVERIFY(folder.add(u"devenv"_s));
 
-    Form1 form;
+    Form1 form(folder.path());
     QVERIFY(button(form, u"chkOption(0)"_s)->isChecked());
     QCOMPARE(button(form, u"chkOption(1)"_s)->isChecked(), addIn32);
     QCOMPARE(button(form, u"chkOption(2)"_s)->isChecked(), addIn16);

@@ -6,11 +6,15 @@
 
 #include "setup/catalogplace.h"
 #include "setup/registration.h"
+#include "setup/startchoices.h"
 #include "setup/vbini.h"
 
 #include "core/appinit.h"
+#include "core/catalogdb.h"
+#include "core/catalogschema.h"
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "core/sqldatabase.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -92,6 +96,11 @@ private Q_SLOTS:
     void catalogPlace();
     void developmentEnvironmentLocations_data();
     void developmentEnvironmentLocations();
+    void startingChoices_data();
+    void startingChoices();
+    void listsTheFavouritesOnlyWhereNoneAre_data();
+    void listsTheFavouritesOnlyWhereNoneAre();
+    void unattendedGivesANewUserTheStarterFavourites();
 };
 
 void tst_Registration::startsAndStops_data()
@@ -493,6 +502,252 @@ void tst_Registration::developmentEnvironmentLocations()
     if (stored != u"<none>"_s)
         QVERIFY(IniFile::writeValue(vbIni, u"Visual Basic"_s, u"vb32location"_s, stored));
     QCOMPARE(vbLocation(u"vb32location"_s), read);
+}
+
+void tst_Registration::startingChoices_data()
+{
+    QTest::addColumn<QString>("vb32location"); // empty: no key
+    QTest::addColumn<QString>("vb16location");
+    QTest::addColumn<QString>("devenv"); // in the program folder: "program", "not executable",
+                                         // "folder" or "none"
+    QTest::addColumn<bool>("addIn32");
+    QTest::addColumn<bool>("addIn16");
+
+    QTest::newRow("no development environment anywhere")
+        << QString() << QString() << u"none"_s << false << false;
+    QTest::newRow("devenv beside the suite, never started: the 32-bit add-in")
+        << QString() << QString() << u"program"_s << true << false;
+    QTest::newRow("devenv beside the suite leaves the 16-bit choice to its key")
+        << QString() << u"/opt/vb16"_s << u"program"_s << true << true;
+    QTest::newRow("the 32-bit location alone")
+        << u"/opt/vb32"_s << QString() << u"none"_s << true << false;
+    QTest::newRow("the 16-bit location alone")
+        << QString() << u"/opt/vb16"_s << u"none"_s << false << true;
+    QTest::newRow("a devenv file that cannot run is no environment")
+        << QString() << QString() << u"not executable"_s << false << false;
+    QTest::newRow("a folder named devenv is no environment")
+        << QString() << QString() << u"folder"_s << false << false;
+}
+
+void tst_Registration::startingChoices()
+{
+    QFETCH(QString, vb32location);
+    QFETCH(QString, vb16location);
+    QFETCH(QString, devenv);
+    QFETCH(bool, addIn32);
+    QFETCH(bool, addIn16);
+    PrivateConfigHome config;
+    const QString vbIni = iniFilePath(u"VB.INI"_s);
+    if (!vb32location.isEmpty())
+        QVERIFY(IniFile::writeValue(vbIni, u"Visual Basic"_s, u"vb32location"_s, vb32location));
+    if (!vb16location.isEmpty())
+        QVERIFY(IniFile::writeValue(vbIni, u"Visual Basic"_s, u"vb16location"_s, vb16location));
+    StubProgramFolder folder;
+    if (devenv == u"program"_s)
+        QVERIFY(folder.add(u"devenv"_s));
+    else if (devenv == u"not executable"_s)
+        QVERIFY(folder.add(u"devenv"_s, {0, 0, false}));
+    else if (devenv == u"folder"_s)
+        QVERIFY(QDir(folder.path()).mkdir(u"devenv"_s));
+
+    const RegistrationChoices choices = ::startingChoices(folder.path());
+    QVERIFY(choices.suite);
+    QCOMPARE(choices.addIn32, addIn32);
+    QCOMPARE(choices.addIn16, addIn16);
+}
+
+namespace {
+
+// A section as "key=value" lines, in file order.
+QStringList sectionLines(const QString &path, const QString &name)
+{
+    QStringList lines;
+    for (const auto &[key, value] : IniFile::readSection(path, name))
+        lines.append(key + u'=' + value);
+    return lines;
+}
+
+QString addIn16Path()
+{
+    return iniFilePath(iniFileName());
+}
+
+// Writes a list as "key=value" lines into its section; no lines: no section.
+bool writeList(const QString &path, const QString &name, const QStringList &lines)
+{
+    Section entries;
+    for (const QString &line : lines)
+        entries.append({line.section(u'=', 0, 0), line.section(u'=', 1)});
+    return lines.isEmpty() || IniFile::replaceSection(path, name, entries);
+}
+
+// A catalog of the program folder with a favourite of each add-in and one of both.
+bool makeCatalogWithFavourites(const QString &path)
+{
+    QString error;
+    if (!catalogCreate(path, error)) {
+        qWarning("catalogCreate: %s", qPrintable(error));
+        return false;
+    }
+    const CatalogThreadScope scope(path);
+    const qint32 forms = storeFolder(RootFolderID, u"Forms"_s);
+    const auto favourite = [](qint32 folder, const QString &name, bool fav16, bool fav32) {
+        WizardRecord w;
+        w.TreeID = folder;
+        w.Name = name;
+        w.Text = u"Text of "_s + name;
+        w.LeftDelimiter = u"<"_s;
+        w.RightDelimiter = u">"_s;
+        w.AddIn16 = fav16 ? 1 : 0;
+        w.AddIn32 = fav32 ? 1 : 0;
+        return storeWizardRecord(w) != 0;
+    };
+    const bool stored = forms && favourite(RootFolderID, u"Hello"_s, false, true)
+                        && favourite(forms, u"Dialog"_s, true, true)
+                        && favourite(forms, u"Old box"_s, true, false)
+                        && favourite(forms, u"Plain"_s, false, false);
+    dbCloseKeptConnection();
+    return stored;
+}
+
+} // namespace
+
+void tst_Registration::listsTheFavouritesOnlyWhereNoneAre_data()
+{
+    QTest::addColumn<QString>("catalog");      // "favourites", "none" (no file), "foreign"
+    QTest::addColumn<QStringList>("before16"); // no lines: no section
+    QTest::addColumn<QStringList>("before32");
+    QTest::addColumn<QStringList>("expected16");
+    QTest::addColumn<QStringList>("expected32");
+    QTest::addColumn<QString>("problem"); // the start of a message before the completion
+
+    const QStringList catalog16
+        = {u"Wizard1=Dialog"_s, u"Folder1= Catalog\\Forms"_s, u"Wizard2=Old box"_s,
+           u"Folder2= Catalog\\Forms"_s, u"Count=2"_s};
+    const QStringList catalog32 = {u"Wizard1=Dialog"_s, u"Folder1= Catalog\\Forms"_s,
+                                   u"Wizard2=Hello"_s, u"Folder2= Catalog"_s, u"Count=2"_s};
+    const QStringList user = {u"Wizard1=Mine"_s, u"Folder1= Catalog\\Mine"_s, u"Count=1"_s};
+    const QStringList emptied = {u"Count=0"_s};
+    const QStringList countless = {u"Wizard1=Left"_s, u"Folder1= Catalog"_s};
+
+    QTest::newRow("a new user: both lists from the catalog")
+        << u"favourites"_s << QStringList() << QStringList() << catalog16 << catalog32 << QString();
+    QTest::newRow("a user's lists stay as they are")
+        << u"favourites"_s << user << user << user << user << QString();
+    QTest::newRow("a list the user emptied stays empty")
+        << u"favourites"_s << emptied << emptied << emptied << emptied << QString();
+    QTest::newRow("the 32-bit list there: only the 16-bit list made")
+        << u"favourites"_s << QStringList() << user << catalog16 << user << QString();
+    QTest::newRow("the 16-bit list there: only the 32-bit list made")
+        << u"favourites"_s << user << QStringList() << user << catalog32 << QString();
+    QTest::newRow("a list left without its Count is made anew")
+        << u"favourites"_s << countless << countless << catalog16 << catalog32 << QString();
+    QTest::newRow("no catalog in the program folder: no lists, no message")
+        << u"none"_s << QStringList() << QStringList() << QStringList() << QStringList()
+        << QString();
+    QTest::newRow("a catalog that does not open: why, and the lists untouched")
+        << u"foreign"_s << countless << QStringList() << countless << QStringList()
+        << u"The favourites of the catalog '%F/KVRN97.MDB' could not be listed for the add-ins: "
+           "Error occurred in DBLogin: "_s;
+}
+
+// Registering after the settings reset lists the program folder catalog's favourites for an
+// add-in that has no list yet, and never replaces a list that is there.
+void tst_Registration::listsTheFavouritesOnlyWhereNoneAre()
+{
+    QFETCH(QString, catalog);
+    QFETCH(QStringList, before16);
+    QFETCH(QStringList, before32);
+    QFETCH(QStringList, expected16);
+    QFETCH(QStringList, expected32);
+    QFETCH(QString, problem);
+
+    PrivateConfigHome config;
+    StubProgramFolder folder;
+    for (const QString &program : SuiteServers)
+        QVERIFY(folder.add(program));
+    const QString catalogPath = folder.path() + u"/KVRN97.MDB"_s;
+    if (catalog == u"favourites"_s)
+        QVERIFY(makeCatalogWithFavourites(catalogPath));
+    else if (catalog == u"foreign"_s)
+        QVERIFY(writeList(catalogPath, u"Figures"_s, {u"Quarter=1"_s}));
+    QVERIFY(writeList(addIn16Path(), u"AddIn16"_s, before16));
+    QVERIFY(writeList(settingsFile(appKey()), u"AddIn32"_s, before32));
+
+    const RegistrationResult result = SuiteRegistration(folder.path()).run({true, false, false});
+    QVERIFY(result.completed);
+    QCOMPARE(result.messages.size(), problem.isEmpty() ? 1 : 2);
+    if (!problem.isEmpty()) {
+        problem.replace(u"%F"_s, folder.path());
+        QVERIFY2(result.messages.first().startsWith(problem), qPrintable(result.messages.first()));
+    }
+    QCOMPARE(result.messages.last(), SuiteRegistration::completedMessage());
+    QCOMPARE(folder.starts().size(), SuiteServers.size());
+    QCOMPARE(sectionLines(addIn16Path(), u"AddIn16"_s), expected16);
+    QCOMPARE(sectionLines(settingsFile(appKey()), u"AddIn32"_s), expected32);
+}
+
+// The real kvrnreg --unattended in a new user's home, with no session bus to reach: the
+// add-ins' lists are the starter catalog's favourites, and a second run keeps the list the
+// user made meanwhile.
+void tst_Registration::unattendedGivesANewUserTheStarterFavourites()
+{
+    PrivateConfigHome config;
+    QTemporaryDir data;
+    QTemporaryDir runtime;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"XDG_DATA_HOME"_s, data.path());
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"unix:path="_s + runtime.filePath(u"none"_s));
+    const auto kvrnreg = [&env] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(KVRN_PROGRAM_DIR "/kvrnreg"), {u"--unattended"_s});
+        return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit
+               && p.exitCode() == 0;
+    };
+    QVERIFY(kvrnreg());
+
+    // The favourites as the starter catalog flags them, by name with letter case ignored.
+    const auto flagged = [](const char *column) {
+        DbError error;
+        const auto db = SqlDatabase::open(QStringLiteral(KVRN_PROGRAM_DIR "/KVRN97.MDB"), error);
+        Recordset rows;
+        QStringList names;
+        if (db
+            && db->openRecordset(
+                u"Select wzd_name from Wizard where %1 = 1 order by wzd_name"_s.arg(
+                    QLatin1StringView(column)),
+                rows, error)) {
+            for (; !rows.eof(); rows.moveNext())
+                names.append(rows.field(0).toString());
+        }
+        if (db)
+            db->close(error);
+        return names;
+    };
+    const auto listed = [](const QString &path, const QString &name) {
+        QStringList names;
+        const Section list = IniFile::readSection(path, name);
+        for (const auto &[key, value] : list) {
+            if (key.startsWith(u"Wizard"_s))
+                names.append(value);
+        }
+        names.append(u"Count=%1"_s.arg(IniFile::readValue(path, name, u"Count"_s, QString())));
+        return names;
+    };
+    const QStringList starter32 = flagged("wzd_addin32");
+    const QStringList starter16 = flagged("wzd_addin16");
+    QVERIFY(!starter32.isEmpty());
+    QCOMPARE(listed(settingsFile(appKey()), u"AddIn32"_s),
+             starter32 + QStringList{u"Count=%1"_s.arg(starter32.size())});
+    QCOMPARE(listed(addIn16Path(), u"AddIn16"_s),
+             starter16 + QStringList{u"Count=%1"_s.arg(starter16.size())});
+
+    QVERIFY(saveSettingSection(appKey(), u"AddIn32"_s, {{u"Count"_s, u"0"_s}}));
+    QVERIFY(kvrnreg());
+    QCOMPARE(section(u"AddIn32"_s), (Section{{u"Count"_s, u"0"_s}}));
 }
 
 int main(int argc, char **argv)

@@ -9,6 +9,7 @@
 #include "core/appinit.h"
 #include "core/catalogdb.h"
 #include "core/catalogfolders.h"
+#include "core/favorites.h"
 #include "core/settings.h"
 #include "core/sqldatabase.h"
 
@@ -119,14 +120,25 @@ int build(const QString &sourceFolder, const QString &target, bool force)
     return 0;
 }
 
+// A switch to another catalog file, as the library's Database command makes one: a file that
+// does not open as a catalog changes nothing; the add-ins' favourites lists become those of the
+// new catalog.
 int use(const QString &catalog)
 {
     const QString path = QFileInfo(catalog).absoluteFilePath();
     if (!QFileInfo(path).isFile())
         return fail(u"%1 does not exist"_s.arg(path));
+    const CatalogThreadScope scope(path);
+    const DBLoginScope login;
+    if (!login.ok())
+        return fail(login.error());
     if (!saveSetting(appKey(), u"General"_s, u"DatabaseName"_s, path))
         return fail(u"unable to write %1"_s.arg(settingsFile(appKey())));
     out() << u"General/DatabaseName = %1 (in %2)"_s.arg(path, settingsFile(appKey())) << Qt::endl;
+    QString error;
+    if (!publishFavoriteLists(FavoriteLists(), error))
+        return fail(
+            u"the favourites of %1 could not be listed for the add-ins: %2"_s.arg(path, error));
     return 0;
 }
 
@@ -216,7 +228,8 @@ const QList<Command> &commands()
            u"The catalog to write; one that is there is kept unless --force is given."_s}},
          {{u"force"_s, u"Replaces the catalog if there is one already."_s}}},
         {u"use"_s,
-         u"Makes a catalog the one the programs open (General/DatabaseName)."_s,
+         u"Makes a catalog the one the programs open (General/DatabaseName) and lists its "
+         "favourites for the add-ins."_s,
          {{u"CATALOG-FILE"_s, u"The catalog."_s}}},
         {u"list"_s,
          u"Lists the folders, wizards and code blocks of a catalog."_s,
