@@ -7,7 +7,7 @@
 #include "core/treeclass.h"
 #include "fuzzcatalog.h"
 #include "library/transfer.h"
-#include "library/windows1252.h"
+#include "core/windows1252.h"
 
 #include <QBuffer>
 

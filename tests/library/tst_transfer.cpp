@@ -10,7 +10,7 @@
 #include "library/catalogchecks.h"
 #include "library/transfer.h"
 #include "library/transferfile.h"
-#include "library/windows1252.h"
+#include "core/windows1252.h"
 #include "support/testcatalog.h"
 #include "support/transferbytes.h"
 
