@@ -10,14 +10,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+} // namespace
+
 QString decodeSourceText(QByteArrayView bytes, SourceTextFormat &format)
 {
+    const QByteArrayView mark = ByteOrderMark;
+    format.byteOrderMark = bytes.startsWith(mark);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
+    QString text = utf8.decode(format.byteOrderMark ? bytes.sliced(mark.size()) : bytes);
     format.encoding = SourceTextFormat::Encoding::Utf8;
     if (utf8.hasError()) {
         text = decodeWindows1252(bytes);
         format.encoding = SourceTextFormat::Encoding::Windows1252;
+        format.byteOrderMark = false;
     }
     format.crLf = !bytes.contains('\n') || bytes.contains("\r\n");
     return toStoredText(text);
@@ -28,7 +37,7 @@ bool encodeSourceText(const QString &text, const SourceTextFormat &format, QByte
 {
     const QString lines = format.crLf ? text : toWidgetText(text);
     if (format.encoding == SourceTextFormat::Encoding::Utf8) {
-        bytes = lines.toUtf8();
+        bytes = format.byteOrderMark ? QByteArray(ByteOrderMark) + lines.toUtf8() : lines.toUtf8();
         return true;
     }
     qsizetype bad = 0;

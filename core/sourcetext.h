@@ -12,14 +12,15 @@ struct SourceTextFormat
 {
     enum class Encoding { Utf8, Windows1252 };
     Encoding encoding = Encoding::Utf8;
-    bool crLf = true; // false: line feeds alone
+    bool byteOrderMark = false; // UTF-8 that starts with one
+    bool crLf = true;           // false: line feeds alone
 
     bool operator==(const SourceTextFormat &) const = default;
 };
 
 // The text of a file's bytes with CR LF line breaks, and the file's form: UTF-8 when the bytes
-// are valid UTF-8, else Windows-1252; line feeds alone when the file has a line feed and no
-// CR LF, else CR LF.
+// are valid UTF-8 (a byte order mark is not part of the text), else Windows-1252; line feeds
+// alone when the file has a line feed and no CR LF, else CR LF.
 QString decodeSourceText(QByteArrayView bytes, SourceTextFormat &format);
 // The bytes of a stored text in `format`; false, with a message, when a character has no byte
 // in the format's encoding.

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void saveWritesEveryFile();
     void saveKeepsEachFilesForm_data();
     void saveKeepsEachFilesForm();
+    void characterWithoutAByteIsRefused();
     void relativePathsAreRefused_data();
     void relativePathsAreRefused();
     void saveAsOverAnExistingFileAsks_data();
@@ -388,6 +389,9 @@ void tst_DevProject::saveKeepsEachFilesForm_data()
     QTest::newRow("UTF-8, edited: still UTF-8")
         << QByteArray("' \xc3\xa9t\xc3\xa9\r\n") << QByteArray("' \xe2\x82\xac\r\n")
         << QByteArray("' \xc3\xa9t\xc3\xa9\r\n' \xe2\x82\xac\r\n");
+    QTest::newRow("UTF-8 with a byte order mark, edited: one mark, at the start")
+        << QByteArray("\xef\xbb\xbf' one\r\n") << QByteArray("' two\r\n")
+        << QByteArray("\xef\xbb\xbf' one\r\n' two\r\n");
 }
 
 // Open, an edit of another component, Save: each component file the user did not edit keeps
@@ -413,6 +417,23 @@ void tst_DevProject::saveKeepsEachFilesForm()
     DevProject again;
     QVERIFY2(again.open(path, error), qPrintable(error));
     QCOMPARE(again.components().at(1).code, m_project->components().at(1).code);
+}
+
+// An edit that Windows-1252 cannot hold is not written in another encoding behind the user's
+// back: Save says which character, and the file and the edit stay.
+void tst_DevProject::characterWithoutAByteIsRefused()
+{
+    const QByteArray latin = "' Caf\xe9\r\n";
+    const QString path = makeProject("Module=Latin.bas\r\n", {{u"Latin.bas"_s, latin}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    m_project->setCode(0, m_project->components().at(0).code + u"' \u03a9\r\n"_s);
+    QVERIFY(!m_project->save(error));
+    QCOMPARE(error, u"The file '%1' could not be written: the file is kept in Windows-1252, which "
+                    u"has no character '\u03a9' (line 2)."_s.arg(m_dir->filePath(u"Latin.bas"_s)));
+    QCOMPARE(readFile(m_dir->filePath(u"Latin.bas"_s)), latin);
+    QVERIFY(m_project->isChanged());
+    QCOMPARE(m_project->components().at(0).code, u"' Caf\u00e9\r\n' \u03a9\r\n"_s);
 }
 
 void tst_DevProject::relativePathsAreRefused_data()
