@@ -25,8 +25,8 @@ void openLibrary(const QDBusConnection &bus, const ObjectRef &environment, qint1
 void openEditor(const QDBusConnection &bus, const ObjectRef &environment, qint16 vbVersion)
 {
     QString ignored;
-    AutomationEditorLauncher(bus).openWizard(0, DevEnvironmentProxy::fromRef(environment, bus),
-                                             vbVersion, ignored);
+    AutomationEditorLauncher(bus, RefusedWrite::GoOn)
+        .openWizard(0, DevEnvironmentProxy::fromRef(environment, bus), vbVersion, ignored);
 }
 
 void runWizard(const QDBusConnection &bus, const ObjectRef &environment, qint16 vbVersion,
@@ -34,8 +34,9 @@ void runWizard(const QDBusConnection &bus, const ObjectRef &environment, qint16 
 {
     QString ignored;
     bool refused = false;
-    AutomationEngineLauncher(bus).runWizard(
-        fileName, DevEnvironmentProxy::fromRef(environment, bus), vbVersion, refused, ignored);
+    AutomationEngineLauncher(bus, RefusedWrite::GoOn)
+        .runWizard(fileName, DevEnvironmentProxy::fromRef(environment, bus), vbVersion, refused,
+                   ignored);
 }
 
 } // namespace MenuActions

@@ -7,7 +7,8 @@
 
 // What the add-in's menu commands start, each through automation on `bus`, handing on the
 // development environment object and its bit size; each releases the object it made at once
-// and ignores every failure (the servers report their own).
+// and ignores every failure (the servers report their own): a property the object refuses is
+// passed over, and the next ones and Execute follow.
 namespace MenuActions {
 // LibraryClass: VBInstance, VBVersion, Execute.
 void openLibrary(const QDBusConnection &bus, const ObjectRef &environment, qint16 vbVersion);

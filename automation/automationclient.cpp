@@ -91,7 +91,7 @@ AutomationObject::~AutomationObject()
 }
 
 bool AutomationObject::create(const QString &className, AutomationObject &object,
-                              QString &errorText, const QDBusConnection &bus)
+                              QString &errorText, const QDBusConnection &bus, int timeoutMs)
 {
     registerAutomationTypes();
     if (!bus.isConnected()) {
@@ -100,7 +100,7 @@ bool AutomationObject::create(const QString &className, AutomationObject &object
     }
     QDBusMessage call = QDBusMessage::createMethodCall(className, Automation::FactoryPath,
                                                        Automation::Interface, u"CreateObject"_s);
-    const QDBusMessage reply = waitedCall(bus, call, CallTimeout);
+    const QDBusMessage reply = waitedCall(bus, call, timeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         errorText = errorReason(reply);
         return false;

@@ -48,8 +48,10 @@ public:
 
     // Creates an object of a class by its name; the bus starts its program when needed. The
     // new object is held until release(). On failure `errorText` is the reason (errorReason).
+    // The program is waited for up to `timeoutMs` (its start included).
     static bool create(const QString &className, AutomationObject &object, QString &errorText,
-                       const QDBusConnection &bus = QDBusConnection::sessionBus());
+                       const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                       int timeoutMs = CallTimeout);
     // An object another program handed over; `interface` is the name of its class. Its calls
     // wait up to `timeoutMs` for their reply.
     static AutomationObject attach(const ObjectRef &ref, const QString &interface,

@@ -7,8 +7,10 @@
 
 using namespace Qt::StringLiterals;
 
-AutomationEditorLauncher::AutomationEditorLauncher(const QDBusConnection &bus)
+AutomationEditorLauncher::AutomationEditorLauncher(const QDBusConnection &bus,
+                                                   RefusedWrite refusedWrite)
     : m_bus(bus)
+    , m_refusedWrite(refusedWrite)
 {}
 
 EditorLauncher::Outcome AutomationEditorLauncher::openWizard(qint32 id,
@@ -28,16 +30,23 @@ AutomationEditorLauncher::openWizard(qint32 id, const DevEnvironmentRef &environ
     if (!AutomationObject::create(ClassName::Editor, editor, errorText,
                                   m_bus ? *m_bus : programBus()))
         return Outcome::NotStarted;
+    QString ignored;
+    const bool goOn = m_refusedWrite == RefusedWrite::GoOn;
     // An editor that did not take the key would open another wizard: it is not asked to.
-    if (!editor.set(u"ID"_s, QVariant::fromValue(id), errorText)) {
+    if (!editor.set(u"ID"_s, QVariant::fromValue(id), goOn ? ignored : errorText) && !goOn) {
         editor.release();
         errorText = errorReason(errorText);
         return Outcome::Failed;
     }
-    QString ignored;
     const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
-    if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)
-        || !editor.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)) {
+    if (goOn) {
+        const bool instanceTaken
+            = editor.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored);
+        const bool versionTaken
+            = editor.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored);
+        environmentRefused = !instanceTaken || !versionTaken;
+    } else if (!editor.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)
+               || !editor.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)) {
         environmentRefused = true;
         editor.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
         editor.set(u"VBVersion"_s, QVariant::fromValue(qint16(0)), ignored);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "refusedwrite.h"
+
 #include "core/editorlauncher.h"
 
 #include <QDBusConnection>
@@ -8,13 +10,16 @@
 
 // Opens a wizard in the editor program through automation: creates EditorClass, sets ID,
 // VBInstance and VBVersion (Nothing and 0 when the editor refuses the environment), calls
-// Execute and releases it.
+// Execute and releases it. An editor that refuses the ID is not asked to open anything, unless
+// the launcher goes on after refused writes: then each property is set in turn, whatever the
+// editor refuses, and Execute is called.
 class AutomationEditorLauncher : public EditorLauncher
 {
 public:
     // On the program's bus (programBus), reached only when the editor is asked for.
     AutomationEditorLauncher() = default;
-    explicit AutomationEditorLauncher(const QDBusConnection &bus);
+    explicit AutomationEditorLauncher(const QDBusConnection &bus,
+                                      RefusedWrite refusedWrite = RefusedWrite::Stop);
 
     Outcome openWizard(qint32 id, const DevEnvironmentRef &environment, qint16 vbVersion,
                        QString &errorText) override;
@@ -24,4 +29,5 @@ public:
 
 private:
     std::optional<QDBusConnection> m_bus;
+    RefusedWrite m_refusedWrite = RefusedWrite::Stop;
 };

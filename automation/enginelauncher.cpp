@@ -7,8 +7,10 @@
 
 using namespace Qt::StringLiterals;
 
-AutomationEngineLauncher::AutomationEngineLauncher(const QDBusConnection &bus)
+AutomationEngineLauncher::AutomationEngineLauncher(const QDBusConnection &bus,
+                                                   RefusedWrite refusedWrite)
     : m_bus(bus)
+    , m_refusedWrite(refusedWrite)
 {}
 
 bool AutomationEngineLauncher::runWizard(qint32 id, const DevEnvironmentRef &environment,
@@ -36,14 +38,21 @@ bool AutomationEngineLauncher::run(const QString &property, const QVariant &wiza
     if (!AutomationObject::create(ClassName::Engine, engine, errorText,
                                   m_bus ? *m_bus : programBus()))
         return false;
-    if (!engine.set(property, wizard, errorText)) {
+    QString ignored;
+    const bool goOn = m_refusedWrite == RefusedWrite::GoOn;
+    if (!engine.set(property, wizard, goOn ? ignored : errorText) && !goOn) {
         errorText = errorReason(errorText);
         return false;
     }
-    QString ignored;
     const ObjectRef environmentRef = DevEnvironmentProxy::refOf(environment);
-    if (!engine.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)
-        || !engine.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)) {
+    if (goOn) {
+        const bool versionTaken
+            = engine.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored);
+        const bool instanceTaken
+            = engine.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored);
+        environmentRefused = !versionTaken || !instanceTaken;
+    } else if (!engine.set(u"VBVersion"_s, QVariant::fromValue(vbVersion), ignored)
+               || !engine.set(u"VBInstance"_s, QVariant::fromValue(environmentRef), ignored)) {
         environmentRefused = true;
         engine.set(u"VBInstance"_s, QVariant::fromValue(ObjectRef()), ignored);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "refusedwrite.h"
+
 #include "core/devenvironment.h"
 
 #include <QDBusConnection>
@@ -9,13 +11,17 @@
 
 // Runs a catalog wizard in the engine program through automation: creates WizardClass, sets ID,
 // VBVersion and VBInstance (Nothing when the engine refuses the environment), calls Execute with
-// the object's own reference and releases it. The engine's windows keep its run alive.
+// the object's own reference and releases it. The engine's windows keep its run alive. An engine
+// that refuses the wizard's key or name is not asked to run, unless the launcher goes on after
+// refused writes: then each property is set in turn, whatever the engine refuses, and Execute is
+// called.
 class AutomationEngineLauncher
 {
 public:
     // On the program's bus (programBus), reached only when the engine is asked for.
     AutomationEngineLauncher() = default;
-    explicit AutomationEngineLauncher(const QDBusConnection &bus);
+    explicit AutomationEngineLauncher(const QDBusConnection &bus,
+                                      RefusedWrite refusedWrite = RefusedWrite::Stop);
 
     // False, with the reason as one short line, when no engine could be made or Execute failed.
     // `environmentRefused` tells whether setting VBVersion or VBInstance failed, so that the
@@ -33,4 +39,5 @@ private:
              qint16 vbVersion, bool &environmentRefused, QString &errorText);
 
     std::optional<QDBusConnection> m_bus;
+    RefusedWrite m_refusedWrite = RefusedWrite::Stop;
 };

@@ -1,8 +1,5 @@
 #include "devproject.h"
 
-#include "core/crlf.h"
-#include "core/textfile.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,20 +9,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool readText(const QString &path, QString &text, QString &errorText)
+// A path the program is handed from outside is taken only as a full one: a relative path would
+// be resolved against whatever folder the program was started in.
+bool readOutsideFile(const QString &path, QString &text, SourceTextFormat &format,
+                     QString &errorText)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        errorText = u"File not found"_s;
+    if (QDir::isRelativePath(path)) {
+        errorText = u"Not a full path"_s;
         return false;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        errorText = file.errorString();
-        return false;
-    }
-    // Code keeps CR LF line breaks, whatever the file had.
-    text = toStoredText(toWidgetText(QString::fromUtf8(file.readAll())));
-    return true;
+    return readSourceFile(path, text, format, errorText);
+}
+
+QString suffixOfKind(const QString &kind)
+{
+    return kind == u"Form"_s ? u".frm"_s : kind == u"Class"_s ? u".cls"_s : u".bas"_s;
 }
 
 } // namespace
@@ -48,7 +46,8 @@ bool DevProject::open(const QString &path, QString &errorText)
     const QString fileName = QFileInfo(path).absoluteFilePath();
     QString text;
     QString reason;
-    if (!readText(fileName, text, reason)) {
+    SourceTextFormat fileFormat;
+    if (!readSourceFile(fileName, text, fileFormat, reason)) {
         errorText = u"The project file '%1' could not be opened: %2."_s.arg(path, reason);
         return false;
     }
@@ -60,9 +59,10 @@ bool DevProject::open(const QString &path, QString &errorText)
     const QString folder = QFileInfo(fileName).absolutePath();
     QList<DevComponent> components;
     for (const ProjectFileEntry &entry : std::as_const(content.entries)) {
-        DevComponent component{entry.kind, entry.name, projectFilePath(folder, entry.fileName),
-                               QString()};
-        if (!readText(component.filePath, component.code, reason)) {
+        DevComponent component{
+            entry.kind, entry.name,         projectFilePath(folder, entry.fileName),
+            QString(),  SourceTextFormat(), false};
+        if (!readSourceFile(component.filePath, component.code, component.format, reason)) {
             errorText
                 = u"The project file '%1' names the file '%2', which could not be read: %3."_s.arg(
                     path, entry.fileName, reason);
@@ -73,6 +73,7 @@ bool DevProject::open(const QString &path, QString &errorText)
         components.append(component);
     }
     m_fileName = fileName;
+    m_fileFormat = fileFormat;
     m_file = content;
     m_entries = content.entries;
     m_components = components;
@@ -84,10 +85,12 @@ bool DevProject::open(const QString &path, QString &errorText)
 void DevProject::newProject()
 {
     m_fileName.clear();
+    m_fileFormat = {};
     QString unused;
     parseProjectFile(u"Type=Exe\r\nName=\"Project1\"\r\n"_s, m_file, unused);
-    m_components = {{u"Module"_s, u"Module1"_s, QString(),
-                     u"Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n"_s}};
+    m_components
+        = {{u"Module"_s, u"Module1"_s, QString(),
+            u"Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n"_s, SourceTextFormat(), true}};
     m_entries = {{u"Module"_s, u"Module1"_s, QString()}};
     showOpened();
     setChanged(false);
@@ -112,7 +115,7 @@ ProjectFileEntry DevProject::entryFor(const DevComponent &component) const
             relative.startsWith(u"../"_s) ? component.filePath : relative};
 }
 
-bool DevProject::saveAs(const QString &path, QString &errorText)
+bool DevProject::saveAs(const QString &path, QString &errorText, const ReplaceQuestion &mayReplace)
 {
     if (!isOpen()) {
         errorText = u"No project is open."_s;
@@ -120,21 +123,58 @@ bool DevProject::saveAs(const QString &path, QString &errorText)
     }
     const QString fileName = QFileInfo(path).absoluteFilePath();
     const QString folder = QFileInfo(fileName).absolutePath();
+    // Nothing is written where not everything can be.
+    if (!QFileInfo(folder).isDir()) {
+        errorText
+            = u"The project could not be saved: the folder '%1' does not exist."_s.arg(folder);
+        return false;
+    }
+    if (!QFileInfo(folder).isWritable()) {
+        errorText = u"The project could not be saved: the folder '%1' cannot be written. Save it "
+                    u"in a folder of your own."_s.arg(folder);
+        return false;
+    }
+    const QString oldFolder = hasFile() ? QFileInfo(m_fileName).absolutePath() : QString();
+    const bool moveInside
+        = !oldFolder.isEmpty() && oldFolder != folder && !QFileInfo(oldFolder).isWritable();
+    QList<DevComponent> components = m_components;
+    QStringList replaced;
+    for (DevComponent &component : components) {
+        QString target;
+        if (component.filePath.isEmpty()) {
+            target = folder + u'/' + component.name + suffixOfKind(component.kind);
+        } else if (moveInside) {
+            const QString relative = QDir(oldFolder).relativeFilePath(component.filePath);
+            if (!relative.startsWith(u"../"_s) && QDir::isRelativePath(relative))
+                target = QDir::cleanPath(folder + u'/' + relative);
+        }
+        if (target.isEmpty())
+            continue;
+        if (QFileInfo::exists(target))
+            replaced.append(target);
+        component.filePath = target;
+        component.unsaved = true;
+    }
+    if (!replaced.isEmpty()) {
+        if (!mayReplace) {
+            errorText = u"The project could not be saved: the file '%1' is there already."_s.arg(
+                replaced.first());
+            return false;
+        }
+        if (!mayReplace(replaced)) {
+            errorText.clear();
+            return false;
+        }
+    }
     const QString previousName = m_fileName;
     const QList<DevComponent> previous = m_components;
     const QList<ProjectFileEntry> previousEntries = m_entries;
     m_fileName = fileName;
-    for (qsizetype i = 0; i < m_components.size(); ++i) {
-        DevComponent &component = m_components[i];
-        if (component.filePath.isEmpty())
-            component.filePath = folder + u'/' + component.name
-                                 + (component.kind == u"Form"_s    ? u".frm"_s
-                                    : component.kind == u"Class"_s ? u".cls"_s
-                                                                   : u".bas"_s);
-        m_entries[i] = entryFor(component);
-    }
+    m_components = components;
+    for (qsizetype i = 0; i < m_components.size(); ++i)
+        m_entries[i] = entryFor(m_components.at(i));
     if (!save(errorText)) {
-        // Nothing of the new place stays when it could not be written.
+        // The project stays where it was, with all it holds.
         m_fileName = previousName;
         m_components = previous;
         m_entries = previousEntries;
@@ -155,15 +195,23 @@ bool DevProject::save(QString &errorText)
         return false;
     }
     QString reason;
-    for (const DevComponent &component : std::as_const(m_components)) {
-        if (!writeTextFile(component.filePath, component.code, false, reason)) {
+    // Files the user did not change are left as they are.
+    for (DevComponent &component : m_components) {
+        if (!component.unsaved)
+            continue;
+        if (!QDir().mkpath(QFileInfo(component.filePath).absolutePath())) {
+            errorText = u"The folder of the file '%1' could not be made."_s.arg(component.filePath);
+            return false;
+        }
+        if (!writeSourceFile(component.filePath, component.code, component.format, reason)) {
             errorText
                 = u"The file '%1' could not be written: %2."_s.arg(component.filePath, reason);
             return false;
         }
+        component.unsaved = false;
     }
     const QString text = projectFileText(m_file, m_entries);
-    if (!writeTextFile(m_fileName, text, false, reason)) {
+    if (!writeSourceFile(m_fileName, text, m_fileFormat, reason)) {
         errorText = u"The project file '%1' could not be written: %2."_s.arg(m_fileName, reason);
         return false;
     }
@@ -203,6 +251,7 @@ void DevProject::setCode(int index, const QString &code)
     if (index < 0 || index >= m_components.size() || m_components.at(index).code == code)
         return;
     m_components[index].code = code;
+    m_components[index].unsaved = true;
     m_carets[index] = qMin(m_carets.at(index), code.size());
     setChanged(true);
     Q_EMIT codeChanged(index);
@@ -216,13 +265,15 @@ bool DevProject::insertFile(int index, const QString &path, QString &errorText)
     }
     QString text;
     QString reason;
-    if (!readText(path, text, reason)) {
+    SourceTextFormat unused;
+    if (!readOutsideFile(path, text, unused, reason)) {
         errorText = u"The file '%1' could not be read: %2."_s.arg(path, reason);
         return false;
     }
     DevComponent &component = m_components[index];
     const qsizetype at = index == m_selected ? m_carets.at(index) : component.code.size();
     component.code.insert(at, text);
+    component.unsaved = true;
     m_carets[index] = at + text.size();
     setChanged(true);
     Q_EMIT codeChanged(index);
@@ -235,16 +286,21 @@ bool DevProject::addFile(const QString &path, QString &errorText)
         errorText = u"No project is open."_s;
         return false;
     }
-    const QString filePath = QFileInfo(path).absoluteFilePath();
+    if (QDir::isRelativePath(path)) {
+        errorText = u"The file '%1' could not be added: Not a full path."_s.arg(path);
+        return false;
+    }
+    const QString filePath = QDir::cleanPath(path);
     for (const DevComponent &component : std::as_const(m_components)) {
         if (component.filePath == filePath) {
             errorText = u"The file '%1' is already part of the project."_s.arg(path);
             return false;
         }
     }
-    DevComponent component{componentKindOfFile(filePath), QString(), filePath, QString()};
+    DevComponent component{
+        componentKindOfFile(filePath), QString(), filePath, QString(), SourceTextFormat(), false};
     QString reason;
-    if (!readText(filePath, component.code, reason)) {
+    if (!readSourceFile(filePath, component.code, component.format, reason)) {
         errorText = u"The file '%1' could not be added: %2."_s.arg(path, reason);
         return false;
     }

@@ -3,18 +3,26 @@
 #include "projectaccess.h"
 #include "projectfile.h"
 
+#include "core/sourcetext.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 // One component of a project: its kind, its name, the file it is kept in and its code as
-// stored (CR LF line breaks).
+// stored (CR LF line breaks), the encoding and line breaks of that file, and whether the file
+// does not hold the code yet (edited, new, or moved with the project).
 struct DevComponent
 {
     QString kind;
     QString name;
     QString filePath;
     QString code;
+    SourceTextFormat format;
+    bool unsaved = false;
 };
 
 // The project open in the development environment: the project file, its components, the
@@ -32,11 +40,21 @@ public:
     // A new project that has no file yet, with one new module, "Module1", which is kept beside
     // the project file when the project is first saved.
     void newProject();
-    // Writes the project file and every component's file; a new project needs saveAs first.
+    // Writes the project file and the file of every component changed since it was read or
+    // written, each in its file's own encoding and line breaks; a new project needs saveAs
+    // first.
     bool save(QString &errorText);
+    // Asked before files that are there already are replaced, with their paths; true replaces
+    // them.
+    using ReplaceQuestion = std::function<bool(const QStringList &files)>;
     // Saves the project as `path`: the project file there, components without a file of their
     // own beside it, and every component named relative to its folder where it lies inside.
-    bool saveAs(const QString &path, QString &errorText);
+    // When the project's old folder cannot be written (a project installed for everyone), the
+    // components inside it move with the project, to the same place under the new folder, so
+    // that the copy is whole and can be saved again; the others keep their files. A component
+    // file that is there already is replaced only when `mayReplace` says so; without it, or
+    // when it says no, nothing is written (`errorText` is empty when it said no).
+    bool saveAs(const QString &path, QString &errorText, const ReplaceQuestion &mayReplace = {});
 
     bool isOpen() const override { return m_open; }
     // Empty for a new project that has not been saved.
@@ -55,9 +73,9 @@ public:
     // The user's edit of a component's code.
     void setCode(int index, const QString &code);
     // Puts the text of a file into a component's code: the selected one at the caret (which
-    // ends up after the text), another at its end.
+    // ends up after the text), another at its end. `path` is a full path.
     bool insertFile(int index, const QString &path, QString &errorText) override;
-    // A file joins the project as a new component.
+    // A file joins the project as a new component. `path` is a full path.
     bool addFile(const QString &path, QString &errorText) override;
 
     // The name a component file gives itself (its VB_Name attribute), else its base name.
@@ -77,6 +95,7 @@ private:
     ProjectFileEntry entryFor(const DevComponent &component) const;
 
     QString m_fileName;
+    SourceTextFormat m_fileFormat; // of the project file
     ProjectFileContent m_file;
     QList<ProjectFileEntry> m_entries; // one per component
     QList<DevComponent> m_components;

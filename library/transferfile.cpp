@@ -1,8 +1,7 @@
 #include "transferfile.h"
 
-#include "windows1252.h"
-
 #include "core/textutil.h"
+#include "core/windows1252.h"
 
 #include <QIODevice>
 #include <QtEndian>

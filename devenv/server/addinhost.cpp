@@ -47,8 +47,19 @@ bool AddInHost::connectOne(const QString &className, QString &errorText)
 {
     const QDBusConnection bus = m_objects.server().connection();
     Loaded loaded{className, QString(), AutomationObject()};
-    if (!AutomationObject::create(className, loaded.object, errorText, bus))
+    // An add-in that never makes its object is waited for no longer than one that never
+    // connects.
+    if (!AutomationObject::create(className, loaded.object, errorText, bus,
+                                  AutomationObject::boundedCallTimeout())) {
+        // One that is on the bus but did not answer in time may make no entries should it go
+        // on.
+        if (const QString owner = bus.interface()->serviceOwner(className).value();
+            !owner.isEmpty()) {
+            m_objects.watchOwner(owner);
+            m_objects.letGo(owner);
+        }
         return false;
+    }
     loaded.owner = loaded.object.ref().service;
     if (!loaded.owner.startsWith(u':'))
         loaded.owner = bus.interface()->serviceOwner(loaded.owner).value();

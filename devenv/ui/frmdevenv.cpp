@@ -190,12 +190,22 @@ bool frmDevEnv::saveProject(bool askName)
                                                 true});
         if (path.isEmpty())
             return false;
-        saved = m_project.saveAs(path, error);
+        saved = m_project.saveAs(path, error, [](const QStringList &files) {
+            return ShowMessage(
+                       files.size() == 1
+                           ? u"The file '%1' is there already. Replace it?"_s.arg(files.first())
+                           : u"These files are there already:\n%1\nReplace them?"_s.arg(
+                               files.join(u'\n')),
+                       MessageButtons::YesNo | MessageButtons::Question)
+                   == MessageResponse::Yes;
+        });
     } else {
         saved = m_project.save(error);
     }
     if (!saved) {
-        ShowMessage(error);
+        // Empty when the user chose not to replace files: nothing was written.
+        if (!error.isEmpty())
+            ShowMessage(error);
         return false;
     }
     showStatus(u"Project saved."_s);

@@ -80,10 +80,16 @@ void Form1::Command1_Click(int index)
 {
     if (index == 0)
         registerChoices();
-    else if (m_busy)
-        m_closeRequested = true;
     else
         reject();
+}
+
+void Form1::reject()
+{
+    if (m_busy)
+        m_closeRequested = true;
+    else
+        QDialog::reject();
 }
 
 void Form1::registerChoices()
@@ -95,7 +101,7 @@ void Form1::registerChoices()
     const RegistrationResult result = m_registration.run(choices());
     if (m_closeRequested) {
         m_closeRequested = false;
-        reject();
+        QDialog::reject();
         return;
     }
     // The messages under the hourglass; the normal pointer comes back after them.

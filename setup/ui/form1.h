@@ -26,6 +26,9 @@ public:
 
     // Command1(0) "Register", Command1(1) "Close".
     void Command1_Click(int index);
+    // Close, Escape and the window's own closing: while registering, the window closes once
+    // the program starting then has finished.
+    void reject() override;
 
 private:
     void registerChoices();

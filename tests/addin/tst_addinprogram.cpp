@@ -13,6 +13,7 @@
 #include "support/testcatalog.h"
 
 #include "../devenv/devenvfixture.h"
+#include "standinserver.h"
 
 #include "automation/automationclient.h"
 #include "automation/automationserver.h"
@@ -48,6 +49,8 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +86,26 @@ AddInMenuItem *modelEntry(AddInMenuItem *menu, const QStringList &path)
         menu = found;
     }
     return menu;
+}
+
+// The handlers of the favourites' commands, in the order they were connected: the objects of
+// class MenuEvent the add-in's program serves, with ClassType 4.
+std::vector<AutomationObject> favoriteHandlers(const DevEnvObjects &objects, int bits)
+{
+    QString menuEvent = addInClass(bits);
+    menuEvent.replace(u".Application"_s, u".MenuEvent"_s);
+    std::vector<AutomationObject> handlers;
+    for (int connection = 1; connection <= 200; ++connection) {
+        const ObjectRef ref = objects.handlerOf(connection);
+        if (ref.isNothing())
+            continue;
+        AutomationObject handler = AutomationObject::attach(ref, menuEvent);
+        qint16 type = 0;
+        QString error;
+        if (handler.get(u"ClassType"_s, type, error) && type == 4)
+            handlers.push_back(std::move(handler));
+    }
+    return handlers;
 }
 
 frmResults *shownResults()
@@ -147,6 +170,8 @@ private Q_SLOTS:
     void favoriteRunsItsWizard_data();
     void favoriteRunsItsWizard();
     void favoriteRunsInTheEngineProgram();
+    void commandsHandOnTheEnvironment_data();
+    void commandsHandOnTheEnvironment();
     void environmentGoneLeavesLibraryAndEditorWorking_data();
     void environmentGoneLeavesLibraryAndEditorWorking();
     void failedCommandIsPassedOver();
@@ -174,6 +199,8 @@ private:
     std::unique_ptr<AddInHost> m_host;
     std::unique_ptr<frmDevEnv> m_window;
     std::unique_ptr<AutomationServer> m_engine;
+    std::optional<AutomationClass> m_standInClass;
+    std::unique_ptr<AutomationServer> m_standIn;
     QList<qint64> m_pids; // of every program of the suite the tests met
 };
 
@@ -214,6 +241,10 @@ void tst_AddInProgram::cleanup()
     if (m_server) {
         m_server.reset();
         QDBusConnection::sessionBus().unregisterService(DevEnv::Application);
+    }
+    if (m_standIn) {
+        m_standIn.reset();
+        QDBusConnection::disconnectFromBus(u"standin"_s);
     }
     // What the commands opened is closed as a user would, and then goes.
     for (const QString &server : {ClassName::Library, ClassName::Editor}) {
@@ -393,6 +424,14 @@ void tst_AddInProgram::menusOfEachEdition()
     } else {
         QCOMPARE(shown.at(11), favorites.at(0));
         QCOMPARE(shown.last(), favorites.at(1));
+        // Favourite 12's handler, as the add-in serves it, runs the stored folder text, "\"
+        // and the name.
+        const std::vector<AutomationObject> handlers = favoriteHandlers(*m_objects, bits);
+        QCOMPARE(handlers.size(), size_t(count));
+        QString fileName;
+        QString error;
+        QVERIFY2(handlers.at(11).get(u"FileName"_s, fileName, error), qPrintable(error));
+        QCOMPARE(fileName, u" Catalog\\Wizard 12"_s);
     }
     // Unloaded, the add-in takes all its entries away, and its program ends.
     const qint64 pid = servicePid(addInClass(bits));
@@ -498,10 +537,10 @@ void tst_AddInProgram::favoriteRunsItsWizard_data()
             << u"Code block has been inserted into 'Form1'"_s << sample;
         QTest::newRow((b + "a path that no longer resolves: the engine says so").constData())
             << bits << QString() << QString() << sample;
+        QTest::newRow((b + "a module joins the project").constData())
+            << bits << u"<MODULE> %1\nAttribute VB_Name = \"modGreet\"\n"_s
+            << u"Insertion complete."_s << (sample + QStringList{u"modGreet (Module)"_s});
     }
-    QTest::newRow("32-bit: a module joins the project")
-        << 32 << u"<MODULE> %1\nAttribute VB_Name = \"modGreet\"\n"_s << u"Insertion complete."_s
-        << (sample + QStringList{u"modGreet (Module)"_s});
 }
 
 void tst_AddInProgram::favoriteRunsItsWizard()
@@ -598,6 +637,85 @@ void tst_AddInProgram::favoriteRunsInTheEngineProgram()
                                 nullptr, error),
              qPrintable(error));
     QTRY_VERIFY_WITH_TIMEOUT(!processAlive(pid), 20000);
+}
+
+void tst_AddInProgram::commandsHandOnTheEnvironment_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("command"); // Library, Editor, or empty for a favourite
+    QTest::addColumn<QStringList>("refuse");
+    QTest::addColumn<QStringList>("taken"); // the writes the server took, in order
+
+    const QString vbInstance = u"VBInstance"_s;
+    const QString vbVersion = u"VBVersion"_s;
+    for (const int bits : {32, 16}) {
+        const QByteArray b = QByteArray::number(bits) + "-bit: ";
+        QTest::newRow((b + "the library").constData())
+            << bits << Library << QStringList{} << QStringList{vbInstance, vbVersion};
+        QTest::newRow((b + "the editor, a new wizard").constData())
+            << bits << Editor << QStringList{} << QStringList{u"ID"_s, vbInstance, vbVersion};
+        QTest::newRow((b + "a favourite").constData())
+            << bits << QString() << QStringList{} << QStringList{u"Name"_s, vbVersion, vbInstance};
+    }
+    // Every failure is passed over: the writes after a refused one, and Execute, still come.
+    QTest::newRow("a library that refuses the environment")
+        << 32 << Library << QStringList{vbInstance} << QStringList{vbVersion};
+    QTest::newRow("an editor that refuses the ID")
+        << 32 << Editor << QStringList{u"ID"_s} << QStringList{vbInstance, vbVersion};
+    QTest::newRow("an engine that refuses the name")
+        << 32 << QString() << QStringList{u"Name"_s} << QStringList{vbVersion, vbInstance};
+}
+
+// What each command hands the server it creates, seen by a stand-in served here under the
+// server's class name: the environment object and the edition's bit size, the new wizard's ID
+// 0 or the favourite's path, then Execute; the object is released at once.
+void tst_AddInProgram::commandsHandOnTheEnvironment()
+{
+    QFETCH(int, bits);
+    QFETCH(QString, command);
+    QFETCH(QStringList, refuse);
+    QFETCH(QStringList, taken);
+    const bool favorite = command.isEmpty();
+    const QString className = favorite             ? ClassName::Engine
+                              : command == Library ? ClassName::Library
+                                                   : ClassName::Editor;
+    QStringList properties = favorite            ? QStringList{u"Name"_s}
+                             : command == Editor ? QStringList{u"ID"_s}
+                                                 : QStringList{};
+    properties += {u"VBInstance"_s, u"VBVersion"_s};
+    m_standInClass.emplace(standInClass(className, properties, favorite));
+    const QDBusConnection bus
+        = QDBusConnection::connectToBus(m_programs->bus().address(), u"standin"_s);
+    QVERIFY(bus.isConnected());
+    m_standIn = std::make_unique<AutomationServer>(bus);
+    StandInVisit visit;
+    visit.refuse = refuse;
+    QString error;
+    QVERIFY2(m_standIn->serveClass(
+                 *m_standInClass, [&visit] { return new StandInObject(visit); }, error),
+             qPrintable(error));
+    const QString folder = u" Catalog\\Forms"_s;
+    QVERIFY(publish(bits, favorites({u"Target"_s}, folder)));
+    startEnvironment(bits);
+    choose(favorite ? QStringList{Submenu, Favorites, u"&1. Target"_s}
+                    : QStringList{Submenu, command});
+    QTRY_COMPARE_WITH_TIMEOUT(visit.executed, 1, 30000);
+    QCOMPARE(visit.refused, refuse);
+    QStringList names;
+    for (const auto &[name, value] : std::as_const(visit.taken)) {
+        names.append(name);
+        if (name == u"VBInstance"_s)
+            QCOMPARE(qdbus_cast<ObjectRef>(value), m_objects->applicationRef());
+        else if (name == u"VBVersion"_s)
+            QCOMPARE(value.value<qint16>(), qint16(bits));
+        else if (name == u"ID"_s)
+            QCOMPARE(value.value<qint32>(), 0);
+        else if (name == u"Name"_s)
+            QCOMPARE(value.toString(), folder + u"\\Target"_s);
+    }
+    QCOMPARE(names, taken);
+    QTRY_COMPARE(m_standIn->createdObjectCount(), 0);
+    QVERIFY(m_messages->asked.isEmpty());
 }
 
 void tst_AddInProgram::environmentGoneLeavesLibraryAndEditorWorking_data()

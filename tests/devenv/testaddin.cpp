@@ -7,7 +7,8 @@
 //
 //   devenvtestaddin --class=NAME --log=FILE [--mode=MODE] -Embedding
 //
-// MODE: "menus" (the default); "hang-click", which never returns from AfterClick;
+// MODE: "menus" (the default); "hang-create", which holds its name but never answers
+// CreateObject; "hang-click", which never returns from AfterClick;
 // "hang-connect", which never returns from ConnectAddIn once it has added its submenu;
 // "stall-connect", which stops there as well, answering nothing, until the file named as the
 // log file with ".go" added is made, then goes on; "stall-first", which does so before its
@@ -228,7 +229,12 @@ int main(int argc, char **argv)
         g_arguments.append(QString::fromLocal8Bit(argv[i]));
     const AutomationClass &cls = addInClass();
     return runServerProgram(argc, argv,
-                            {cls, [](AutomationServer &) { return new AddIn; },
+                            {cls,
+                             [](AutomationServer &) {
+                                 if (options().mode == u"hang-create"_s)
+                                     hang();
+                                 return new AddIn;
+                             },
                              [](const QStringList &) {
                                  return 2;
                              }});

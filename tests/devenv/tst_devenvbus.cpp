@@ -48,8 +48,9 @@ const QString HangClickAddIn = u"KvrnTestAddIn.HangClick"_s;
 const QString HangConnectAddIn = u"KvrnTestAddIn.HangConnect"_s;
 const QString StallConnectAddIn = u"KvrnTestAddIn.StallConnect"_s;
 const QString StallFirstAddIn = u"KvrnTestAddIn.StallFirst"_s;
-const QStringList TestAddIns{MenusAddIn, HangClickAddIn, HangConnectAddIn, StallConnectAddIn,
-                             StallFirstAddIn};
+const QString HangCreateAddIn = u"KvrnTestAddIn.HangCreate"_s;
+const QStringList TestAddIns{MenusAddIn,        HangClickAddIn,  HangConnectAddIn,
+                             StallConnectAddIn, StallFirstAddIn, HangCreateAddIn};
 
 QAction *actionNamed(const QList<QAction *> &actions, const QString &caption)
 {
@@ -127,6 +128,7 @@ void tst_DevEnvBus::initTestCase()
                              : cls == HangClickAddIn   ? u"hang-click"_s
                              : cls == HangConnectAddIn ? u"hang-connect"_s
                              : cls == StallFirstAddIn  ? u"stall-first"_s
+                             : cls == HangCreateAddIn  ? u"hang-create"_s
                                                        : u"stall-connect"_s;
         QVERIFY(registerTestAddIn(*m_bus, cls, mode, logPath()));
     }
@@ -162,7 +164,7 @@ void tst_DevEnvBus::cleanup()
 {
     // An add-in that hangs answers nothing: it is ended here.
     for (const QString &cls :
-         {HangClickAddIn, HangConnectAddIn, StallConnectAddIn, StallFirstAddIn}) {
+         {HangClickAddIn, HangConnectAddIn, StallConnectAddIn, StallFirstAddIn, HangCreateAddIn}) {
         if (const qint64 pid = addInPid(cls))
             ::kill(pid_t(pid), SIGKILL);
     }
@@ -590,6 +592,11 @@ void tst_DevEnvBus::hungAddInLeavesTheEnvironmentWorking_data()
         << HangConnectAddIn << QStringList{MenusAddIn}
         << QStringList{u"&Test Add-In [&Insert Greeting]"_s}
         << u"The add-in '%1' could not be loaded: "_s.arg(HangConnectAddIn);
+    QTest::newRow("never makes its object: the next one loads")
+        << HangCreateAddIn << QStringList{MenusAddIn}
+        << QStringList{u"&Test Add-In [&Insert Greeting]"_s}
+        << u"The add-in '%1' could not be loaded: The program did not answer."_s.arg(
+               HangCreateAddIn);
 }
 
 void tst_DevEnvBus::hungAddInLeavesTheEnvironmentWorking()

@@ -16,6 +16,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,6 +37,50 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
+
+// Runs `job` where a folder without write permission cannot be written: as the user nobody in
+// a child process when the test runs as root, who may write everywhere. The job gives what it
+// saw, a line each, or a line starting with "FAIL" for what went wrong.
+QStringList runWithoutRoot(const std::function<QStringList()> &job)
+{
+    if (::geteuid() != 0)
+        return job();
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {u"FAIL no pipe"_s};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        QStringList lines{u"FAIL could not become nobody"_s};
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0)
+            lines = job();
+        const QByteArray bytes = lines.join(u'\n').toUtf8();
+        const bool written
+            = ::write(channel[1], bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {u"FAIL the child process did not end well"_s};
+    return QString::fromUtf8(bytes).split(u'\n');
+}
+
+bool setMode(const QString &path, QFile::Permissions permissions)
+{
+    return QFile::setPermissions(path, permissions);
+}
+
+const QFile::Permissions ReadOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                    | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+const QFile::Permissions Everyone
+    = ReadOnly | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
 
 // "name=bytes" pairs, files of a project folder.
 using Files = QList<QPair<QString, QByteArray>>;
@@ -59,6 +108,14 @@ private Q_SLOTS:
     void addFile_data();
     void addFile();
     void saveWritesEveryFile();
+    void saveKeepsEachFilesForm_data();
+    void saveKeepsEachFilesForm();
+    void characterWithoutAByteIsRefused();
+    void relativePathsAreRefused_data();
+    void relativePathsAreRefused();
+    void saveAsOverAnExistingFileAsks_data();
+    void saveAsOverAnExistingFileAsks();
+    void saveAsOfAnUnwritableProjectTakesItsFiles();
     void newProjectSavedUnderAName_data();
     void newProjectSavedUnderAName();
     void saveAsElsewhereKeepsTheComponents();
@@ -298,8 +355,9 @@ void tst_DevProject::saveWritesEveryFile()
     QVERIFY(!m_project->isChanged());
     QCOMPARE(readFile(path), projectText);
     QCOMPARE(readFile(m_dir->filePath(u"Main.frm"_s)), FormFile);
+    // Held with CR LF, written back with the file's own line feeds.
     QCOMPARE(readFile(m_dir->filePath(u"Tools.bas"_s)),
-             QByteArray("Attribute VB_Name = \"modTools\"\r\nX\r\n' inserted\r\n"));
+             QByteArray("Attribute VB_Name = \"modTools\"\nX\n' inserted\n"));
     // A project file that cannot be written keeps the changed mark.
     m_project->setCode(0, u"changed\r\n"_s);
     QVERIFY(QFile::remove(path));
@@ -308,6 +366,238 @@ void tst_DevProject::saveWritesEveryFile()
     QVERIFY(!saved);
     QVERIFY2(error.contains(u"could not be written"_s), qPrintable(error));
     QVERIFY(m_project->isChanged());
+}
+
+void tst_DevProject::saveKeepsEachFilesForm_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("inserted"); // at its end, UTF-8; empty: not edited
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray latin = "Attribute VB_Name = \"modLatin\"\r\n' Caf\xe9 \x80 5\r\n";
+    const QByteArray feeds = "Attribute VB_Name = \"modFeeds\"\n' one\n' two\n";
+    const QByteArray mixed = "' crlf\r\n' lf\n";
+    QTest::newRow("Windows-1252 with an accented character, not edited")
+        << latin << QByteArray() << latin;
+    QTest::newRow("line feeds alone, not edited") << feeds << QByteArray() << feeds;
+    QTest::newRow("mixed line breaks, not edited") << mixed << QByteArray() << mixed;
+    QTest::newRow("Windows-1252, edited: written in Windows-1252")
+        << latin << QByteArray("' na\xc3\xafve \xe2\x80\x9cquoted\xe2\x80\x9d\r\n")
+        << latin + "' na\xefve \x93quoted\x94\r\n";
+    QTest::newRow("line feeds alone, edited: still line feeds alone")
+        << feeds << QByteArray("' three\r\n") << feeds + "' three\n";
+    QTest::newRow("UTF-8, edited: still UTF-8")
+        << QByteArray("' \xc3\xa9t\xc3\xa9\r\n") << QByteArray("' \xe2\x82\xac\r\n")
+        << QByteArray("' \xc3\xa9t\xc3\xa9\r\n' \xe2\x82\xac\r\n");
+    QTest::newRow("UTF-8 with a byte order mark, edited: one mark, at the start")
+        << QByteArray("\xef\xbb\xbf' one\r\n") << QByteArray("' two\r\n")
+        << QByteArray("\xef\xbb\xbf' one\r\n' two\r\n");
+}
+
+// Open, an edit of another component, Save: each component file the user did not edit keeps
+// every byte, an edited one keeps its encoding and line breaks.
+void tst_DevProject::saveKeepsEachFilesForm()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, inserted);
+    QFETCH(QByteArray, after);
+    const QString path = makeProject(
+        "Module=Other.bas\r\nModule=Kept.bas\r\n",
+        {{u"Other.bas"_s, "' other\r\n"}, {u"Kept.bas"_s, before}, {u"insert.txt"_s, inserted}});
+    QString error;
+    QVERIFY2(m_project->open(path, error), qPrintable(error));
+    m_project->setCode(0, u"' other, edited\r\n"_s);
+    if (!inserted.isEmpty())
+        QVERIFY2(m_project->insertFile(1, m_dir->filePath(u"insert.txt"_s), error),
+                 qPrintable(error));
+    QVERIFY2(m_project->save(error), qPrintable(error));
+    QCOMPARE(readFile(m_dir->filePath(u"Kept.bas"_s)), after);
+    QCOMPARE(readFile(m_dir->filePath(u"Other.bas"_s)), QByteArray("' other, edited\r\n"));
+    // It reads back as it was held.
+    DevProject again;
+    QVERIFY2(again.open(path, error), qPrintable(error));
+    QCOMPARE(again.components().at(1).code, m_project->components().at(1).code);
+}
+
+// An edit that Windows-1252 cannot hold is not written in another encoding behind the user's
+// back: Save says which character, and the file and the edit stay.
+void tst_DevProject::characterWithoutAByteIsRefused()
+{
+    const QByteArray latin = "' Caf\xe9\r\n";
+    const QString path = makeProject("Module=Latin.bas\r\n", {{u"Latin.bas"_s, latin}});
+    QString error;
+    QVERIFY(m_project->open(path, error));
+    m_project->setCode(0, m_project->components().at(0).code + u"' \u03a9\r\n"_s);
+    QVERIFY(!m_project->save(error));
+    QCOMPARE(error, u"The file '%1' could not be written: the file is kept in Windows-1252, which "
+                    u"has no character '\u03a9' (line 2)."_s.arg(m_dir->filePath(u"Latin.bas"_s)));
+    QCOMPARE(readFile(m_dir->filePath(u"Latin.bas"_s)), latin);
+    QVERIFY(m_project->isChanged());
+    QCOMPARE(m_project->components().at(0).code, u"' Caf\u00e9\r\n' \u03a9\r\n"_s);
+}
+
+void tst_DevProject::relativePathsAreRefused_data()
+{
+    QTest::addColumn<bool>("add"); // AddFile, else InsertFile
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("InsertFile, a bare name")
+        << false << u"modNew.bas"_s
+        << u"The file 'modNew.bas' could not be read: Not a full path."_s;
+    QTest::newRow("InsertFile, from the working folder")
+        << false << u"./modNew.bas"_s
+        << u"The file './modNew.bas' could not be read: Not a full path."_s;
+    QTest::newRow("AddFile, a bare name")
+        << true << u"modNew.bas"_s
+        << u"The file 'modNew.bas' could not be added: Not a full path."_s;
+    QTest::newRow("AddFile, up from the working folder")
+        << true << u"../here/modNew.bas"_s
+        << u"The file '../here/modNew.bas' could not be added: Not a full path."_s;
+}
+
+// A path handed over the bus names a file of the caller's choosing, not one of whatever folder
+// the environment happens to work in: a relative one is refused even where it would resolve.
+void tst_DevProject::relativePathsAreRefused()
+{
+    QFETCH(bool, add);
+    QFETCH(QString, path);
+    QFETCH(QString, error);
+    const QString project
+        = makeProject("Module=One; One.bas\r\n",
+                      {{u"One.bas"_s, "Line1\r\n"}, {u"here/modNew.bas"_s, ModuleFile}});
+    QString text;
+    QVERIFY(m_project->open(project, text));
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->filePath(u"here"_s)));
+    const bool done = add ? m_project->addFile(path, text) : m_project->insertFile(0, path, text);
+    QDir::setCurrent(working);
+    QVERIFY(!done);
+    QCOMPARE(text, error);
+    QCOMPARE(m_project->components().size(), 1);
+    QCOMPARE(m_project->components().at(0).code, u"Line1\r\n"_s);
+    QVERIFY(!m_project->isChanged());
+}
+
+void tst_DevProject::saveAsOverAnExistingFileAsks_data()
+{
+    QTest::addColumn<int>("answer"); // 1 yes, 0 no, -1 no question to ask
+    QTest::newRow("replace it: the new module is written") << 1;
+    QTest::newRow("do not replace it: nothing is written") << 0;
+    QTest::newRow("no one to ask: nothing is written") << -1;
+}
+
+// A new project's module would be kept beside the project file, where a file of that name is
+// already: it is replaced only when the user says so.
+void tst_DevProject::saveAsOverAnExistingFileAsks()
+{
+    QFETCH(int, answer);
+    const QByteArray old = "' someone else's module\r\n";
+    const QString module = m_dir->filePath(u"Module1.bas"_s);
+    QVERIFY(writeFile(module, old));
+    m_project->newProject();
+    m_project->setCode(0, m_project->components().at(0).code + u"Public Y As Long\r\n"_s);
+    const QString path = m_dir->filePath(u"Project1.vbp"_s);
+    QStringList asked;
+    DevProject::ReplaceQuestion question;
+    if (answer >= 0)
+        question = [&](const QStringList &files) {
+            asked += files;
+            return answer == 1;
+        };
+    QString error;
+    const bool saved = m_project->saveAs(path, error, question);
+    QCOMPARE(saved, answer == 1);
+    QCOMPARE(asked, answer >= 0 ? QStringList{module} : QStringList{});
+    if (saved) {
+        QCOMPARE(readFile(module), QByteArray("Attribute VB_Name = \"Module1\"\r\nOption "
+                                              "Explicit\r\nPublic Y As Long\r\n"));
+        QVERIFY(!m_project->isChanged());
+        return;
+    }
+    QCOMPARE(error, answer == 0 ? QString()
+                                : u"The project could not be saved: the file '%1' is there "
+                                  u"already."_s.arg(module));
+    QCOMPARE(readFile(module), old);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(!m_project->hasFile());
+    QVERIFY(m_project->isChanged());
+    QVERIFY(m_project->components().at(0).filePath.isEmpty());
+}
+
+// A project opened from a folder the user cannot write (one installed for everyone): a place
+// that cannot be written is refused with a message and changes nothing; Save As elsewhere takes
+// the components inside its folder along, to the same places under the new folder (asking
+// before one replaces a file), and leaves the ones outside it where they are, so that the copy
+// is whole and saves again.
+void tst_DevProject::saveAsOfAnUnwritableProjectTakesItsFiles()
+{
+    const QString installed = m_dir->filePath(u"installed"_s);
+    const QString copy = m_dir->filePath(u"copy"_s);
+    const QString locked = m_dir->filePath(u"locked"_s);
+    const QString shared = m_dir->filePath(u"shared/Util.bas"_s);
+    const QByteArray utilFile = "Attribute VB_Name = \"modUtil\"\r\n";
+    const QByteArray toolsFile = "Attribute VB_Name = \"modTools\"\n' caf\xe9\n";
+    QVERIFY(writeFile(installed + u"/Project1.vbp"_s,
+                      "Type=Exe\r\nForm=forms\\Main.frm\r\nModule=Tools.bas\r\nModule="
+                          + shared.toUtf8() + "\r\n"));
+    QVERIFY(writeFile(installed + u"/forms/Main.frm"_s, FormFile));
+    QVERIFY(writeFile(installed + u"/Tools.bas"_s, toolsFile));
+    QVERIFY(writeFile(shared, utilFile));
+    QVERIFY(writeFile(copy + u"/Tools.bas"_s, "' to be replaced\r\n"));
+    QVERIFY(QDir().mkpath(locked));
+    for (const QString &place :
+         {m_dir->path(), copy, copy + u"/Tools.bas"_s, m_dir->filePath(u"shared"_s)})
+        QVERIFY(setMode(place, Everyone));
+    for (const QString &folder : {installed + u"/forms"_s, installed, locked})
+        QVERIFY(setMode(folder, ReadOnly));
+
+    const QStringList seen = runWithoutRoot([&] {
+        QStringList lines;
+        DevProject project;
+        QString error;
+        if (!project.open(installed + u"/Project1.vbp"_s, error))
+            return QStringList{u"FAIL open: "_s + error};
+        project.setCode(0, project.components().at(0).code + u"' edited\r\n"_s);
+        lines.append(project.saveAs(locked + u"/Project1.vbp"_s, error) ? u"saved"_s : error);
+        lines.append(project.fileName());
+        lines.append(project.isChanged() ? u"changed"_s : u"unchanged"_s);
+        QStringList asked;
+        if (!project.saveAs(copy + u"/Project1.vbp"_s, error, [&](const QStringList &files) {
+                asked = files;
+                return true;
+            }))
+            return QStringList{u"FAIL save as: "_s + error};
+        lines.append(asked.join(u';'));
+        for (const DevComponent &c : project.components())
+            lines.append(c.filePath);
+        project.setCode(1, project.components().at(1).code + u"' mine\r\n"_s);
+        lines.append(project.save(error) ? u"saved again"_s : error);
+        return lines;
+    });
+    QVERIFY2(seen.filter(u"FAIL"_s).isEmpty(), qPrintable(seen.join(u'\n')));
+    QCOMPARE(seen, (QStringList{
+                       u"The project could not be saved: the folder '%1' cannot be written. Save "
+                       u"it in a folder of your own."_s.arg(locked),
+                       installed + u"/Project1.vbp"_s,
+                       u"changed"_s,
+                       copy + u"/Tools.bas"_s,
+                       copy + u"/forms/Main.frm"_s,
+                       copy + u"/Tools.bas"_s,
+                       shared,
+                       u"saved again"_s,
+                   }));
+    for (const QString &folder : {installed + u"/forms"_s, installed, locked})
+        QVERIFY(setMode(folder, Everyone));
+    QVERIFY(QDir(locked).isEmpty());
+    QCOMPARE(readFile(installed + u"/forms/Main.frm"_s), FormFile);
+    QCOMPARE(readFile(installed + u"/Tools.bas"_s), toolsFile);
+    QCOMPARE(readFile(copy + u"/Project1.vbp"_s),
+             "Type=Exe\r\nForm=forms/Main.frm\r\nModule=modTools; Tools.bas\r\nModule=modUtil; "
+                 + shared.toUtf8() + "\r\n");
+    QCOMPARE(readFile(copy + u"/forms/Main.frm"_s), FormFile + "' edited\r\n");
+    QCOMPARE(readFile(copy + u"/Tools.bas"_s), toolsFile + "' mine\n");
+    QCOMPARE(readFile(shared), utilFile);
 }
 
 void tst_DevProject::newProjectSavedUnderAName_data()

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void addInEntriesShowInTheMenu();
     void newProjectAsksItsNameOnSave_data();
     void newProjectAsksItsNameOnSave();
+    void saveAsOverAnExistingModuleAsks_data();
+    void saveAsOverAnExistingModuleAsks();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -219,6 +221,44 @@ void tst_FrmDevEnv::newProjectAsksItsNameOnSave()
     if (chosen)
         QCOMPARE(m_window->windowTitle(), u"Mine [*] - Development Environment"_s);
     QCOMPARE(m_messages->asked.size(), 1);
+}
+
+void tst_FrmDevEnv::saveAsOverAnExistingModuleAsks_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("replace it") << int(MessageResponse::Yes);
+    QTest::newRow("keep it: nothing is saved, and nothing more is said")
+        << int(MessageResponse::No);
+}
+
+// A new project's module goes beside the project file; a file of its name there is replaced
+// only when the user says so.
+void tst_FrmDevEnv::saveAsOverAnExistingModuleAsks()
+{
+    QFETCH(int, answer);
+    QTemporaryDir folder;
+    const QString module = folder.filePath(u"Module1.bas"_s);
+    QFile old(module);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("' kept\r\n") > 0);
+    old.close();
+    if (m_project->isChanged())
+        m_messages->answers = {MessageResponse::No};
+    m_window->commandAction(frmDevEnv::NewProject)->trigger();
+    m_messages->asked.clear();
+    QTest::keyClicks(m_window->txtCode(), u"' new"_s);
+    m_messages->answers = {answer};
+    const QString path = folder.filePath(u"Project1.vbp"_s);
+    DialogAnswers answers([&](QDialog &dialog) { chooseFile(dialog, path); });
+    m_window->commandAction(frmDevEnv::SaveProjectAs)->trigger();
+    QCOMPARE(m_messages->asked.size(), 1);
+    QCOMPARE(m_messages->asked.at(0).text,
+             u"The file '%1' is there already. Replace it?"_s.arg(module));
+    const bool replaced = answer == MessageResponse::Yes;
+    QCOMPARE(QFileInfo::exists(path), replaced);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll().startsWith("' new"), replaced);
+    QCOMPARE(m_window->isWindowModified(), !replaced);
+    QCOMPARE(m_project->fileName(), replaced ? path : QString());
 }
 
 QTEST_MAIN(tst_FrmDevEnv)

@@ -5,9 +5,9 @@
 
 #include "core/messagebox.h"
 #include "core/treeclass.h"
+#include "core/windows1252.h"
 #include "fuzzcatalog.h"
 #include "library/transfer.h"
-#include "library/windows1252.h"
 
 #include <QBuffer>
 

@@ -6,11 +6,11 @@
 #include "core/catalogfolders.h"
 #include "core/messagebox.h"
 #include "core/sqldatabase.h"
+#include "core/windows1252.h"
 #include "core/wizardrecord.h"
 #include "library/catalogchecks.h"
 #include "library/transfer.h"
 #include "library/transferfile.h"
-#include "library/windows1252.h"
 #include "support/testcatalog.h"
 #include "support/transferbytes.h"
 

@@ -299,24 +299,31 @@ void tst_Form1::closeWhileRegistering_data()
 {
     QTest::addColumn<QString>("closedDuring"); // the program whose start Close comes in
     QTest::addColumn<QStringList>("started");
+    QTest::addColumn<bool>("byEscape"); // the Escape key instead of the Close button
 
     QTest::newRow("the engine's registration: nothing after it")
-        << u"kvrneng /REGSERVER"_s << QStringList{u"kvrneng /REGSERVER"_s};
+        << u"kvrneng /REGSERVER"_s << QStringList{u"kvrneng /REGSERVER"_s} << false;
+    QTest::newRow("Escape in the engine's registration: as Close")
+        << u"kvrneng /REGSERVER"_s << QStringList{u"kvrneng /REGSERVER"_s} << true;
     QTest::newRow("the library's registration: the add-ins not started")
         << u"kvrnlib /REGSERVER"_s
-        << QStringList{u"kvrneng /REGSERVER"_s, u"kvrnedt /REGSERVER"_s, u"kvrnlib /REGSERVER"_s};
+        << QStringList{u"kvrneng /REGSERVER"_s, u"kvrnedt /REGSERVER"_s, u"kvrnlib /REGSERVER"_s}
+        << false;
     QTest::newRow("the 32-bit add-in's registration: its plain start not made")
         << u"kvrnadd /REGSERVER"_s
         << QStringList{u"kvrneng /REGSERVER"_s, u"kvrnedt /REGSERVER"_s, u"kvrnlib /REGSERVER"_s,
-                       u"kvrnadd /REGSERVER"_s};
-    QTest::newRow("the last start: no completion message") << u"kvrnad16"_s
-                                                           << QStringList{u"kvrneng /REGSERVER"_s,
-                                                                          u"kvrnedt /REGSERVER"_s,
-                                                                          u"kvrnlib /REGSERVER"_s,
-                                                                          u"kvrnadd /REGSERVER"_s,
-                                                                          u"kvrnadd"_s,
-                                                                          u"kvrnad16 /REGSERVER"_s,
-                                                                          u"kvrnad16"_s};
+                       u"kvrnadd /REGSERVER"_s}
+        << false;
+    const QStringList all{u"kvrneng /REGSERVER"_s,
+                          u"kvrnedt /REGSERVER"_s,
+                          u"kvrnlib /REGSERVER"_s,
+                          u"kvrnadd /REGSERVER"_s,
+                          u"kvrnadd"_s,
+                          u"kvrnad16 /REGSERVER"_s,
+                          u"kvrnad16"_s};
+    QTest::newRow("the last start: no completion message") << u"kvrnad16"_s << all << false;
+    QTest::newRow("Escape in the last start: no completion message after the window")
+        << u"kvrnad16"_s << all << true;
 }
 
 // Close while a program starts: that start finishes, nothing after it runs, no message shows,
@@ -325,6 +332,7 @@ void tst_Form1::closeWhileRegistering()
 {
     QFETCH(QString, closedDuring);
     QFETCH(QStringList, started);
+    QFETCH(bool, byEscape);
     PrivateConfigHome config;
     StubProgramFolder folder;
     for (const QString &program :
@@ -342,7 +350,10 @@ void tst_Form1::closeWhileRegistering()
         const QString line = kind == StartKind::Registration ? name + u" /REGSERVER"_s : name;
         const StartOutcome outcome = start(path, kind);
         if (line == closedDuring) {
-            button(form, u"Command1(1)"_s)->click();
+            if (byEscape)
+                QTest::keyClick(&form, Qt::Key_Escape);
+            else
+                button(form, u"Command1(1)"_s)->click();
             // Still there while the start runs.
             shownAfterClose = form.isVisible();
         }
