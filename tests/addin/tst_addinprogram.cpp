@@ -695,7 +695,7 @@ void tst_AddInProgram::commandsHandOnTheEnvironment()
                  *m_standInClass, [&visit] { return new StandInObject(visit); }, error),
              qPrintable(error));
     const QString folder = u" Catalog\\Forms"_s;
-    QVERIFY(publish(bits, favorites({u"Target"_s}, folder)));
+    QVERIFY(publishFavorites(bits, favoriteEntries({u"Target"_s}, folder)));
     startEnvironment(bits);
     choose(favorite ? QStringList{Submenu, Favorites, u"&1. Target"_s}
                     : QStringList{Submenu, command});
