@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/sqldatabase.h"
 #include "core/wizardrecord.h"
+#include "support/favoritelists.h"
 #include "support/testcatalog.h"
 
 #include <QtTest>
@@ -37,23 +38,14 @@ QString storePath()
     return settingsFile(appKey());
 }
 
-// A section as the add-ins read it: "key=value" for each key, in file order.
-QStringList section(const QString &path, const QString &name)
-{
-    QStringList lines;
-    for (const auto &[key, value] : IniFile::readSection(path, name))
-        lines.append(key + u'=' + value);
-    return lines;
-}
-
 QStringList list16()
 {
-    return section(iniPath(), u"AddIn16"_s);
+    return sectionLines(iniPath(), u"AddIn16"_s);
 }
 
 QStringList list32()
 {
-    return section(storePath(), u"AddIn32"_s);
+    return sectionLines(storePath(), u"AddIn32"_s);
 }
 
 // The list of these favourites, given as name and folder path in the order they are listed.

@@ -2,6 +2,7 @@
 // failure stops, what the settings hold afterwards, and the catalog the settings point at.
 
 #include "stubprograms.h"
+#include "support/favoritelists.h"
 #include "support/testcatalog.h"
 
 #include "setup/catalogplace.h"
@@ -557,15 +558,6 @@ void tst_Registration::startingChoices()
 }
 
 namespace {
-
-// A section as "key=value" lines, in file order.
-QStringList sectionLines(const QString &path, const QString &name)
-{
-    QStringList lines;
-    for (const auto &[key, value] : IniFile::readSection(path, name))
-        lines.append(key + u'=' + value);
-    return lines;
-}
 
 QString addIn16Path()
 {

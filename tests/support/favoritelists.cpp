@@ -22,3 +22,11 @@ bool publishFavorites(int bits, const QList<QPair<QString, QString>> &entries)
         return IniFile::replaceSection(iniFilePath(iniFileName()), u"AddIn16"_s, entries);
     return saveSettingSection(appKey(), u"AddIn32"_s, entries);
 }
+
+QStringList sectionLines(const QString &path, const QString &name)
+{
+    QStringList lines;
+    for (const auto &[key, value] : IniFile::readSection(path, name))
+        lines.append(key + u'=' + value);
+    return lines;
+}

@@ -14,3 +14,6 @@ QList<QPair<QString, QString>> favoriteEntries(const QStringList &names,
 // settings store's section AddIn32 for the 32-bit one, section AddIn16 of "KVRN97.INI" for the
 // 16-bit one.
 bool publishFavorites(int bits, const QList<QPair<QString, QString>> &entries);
+
+// A section of an INI file as "key=value" lines, in file order.
+QStringList sectionLines(const QString &path, const QString &name);

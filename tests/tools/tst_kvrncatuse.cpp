@@ -1,6 +1,7 @@
 // kvrncat use as scripts use it, on real catalogs: the switch to another catalog file, and the
 // favourites lists of the add-ins, which become those of the catalog switched to.
 
+#include "support/favoritelists.h"
 #include "support/testcatalog.h"
 
 #include "core/appinit.h"
@@ -46,23 +47,14 @@ qint32 saveFavourite(qint32 folder, const QString &name, bool fav16, bool fav32)
     return storeWizardRecord(w);
 }
 
-// A section as "key=value" lines, in file order.
-QStringList section(const QString &path, const QString &name)
-{
-    QStringList lines;
-    for (const auto &[key, value] : IniFile::readSection(path, name))
-        lines.append(key + u'=' + value);
-    return lines;
-}
-
 QStringList list16()
 {
-    return section(iniFilePath(iniFileName()), u"AddIn16"_s);
+    return sectionLines(iniFilePath(iniFileName()), u"AddIn16"_s);
 }
 
 QStringList list32()
 {
-    return section(settingsFile(appKey()), u"AddIn32"_s);
+    return sectionLines(settingsFile(appKey()), u"AddIn32"_s);
 }
 
 const QStringList Old = {u"Wizard1=Old"_s, u"Folder1= Catalog"_s, u"Count=1"_s};
