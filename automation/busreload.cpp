@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -15,9 +16,15 @@ constexpr int ReloadTimeoutMs = 5000;
 // address, so that no bus is launched for it as the session bus's own lookup may do.
 QString runningSessionBusAddress()
 {
-    const QString named = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!named.isEmpty())
-        return named;
+    // Of a list of addresses, only those of a socket that is there already: an
+    // "autolaunch:" entry would start a bus.
+    QStringList sockets;
+    for (const QString &entry : qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").split(u';')) {
+        if (entry.startsWith(u"unix:"_s))
+            sockets.append(entry);
+    }
+    if (!sockets.isEmpty())
+        return sockets.join(u';');
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString socket = runtime + u"/bus"_s;
     if (runtime.isEmpty() || !QFileInfo(socket).exists())

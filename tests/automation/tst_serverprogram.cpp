@@ -129,9 +129,12 @@ void tst_ServerProgram::standAloneEndsWithTheBusItReached()
 void tst_ServerProgram::registrationReloadsTheRunningBus_data()
 {
     QTest::addColumn<QString>("reached"); // how the program finds the bus: "address",
-                                          // "runtime folder" ($XDG_RUNTIME_DIR/bus) or "none"
+                                          // "runtime folder" ($XDG_RUNTIME_DIR/bus),
+                                          // "autolaunch" (an address that would start
+                                          // one, and the bus in the runtime folder) or "none"
     QTest::newRow("the bus of the session's address") << u"address"_s;
     QTest::newRow("the bus in the runtime folder") << u"runtime folder"_s;
+    QTest::newRow("an address that would launch a bus: the runtime folder's") << u"autolaunch"_s;
     QTest::newRow("no bus: registered all the same") << u"none"_s;
 }
 
@@ -162,6 +165,10 @@ void tst_ServerProgram::registrationReloadsTheRunningBus()
         env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     else if (reached == u"runtime folder"_s)
         env.insert(u"XDG_RUNTIME_DIR"_s, busFolder);
+    else if (reached == u"autolaunch"_s) {
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"autolaunch:"_s);
+        env.insert(u"XDG_RUNTIME_DIR"_s, busFolder);
+    }
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
