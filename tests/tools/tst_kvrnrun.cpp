@@ -61,6 +61,8 @@ private Q_SLOTS:
     void standardInputAndPlainText();
     void inputAsStored_data();
     void inputAsStored();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
 };
 
 void tst_Kvrnrun::textModeRun()
@@ -319,6 +321,41 @@ void tst_Kvrnrun::inputAsStored()
     const Outcome fromInput = kvrnrun(args + QStringList{u"-"_s}, bytes);
     QCOMPARE(fromInput.exitCode, 0);
     QVERIFY(fromInput.out == expected);
+}
+
+void tst_Kvrnrun::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a short result") << QStringList() << QByteArray("Hello\n");
+    QTest::newRow("a result written in pieces as it runs")
+        << QStringList() << QByteArray(100000, 'x') + '\n';
+    QTest::newRow("a report") << QStringList{u"--json"_s} << QByteArray("Hello\n");
+}
+
+// A full disk (or a reader gone) cuts the output short: the run does not end as if it had
+// reached its reader.
+void tst_Kvrnrun::outputThatCannotBeWritten()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, line);
+    if (!QFileInfo::exists(u"/dev/full"_s))
+        QSKIP("no /dev/full here");
+    TestCatalog catalog;
+    QTemporaryDir dir;
+    QByteArray text;
+    for (int i = 0; i < 20; ++i)
+        text += line;
+    const QString wizard = writeFile(dir, u"w.txt"_s, text);
+    QProcess p;
+    p.setStandardOutputFile(u"/dev/full"_s);
+    p.start(QStringLiteral(KVRN_PROGRAM_DIR) + u"/kvrnrun"_s,
+            options + QStringList{u"--catalog"_s, catalog.path(), u"--text"_s, wizard});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(
+        QString::fromUtf8(p.readAllStandardError()).startsWith(u"kvrnrun: standard output: "_s));
 }
 
 QTEST_GUILESS_MAIN(tst_Kvrnrun)

@@ -146,5 +146,10 @@ int main(int argc, char **argv)
         return ToolCommandLine::UsageError;
     }
     writeRunReport(engine, run, options.json, out);
+    out.flush();
+    if (!out.ok()) {
+        std::fprintf(stderr, "kvrnrun: standard output: %s\n", qPrintable(out.error()));
+        return ToolCommandLine::UsageError;
+    }
     return engine.ReturnCode() ? 0 : 1;
 }

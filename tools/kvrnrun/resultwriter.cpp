@@ -36,7 +36,7 @@ void ResultWriter::write(QStringView text)
     }
     const QByteArray bytes = text.toUtf8();
     if (m_pending.isEmpty() && bytes.size() >= WriteSize) { // a piece of the run, most often
-        m_out.write(bytes);
+        writeOut(bytes);
         return;
     }
     m_pending += bytes;
@@ -44,16 +44,26 @@ void ResultWriter::write(QStringView text)
         writePending();
 }
 
+void ResultWriter::writeOut(const QByteArray &bytes)
+{
+    // A reader that went away or a full disk cuts the output short: that is told, and the
+    // rest is not tried.
+    if (!ok() || bytes.isEmpty())
+        return;
+    if (m_out.write(bytes) != bytes.size())
+        m_error = m_out.errorString();
+}
+
 void ResultWriter::writePending()
 {
-    m_out.write(m_pending);
+    writeOut(m_pending);
     m_pending.resize(0); // the storage serves the next bytes
 }
 
 void ResultWriter::writeBytes(const QByteArray &bytes)
 {
     writePending();
-    m_out.write(bytes);
+    writeOut(bytes);
 }
 
 void ResultWriter::flush()

@@ -15,11 +15,16 @@ public:
     void write(QStringView text);
     void writeBytes(const QByteArray &bytes);
     void flush();
+    // Whether every byte so far reached standard output; otherwise why not.
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
 
 private:
     void writePending();
+    void writeOut(const QByteArray &bytes);
 
     QFile m_out;
     QByteArray m_pending; // written when it has grown to a write's size, or at a flush
     QString m_held;       // a high surrogate that ended the last piece
+    QString m_error;      // of the first write that failed; nothing is written after it
 };
