@@ -16,15 +16,17 @@ constexpr int ReloadTimeoutMs = 5000;
 // address, so that no bus is launched for it as the session bus's own lookup may do.
 QString runningSessionBusAddress()
 {
-    // Of a list of addresses, only those of a socket that is there already: an
-    // "autolaunch:" entry would start a bus.
-    QStringList sockets;
-    for (const QString &entry : qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").split(u';')) {
-        if (entry.startsWith(u"unix:"_s))
-            sockets.append(entry);
+    // The session's own list of addresses, less any "autolaunch:" entry, which would start a
+    // bus; the bus in the runtime folder only when the session names none.
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) {
+        QStringList addresses;
+        for (const QString &entry :
+             qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").split(u';', Qt::SkipEmptyParts)) {
+            if (!entry.startsWith(u"autolaunch:"_s))
+                addresses.append(entry);
+        }
+        return addresses.join(u';');
     }
-    if (!sockets.isEmpty())
-        return sockets.join(u';');
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString socket = runtime + u"/bus"_s;
     if (runtime.isEmpty() || !QFileInfo(socket).exists())

@@ -24,6 +24,11 @@ public:
         Entry *next = nullptr; // the entry looked up after this one the last time
     };
 
+    ItemCache() = default;
+    // The table and the entries point at entries of their own cache.
+    ItemCache(const ItemCache &) = delete;
+    ItemCache &operator=(const ItemCache &) = delete;
+
     // The entry of a raw item text, made on first sight.
     Entry &lookup(QStringView raw);
 

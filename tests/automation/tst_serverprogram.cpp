@@ -131,10 +131,10 @@ void tst_ServerProgram::registrationReloadsTheRunningBus_data()
     QTest::addColumn<QString>("reached"); // how the program finds the bus: "address",
                                           // "runtime folder" ($XDG_RUNTIME_DIR/bus),
                                           // "autolaunch" (an address that would start
-                                          // one, and the bus in the runtime folder) or "none"
+                                          // one, then the bus's own) or "none"
     QTest::newRow("the bus of the session's address") << u"address"_s;
     QTest::newRow("the bus in the runtime folder") << u"runtime folder"_s;
-    QTest::newRow("an address that would launch a bus: the runtime folder's") << u"autolaunch"_s;
+    QTest::newRow("an address list that would also launch a bus") << u"autolaunch"_s;
     QTest::newRow("no bus: registered all the same") << u"none"_s;
 }
 
@@ -165,10 +165,8 @@ void tst_ServerProgram::registrationReloadsTheRunningBus()
         env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     else if (reached == u"runtime folder"_s)
         env.insert(u"XDG_RUNTIME_DIR"_s, busFolder);
-    else if (reached == u"autolaunch"_s) {
-        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"autolaunch:"_s);
-        env.insert(u"XDG_RUNTIME_DIR"_s, busFolder);
-    }
+    else if (reached == u"autolaunch"_s)
+        env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, u"autolaunch:;"_s + bus.address());
     QProcess program;
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);

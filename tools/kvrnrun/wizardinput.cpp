@@ -50,9 +50,8 @@ void appendDecoded(QString &text, QByteArrayView bytes)
 void addPiece(QString &text, QByteArrayView bytes, bool first, bool storedLineBreaks)
 {
     // Most pieces need neither a CR added nor a mark taken off: they are decoded in place.
-    // (A piece that starts with a byte order mark goes the long way, whichever it is.)
     const bool crBefore = !text.isEmpty() && text.back() == u'\r';
-    if (!bytes.startsWith(ByteOrderMark)
+    if (!(first && bytes.startsWith(ByteOrderMark))
         && !(storedLineBreaks && hasBareLineFeed(bytes, crBefore))) {
         appendDecoded(text, bytes);
         return;
