@@ -73,6 +73,8 @@ bool AutomationServer::serveClass(const AutomationClass &cls, Factory factory, Q
     m_class = &cls;
     m_factory = std::move(factory);
     // The first program to take the name serves the class; another keeps out of the way.
+    // The objects are registered first: calls queued for the name (an activation's) are
+    // delivered the moment it is taken, before the event loop runs.
     const auto reply = m_connection.interface()->registerService(
         cls.name(), QDBusConnectionInterface::DontQueueService,
         QDBusConnectionInterface::DontAllowReplacement);

@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -128,13 +128,15 @@ int runServerProgram(int argc, char **argv, const ServerProgram &program)
     }
     QApplication app(argc, argv);
     // The fonts load while the program reaches the bus and takes its first calls.
-    const FontPreload fonts;
+    const StartupTask fonts = fontPreload();
     // A served program's first step is to reach the bus: the connection (socket,
     // authentication, Hello) is made on a thread of its own meanwhile the windows' library
-    // sets itself up; the server's use of the bus waits for it.
-    std::future<void> bus;
+    // sets itself up; the server's use of the bus waits for it inside QDBusConnection.
+    // Messages are delivered as soon as the server takes its name, which it does only
+    // after its class is registered.
+    std::optional<StartupTask> bus;
     if (start == ServerStart::Embedding)
-        bus = std::async(std::launch::async, [] { QDBusConnection::sessionBus(); });
+        bus.emplace([] { QDBusConnection::sessionBus(); });
     app.setQuitOnLastWindowClosed(false);
     setSuiteWindowIcon();
     AppInit();

@@ -1,16 +1,10 @@
 #include "fontpreload.h"
 
 #include <QFontDatabase>
-#include <QThread>
+#include <QStringList>
 
-FontPreload::FontPreload()
+StartupTask fontPreload()
+{
     // Listing the families makes the database read the system's fonts.
-    : m_thread(QThread::create([] { QFontDatabase::families(); }))
-{
-    m_thread->start();
-}
-
-FontPreload::~FontPreload()
-{
-    m_thread->wait();
+    return StartupTask([] { QFontDatabase::families(); });
 }

@@ -24,7 +24,7 @@ void tst_FontPreload::mainThreadLaysOutTextMeanwhile()
     int width = 0;
     QString family;
     {
-        const FontPreload preload;
+        const StartupTask preload = fontPreload();
         QLineEdit box;
         box.setFont(designFont());
         box.setText(u"Form1"_s);
