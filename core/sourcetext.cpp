@@ -14,13 +14,23 @@ namespace {
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
+// CR LF unless most line breaks are line feeds alone; a file without any takes CR LF.
+bool mostlyCrLf(QByteArrayView bytes)
+{
+    const qsizetype crLfs = bytes.count("\r\n");
+    return crLfs >= bytes.count('\n') - crLfs;
+}
+
 } // namespace
 
 QString decodeSourceText(QByteArrayView bytes, SourceTextFormat &format)
 {
     const QByteArrayView mark = ByteOrderMark;
     format.byteOrderMark = bytes.startsWith(mark);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark the format keeps is taken off by hand; the decoder is told to keep one that
+    // follows it, which is then text.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = utf8.decode(format.byteOrderMark ? bytes.sliced(mark.size()) : bytes);
     format.encoding = SourceTextFormat::Encoding::Utf8;
     if (utf8.hasError()) {
@@ -28,7 +38,7 @@ QString decodeSourceText(QByteArrayView bytes, SourceTextFormat &format)
         format.encoding = SourceTextFormat::Encoding::Windows1252;
         format.byteOrderMark = false;
     }
-    format.crLf = !bytes.contains('\n') || bytes.contains("\r\n");
+    format.crLf = mostlyCrLf(bytes);
     return toStoredText(text);
 }
 
@@ -52,6 +62,13 @@ bool encodeSourceText(const QString &text, const SourceTextFormat &format, QByte
 bool readSourceFile(const QString &path, QString &text, SourceTextFormat &format,
                     QString &errorText)
 {
+    QByteArray bytes;
+    return readSourceFile(path, text, format, bytes, errorText);
+}
+
+bool readSourceFile(const QString &path, QString &text, SourceTextFormat &format, QByteArray &bytes,
+                    QString &errorText)
+{
     if (!QFileInfo(path).isFile()) {
         errorText = u"File not found"_s;
         return false;
@@ -61,7 +78,8 @@ bool readSourceFile(const QString &path, QString &text, SourceTextFormat &format
         errorText = file.errorString();
         return false;
     }
-    text = decodeSourceText(file.readAll(), format);
+    bytes = file.readAll();
+    text = decodeSourceText(bytes, format);
     return true;
 }
 

@@ -1,8 +1,11 @@
 #include "devproject.h"
 
+#include "core/textfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +27,19 @@ bool readOutsideFile(const QString &path, QString &text, SourceTextFormat &forma
 QString suffixOfKind(const QString &kind)
 {
     return kind == u"Form"_s ? u".frm"_s : kind == u"Class"_s ? u".cls"_s : u".bas"_s;
+}
+
+// One path for each file, however it is named: through links where the file is there.
+QString fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString quotedList(const QStringList &items)
+{
+    return u"'"_s + items.join(u"', '"_s) + u"'"_s;
 }
 
 } // namespace
@@ -60,9 +76,11 @@ bool DevProject::open(const QString &path, QString &errorText)
     QList<DevComponent> components;
     for (const ProjectFileEntry &entry : std::as_const(content.entries)) {
         DevComponent component{
-            entry.kind, entry.name,         projectFilePath(folder, entry.fileName),
-            QString(),  SourceTextFormat(), false};
-        if (!readSourceFile(component.filePath, component.code, component.format, reason)) {
+            entry.kind,  entry.name,         projectFilePath(folder, entry.fileName),
+            QString(),   SourceTextFormat(), false,
+            QByteArray()};
+        if (!readSourceFile(component.filePath, component.code, component.format,
+                            component.fileBytes, reason)) {
             errorText
                 = u"The project file '%1' names the file '%2', which could not be read: %3."_s.arg(
                     path, entry.fileName, reason);
@@ -88,9 +106,9 @@ void DevProject::newProject()
     m_fileFormat = {};
     QString unused;
     parseProjectFile(u"Type=Exe\r\nName=\"Project1\"\r\n"_s, m_file, unused);
-    m_components
-        = {{u"Module"_s, u"Module1"_s, QString(),
-            u"Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n"_s, SourceTextFormat(), true}};
+    m_components = {{u"Module"_s, u"Module1"_s, QString(),
+                     u"Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n"_s,
+                     SourceTextFormat(), true, QByteArray()}};
     m_entries = {{u"Module"_s, u"Module1"_s, QString()}};
     showOpened();
     setChanged(false);
@@ -155,6 +173,18 @@ bool DevProject::saveAs(const QString &path, QString &errorText, const ReplaceQu
         component.filePath = target;
         component.unsaved = true;
     }
+    // One written over another would lose it.
+    QHash<QString, QString> keptIn{{fileKey(fileName), u"the project file"_s}};
+    for (const DevComponent &component : std::as_const(components)) {
+        const QString key = fileKey(component.filePath);
+        const QString owner = keptIn.value(key);
+        if (!owner.isEmpty()) {
+            errorText = u"The project could not be saved: %1 and '%2' would both be kept in the "
+                        u"file '%3'."_s.arg(owner, component.name, component.filePath);
+            return false;
+        }
+        keptIn.insert(key, u"'%1'"_s.arg(component.name));
+    }
     if (!replaced.isEmpty()) {
         if (!mayReplace) {
             errorText = u"The project could not be saved: the file '%1' is there already."_s.arg(
@@ -173,7 +203,11 @@ bool DevProject::saveAs(const QString &path, QString &errorText, const ReplaceQu
     m_components = components;
     for (qsizetype i = 0; i < m_components.size(); ++i)
         m_entries[i] = entryFor(m_components.at(i));
-    if (!save(errorText)) {
+    QStringList written;
+    if (!saveFiles(errorText, written)) {
+        if (!written.isEmpty())
+            errorText += u" The project was not saved; these of its files were written already: "
+                         u"%1."_s.arg(quotedList(written));
         // The project stays where it was, with all it holds.
         m_fileName = previousName;
         m_components = previous;
@@ -185,6 +219,12 @@ bool DevProject::saveAs(const QString &path, QString &errorText, const ReplaceQu
 }
 
 bool DevProject::save(QString &errorText)
+{
+    QStringList written;
+    return saveFiles(errorText, written);
+}
+
+bool DevProject::saveFiles(QString &errorText, QStringList &written)
 {
     if (!isOpen()) {
         errorText = u"No project is open."_s;
@@ -203,11 +243,16 @@ bool DevProject::save(QString &errorText)
             errorText = u"The folder of the file '%1' could not be made."_s.arg(component.filePath);
             return false;
         }
-        if (!writeSourceFile(component.filePath, component.code, component.format, reason)) {
+        // Moved but not edited: the bytes it had, whatever its line breaks.
+        QByteArray bytes = component.fileBytes;
+        if ((bytes.isEmpty() && !encodeSourceText(component.code, component.format, bytes, reason))
+            || !replaceFileBytes(component.filePath, bytes, reason)) {
             errorText
                 = u"The file '%1' could not be written: %2."_s.arg(component.filePath, reason);
             return false;
         }
+        written.append(component.filePath);
+        component.fileBytes = bytes;
         component.unsaved = false;
     }
     const QString text = projectFileText(m_file, m_entries);
@@ -251,6 +296,7 @@ void DevProject::setCode(int index, const QString &code)
     if (index < 0 || index >= m_components.size() || m_components.at(index).code == code)
         return;
     m_components[index].code = code;
+    m_components[index].fileBytes.clear();
     m_components[index].unsaved = true;
     m_carets[index] = qMin(m_carets.at(index), code.size());
     setChanged(true);
@@ -273,6 +319,7 @@ bool DevProject::insertFile(int index, const QString &path, QString &errorText)
     DevComponent &component = m_components[index];
     const qsizetype at = index == m_selected ? m_carets.at(index) : component.code.size();
     component.code.insert(at, text);
+    component.fileBytes.clear();
     component.unsaved = true;
     m_carets[index] = at + text.size();
     setChanged(true);
@@ -297,10 +344,15 @@ bool DevProject::addFile(const QString &path, QString &errorText)
             return false;
         }
     }
-    DevComponent component{
-        componentKindOfFile(filePath), QString(), filePath, QString(), SourceTextFormat(), false};
+    DevComponent component{componentKindOfFile(filePath),
+                           QString(),
+                           filePath,
+                           QString(),
+                           SourceTextFormat(),
+                           false,
+                           QByteArray()};
     QString reason;
-    if (!readSourceFile(filePath, component.code, component.format, reason)) {
+    if (!readSourceFile(filePath, component.code, component.format, component.fileBytes, reason)) {
         errorText = u"The file '%1' could not be added: %2."_s.arg(path, reason);
         return false;
     }

@@ -13,8 +13,10 @@
 #include <functional>
 
 // One component of a project: its kind, its name, the file it is kept in and its code as
-// stored (CR LF line breaks), the encoding and line breaks of that file, and whether the file
-// does not hold the code yet (edited, new, or moved with the project).
+// stored (CR LF line breaks), the encoding and line breaks of that file, whether the file
+// does not hold the code yet (edited, new, or moved with the project), and the bytes last read
+// from or written to its file while the code is still theirs (empty once it is edited), which
+// a component moved but not edited is copied as.
 struct DevComponent
 {
     QString kind;
@@ -23,6 +25,7 @@ struct DevComponent
     QString code;
     SourceTextFormat format;
     bool unsaved = false;
+    QByteArray fileBytes;
 };
 
 // The project open in the development environment: the project file, its components, the
@@ -51,9 +54,12 @@ public:
     // own beside it, and every component named relative to its folder where it lies inside.
     // When the project's old folder cannot be written (a project installed for everyone), the
     // components inside it move with the project, to the same place under the new folder, so
-    // that the copy is whole and can be saved again; the others keep their files. A component
-    // file that is there already is replaced only when `mayReplace` says so; without it, or
-    // when it says no, nothing is written (`errorText` is empty when it said no).
+    // that the copy is whole and can be saved again; the others keep their files. Two
+    // components, or a component and the project file, that would be kept in one file are
+    // refused before anything is written. A component file that is there already is replaced
+    // only when `mayReplace` says so; without it, or when it says no, nothing is written
+    // (`errorText` is empty when it said no). A write that fails after others leaves the
+    // project where it was, and `errorText` names the files written already.
     bool saveAs(const QString &path, QString &errorText, const ReplaceQuestion &mayReplace = {});
 
     bool isOpen() const override { return m_open; }
@@ -89,6 +95,8 @@ Q_SIGNALS:
     void changedMarkChanged(bool changed);
 
 private:
+    // save, giving the files it wrote, also when it fails.
+    bool saveFiles(QString &errorText, QStringList &written);
     void setChanged(bool changed);
     void showOpened();
     // The entry of the project file for a component kept in `filePath`.

@@ -116,6 +116,11 @@ private Q_SLOTS:
     void saveAsOverAnExistingFileAsks_data();
     void saveAsOverAnExistingFileAsks();
     void saveAsOfAnUnwritableProjectTakesItsFiles();
+    void saveAsOntoAnotherComponentsFileIsRefused_data();
+    void saveAsOntoAnotherComponentsFileIsRefused();
+    void movedComponentKeepsItsForm_data();
+    void movedComponentKeepsItsForm();
+    void saveAsThatFailsSaysWhatItWrote();
     void newProjectSavedUnderAName_data();
     void newProjectSavedUnderAName();
     void saveAsElsewhereKeepsTheComponents();
@@ -392,6 +397,9 @@ void tst_DevProject::saveKeepsEachFilesForm_data()
     QTest::newRow("UTF-8 with a byte order mark, edited: one mark, at the start")
         << QByteArray("\xef\xbb\xbf' one\r\n") << QByteArray("' two\r\n")
         << QByteArray("\xef\xbb\xbf' one\r\n' two\r\n");
+    QTest::newRow("two byte order marks, edited: both stay")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf' one\r\n") << QByteArray("' two\r\n")
+        << QByteArray("\xef\xbb\xbf\xef\xbb\xbf' one\r\n' two\r\n");
 }
 
 // Open, an edit of another component, Save: each component file the user did not edit keeps
@@ -598,6 +606,161 @@ void tst_DevProject::saveAsOfAnUnwritableProjectTakesItsFiles()
     QCOMPARE(readFile(copy + u"/forms/Main.frm"_s), FormFile + "' edited\r\n");
     QCOMPARE(readFile(copy + u"/Tools.bas"_s), toolsFile + "' mine\n");
     QCOMPARE(readFile(shared), utilFile);
+}
+
+void tst_DevProject::saveAsOntoAnotherComponentsFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("projectText"); // of locked/Project1.vbp; empty: a new project
+    QTest::addColumn<Files>("files");            // "%1" in names and bytes: the test's folder
+    QTest::addColumn<bool>("locked");            // the folder "locked" cannot be written
+    QTest::addColumn<QString>("added");          // added before Save As; empty: none
+    QTest::addColumn<QString>("saveAs");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray inside = "Attribute VB_Name = \"modInside\"\r\n";
+    const QByteArray outside = "Attribute VB_Name = \"modOutside\"\r\n";
+    QTest::newRow("the new module onto a file added from the new folder")
+        << QByteArray() << Files{{u"x/Module1.bas"_s, "Attribute VB_Name = \"modAdded\"\r\n"}}
+        << false << u"x/Module1.bas"_s << u"x/P.vbp"_s
+        << u"The project could not be saved: 'Module1' and 'modAdded' would both be kept in the "
+           u"file '%1/x/Module1.bas'."_s;
+    QTest::newRow("a module moved out of a locked folder onto one the project uses there")
+        << QByteArray("Module=A.bas\r\nModule=%1/p/A.bas\r\n")
+        << Files{{u"locked/A.bas"_s, inside}, {u"p/A.bas"_s, outside}} << true << QString()
+        << u"p/P.vbp"_s
+        << u"The project could not be saved: 'modInside' and 'modOutside' would both be kept in "
+           u"the file '%1/p/A.bas'."_s;
+    QTest::newRow("the project file onto a component's file")
+        << QByteArray("Module=A.bas\r\n") << Files{{u"locked/A.bas"_s, inside}} << false
+        << QString() << u"locked/A.bas"_s
+        << u"The project could not be saved: the project file and 'modInside' would both be "
+           u"kept in the file '%1/locked/A.bas'."_s;
+}
+
+// Save As never writes one component's file over another's, nor the project file over a
+// component: two that would share a file are refused before anything is written, even where
+// the user would let files there be replaced.
+void tst_DevProject::saveAsOntoAnotherComponentsFileIsRefused()
+{
+    QFETCH(QByteArray, projectText);
+    QFETCH(Files, files);
+    QFETCH(bool, locked);
+    QFETCH(QString, added);
+    QFETCH(QString, saveAs);
+    QFETCH(QString, error);
+    const QString root = m_dir->path();
+    const QString projectPath = m_dir->filePath(u"locked/Project1.vbp"_s);
+    if (!projectText.isEmpty())
+        files.append({u"locked/Project1.vbp"_s, projectText});
+    QVERIFY(setMode(root, Everyone));
+    for (auto &[name, bytes] : files) {
+        bytes.replace("%1", root.toUtf8());
+        QVERIFY(writeFile(m_dir->filePath(name), bytes));
+        QVERIFY(setMode(m_dir->filePath(name), Everyone));
+        QVERIFY(setMode(QFileInfo(m_dir->filePath(name)).absolutePath(), Everyone));
+    }
+    QVERIFY(QDir().mkpath(QFileInfo(m_dir->filePath(saveAs)).absolutePath()));
+    if (locked)
+        QVERIFY(setMode(m_dir->filePath(u"locked"_s), ReadOnly));
+
+    const QStringList seen = runWithoutRoot([&] {
+        DevProject project;
+        QString text;
+        if (projectText.isEmpty())
+            project.newProject();
+        else if (!project.open(projectPath, text))
+            return QStringList{u"FAIL open: "_s + text};
+        if (!added.isEmpty() && !project.addFile(m_dir->filePath(added), text))
+            return QStringList{u"FAIL add: "_s + text};
+        QStringList asked;
+        const bool saved
+            = project.saveAs(m_dir->filePath(saveAs), text, [&](const QStringList &replaced) {
+                  asked += replaced;
+                  return true;
+              });
+        return QStringList{saved ? u"saved"_s : text, asked.join(u';'), project.fileName()};
+    });
+    if (locked)
+        QVERIFY(setMode(m_dir->filePath(u"locked"_s), Everyone));
+    QCOMPARE(seen, (QStringList{error.arg(root), QString(),
+                                projectText.isEmpty() ? QString() : projectPath}));
+    // Every file is as it was, and no project file was written.
+    for (const auto &[name, bytes] : std::as_const(files))
+        QCOMPARE(readFile(m_dir->filePath(name)), bytes);
+    if (saveAs.endsWith(u".vbp"_s))
+        QVERIFY(!QFile::exists(m_dir->filePath(saveAs)));
+}
+
+void tst_DevProject::movedComponentKeepsItsForm_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("edit"); // added at its end; empty: not edited
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray mostlyFeeds = "' crlf\r\n' lf\n' lf\n";
+    const QByteArray mostlyCrLf = "' crlf\r\n' lf\n' crlf\r\n";
+    const QByteArray twoMarks = "\xef\xbb\xbf\xef\xbb\xbf' one\r\n";
+    QTest::newRow("mixed line breaks, not edited: every byte")
+        << mostlyFeeds << QString() << mostlyFeeds;
+    QTest::newRow("two byte order marks, not edited: every byte")
+        << twoMarks << QString() << twoMarks;
+    QTest::newRow("mostly line feeds, edited: line feeds")
+        << mostlyFeeds << u"' new\r\n"_s << QByteArray("' crlf\n' lf\n' lf\n' new\n");
+    QTest::newRow("mostly CR LF, edited: CR LF")
+        << mostlyCrLf << u"' new\r\n"_s << QByteArray("' crlf\r\n' lf\r\n' crlf\r\n' new\r\n");
+    QTest::newRow("two byte order marks, edited: both stay")
+        << twoMarks << u"' new\r\n"_s << twoMarks + "' new\r\n";
+}
+
+// Save As out of a folder the user cannot write takes the components along: one the user did
+// not edit is copied byte for byte, whatever its line breaks; an edited one is written in its
+// file's encoding, with the line breaks most of its lines had.
+void tst_DevProject::movedComponentKeepsItsForm()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+    const QString installed = m_dir->filePath(u"installed"_s);
+    const QString copy = m_dir->filePath(u"copy"_s);
+    QVERIFY(writeFile(installed + u"/Project1.vbp"_s, "Module=Kept.bas\r\n"));
+    QVERIFY(writeFile(installed + u"/Kept.bas"_s, before));
+    QVERIFY(QDir().mkpath(copy));
+    for (const QString &place : {m_dir->path(), copy})
+        QVERIFY(setMode(place, Everyone));
+    QVERIFY(setMode(installed, ReadOnly));
+    const QStringList seen = runWithoutRoot([&] {
+        DevProject project;
+        QString error;
+        if (!project.open(installed + u"/Project1.vbp"_s, error))
+            return QStringList{u"FAIL open: "_s + error};
+        if (!edit.isEmpty())
+            project.setCode(0, project.components().at(0).code + edit);
+        return QStringList{project.saveAs(copy + u"/Project1.vbp"_s, error) ? u"saved"_s : error};
+    });
+    QVERIFY(setMode(installed, Everyone));
+    QCOMPARE(seen, QStringList{u"saved"_s});
+    QCOMPARE(readFile(copy + u"/Kept.bas"_s), after);
+    QCOMPARE(readFile(installed + u"/Kept.bas"_s), before);
+}
+
+// A write of Save As that fails after component files were written in the new place says which
+// they are; the project stays where it was, changed.
+void tst_DevProject::saveAsThatFailsSaysWhatItWrote()
+{
+    m_project->newProject();
+    m_project->setCode(0, m_project->components().at(0).code + u"Public Y As Long\r\n"_s);
+    const QString path = m_dir->filePath(u"Project1.vbp"_s);
+    QVERIFY(QDir().mkpath(path)); // a folder where the project file would go
+    QString error;
+    QVERIFY(!m_project->saveAs(path, error));
+    QVERIFY2(error.startsWith(u"The project file '%1' could not be written: "_s.arg(path)),
+             qPrintable(error));
+    QVERIFY2(error.endsWith(u" The project was not saved; these of its files were written "
+                            u"already: '%1'."_s.arg(m_dir->filePath(u"Module1.bas"_s))),
+             qPrintable(error));
+    QVERIFY(!m_project->hasFile());
+    QVERIFY(m_project->isChanged());
+    QVERIFY(m_project->components().at(0).filePath.isEmpty());
 }
 
 void tst_DevProject::newProjectSavedUnderAName_data()
