@@ -99,14 +99,7 @@ qint32 folderAt(const QString &path, QHash<QString, qint32> &made)
 
 qint32 saveWizard(const QString &name, qint32 folderId, bool fav16, bool fav32)
 {
-    WizardRecord w;
-    w.TreeID = folderId;
-    w.Name = name;
-    w.Text = u"Text of "_s + name;
-    w.LeftDelimiter = u"<"_s;
-    w.RightDelimiter = u">"_s;
-    w.AddIn16 = fav16 ? 1 : 0;
-    w.AddIn32 = fav32 ? 1 : 0;
+    WizardRecord w = favoriteWizard(folderId, name, fav16, fav32);
     bool cancelled = false;
     QString error;
     if (!WizardSave(w, 0, cancelled, error)) {

@@ -584,15 +584,7 @@ bool makeCatalogWithFavourites(const QString &path)
     const CatalogThreadScope scope(path);
     const qint32 forms = storeFolder(RootFolderID, u"Forms"_s);
     const auto favourite = [](qint32 folder, const QString &name, bool fav16, bool fav32) {
-        WizardRecord w;
-        w.TreeID = folder;
-        w.Name = name;
-        w.Text = u"Text of "_s + name;
-        w.LeftDelimiter = u"<"_s;
-        w.RightDelimiter = u">"_s;
-        w.AddIn16 = fav16 ? 1 : 0;
-        w.AddIn32 = fav32 ? 1 : 0;
-        return storeWizardRecord(w) != 0;
+        return storeWizardRecord(favoriteWizard(folder, name, fav16, fav32)) != 0;
     };
     const bool stored = forms && favourite(RootFolderID, u"Hello"_s, false, true)
                         && favourite(forms, u"Dialog"_s, true, true)

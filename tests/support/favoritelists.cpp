@@ -3,6 +3,7 @@
 #include "core/appinit.h"
 #include "core/inifile.h"
 #include "core/settings.h"
+#include "core/wizardrecord.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,4 +30,17 @@ QStringList sectionLines(const QString &path, const QString &name)
     for (const auto &[key, value] : IniFile::readSection(path, name))
         lines.append(key + u'=' + value);
     return lines;
+}
+
+WizardRecord favoriteWizard(qint32 folder, const QString &name, bool fav16, bool fav32)
+{
+    WizardRecord w;
+    w.TreeID = folder;
+    w.Name = name;
+    w.Text = u"Text of "_s + name;
+    w.LeftDelimiter = u"<"_s;
+    w.RightDelimiter = u">"_s;
+    w.AddIn16 = fav16 ? 1 : 0;
+    w.AddIn32 = fav32 ? 1 : 0;
+    return w;
 }

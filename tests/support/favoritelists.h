@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+struct WizardRecord;
+
 // A favourites list as the add-ins read it: Count, then Folder + i and Wizard + i for each
 // of `names`, all in `folder`.
 QList<QPair<QString, QString>> favoriteEntries(const QStringList &names,
@@ -17,3 +19,7 @@ bool publishFavorites(int bits, const QList<QPair<QString, QString>> &entries);
 
 // A section of an INI file as "key=value" lines, in file order.
 QStringList sectionLines(const QString &path, const QString &name);
+
+// A wizard of `folder` named `name`, flagged a favourite of the 16-bit and/or the 32-bit
+// add-in, with a text of its own.
+WizardRecord favoriteWizard(qint32 folder, const QString &name, bool fav16, bool fav32);

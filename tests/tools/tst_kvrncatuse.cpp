@@ -36,15 +36,7 @@ Outcome kvrncat(const QStringList &args)
 
 qint32 saveFavourite(qint32 folder, const QString &name, bool fav16, bool fav32)
 {
-    WizardRecord w;
-    w.TreeID = folder;
-    w.Name = name;
-    w.Text = u"Text of "_s + name;
-    w.LeftDelimiter = u"<"_s;
-    w.RightDelimiter = u">"_s;
-    w.AddIn16 = fav16 ? 1 : 0;
-    w.AddIn32 = fav32 ? 1 : 0;
-    return storeWizardRecord(w);
+    return storeWizardRecord(favoriteWizard(folder, name, fav16, fav32));
 }
 
 QStringList list16()
