@@ -55,7 +55,9 @@ StartOutcome startSuiteProgram(const QString &path, StartKind kind)
         return plain ? StartOutcome{StartOutcome::Failed, {}}
                      : raised(process.errorString() + u": "_s + path);
     const QDeadlineTimer deadline(plain ? PlainStartLimitMs : RegistrationLimitMs);
-    while (!process.waitForFinished(PollMs)) {
+    // The events let through meanwhile may be the ones that take the program's end, after
+    // which waitForFinished() says false at once: the state tells.
+    while (process.state() != QProcess::NotRunning && !process.waitForFinished(PollMs)) {
         if (deadline.hasExpired()) {
             process.kill();
             process.waitForFinished();
