@@ -383,10 +383,8 @@ bool DBFetch(const QString &sql, QString &errorText, QString &value1, QString *v
              QString *value3)
 {
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     Recordset rs;
     DbError error;
     if (!dbConnection()->openRecordset(sql, rs, error) || !rs.moveFirst(error)) {

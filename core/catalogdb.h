@@ -76,6 +76,13 @@ public:
 
     bool ok() const { return m_ok; }
     const QString &error() const { return m_error; }
+    // Whether the login succeeded; when not, its message goes to `errorText`.
+    bool ok(QString &errorText) const
+    {
+        if (!m_ok)
+            errorText = m_error;
+        return m_ok;
+    }
 
 private:
     QString m_error;

@@ -26,10 +26,8 @@ QString counted(int count, const QString &noun)
 bool DeleteWizard(QString &errorText, qint32 wizardKey, qint32 folderKey, const QString &wizardName)
 {
     const DBLoginScope login; // the lookup and the deletion on one open file
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     if (wizardKey == 0) {
         QString key;
         if (!DBFetch(
@@ -50,10 +48,8 @@ bool DBDeleteNode(qint32 folderKey, QString &errorText, bool &declined,
 {
     declined = false;
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     SqlDatabase &db = *dbConnection();
     DbError error;
     const auto keepEverything = [&db] {

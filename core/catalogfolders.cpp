@@ -127,10 +127,8 @@ bool walkFolderTree(qint32 folderId, FolderOrder order, const FolderVisitor &vis
                     QString &errorText)
 {
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     SubtreeReader reader(order);
     TreeClass start;
     start.ID = folderId;
@@ -300,10 +298,8 @@ bool resolveFolderPath(const QString &path, qint32 &folderId, QString &errorText
     }
 
     DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     QVariant key;
     if (!followFolders(parts, parts.size(), path, key, errorText))
         return false;
@@ -320,10 +316,8 @@ bool WizardResolve(const QString &path, qint32 &wizardId, QString &errorText)
     }
 
     DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     QVariant key;
     if (!followFolders(parts, parts.size() - 1, path, key, errorText))
         return false;

@@ -39,10 +39,8 @@ bool codeBlockNames(QList<CodeBlockEntry> &entries, QString &errorText)
 {
     entries.clear();
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     Recordset rows;
     if (!openQuery(u"Select code_name,code_id from CodeBlock order by  code_name"_s, rows,
                    errorText))
@@ -57,10 +55,8 @@ bool codeBlockFind(const QString &name, CodeBlockRecord &block, bool &found, QSt
 {
     found = false;
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     Recordset rows;
     if (!openQuery(u"Select * from CodeBlock  where code_name = "_s + DBQuote(name), rows,
                    errorText))

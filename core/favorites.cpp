@@ -65,10 +65,8 @@ QString addIn16File()
 bool publish(const FavoriteLists &lists, QString &errorText)
 {
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     FolderPaths paths;
     Entries entries;
     if (lists.addIn16

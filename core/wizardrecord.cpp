@@ -96,10 +96,8 @@ bool saveWizard(WizardRecord &wizard, qint32 existingId, bool &cancelled, QStrin
     }
 
     const DBLoginScope login; // one open file for the key draw and the statements
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
 
     bool rowThere = false;
     if (wizard.Exists && !rowExists(wizard.ID, errorText, rowThere))

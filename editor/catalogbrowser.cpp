@@ -51,10 +51,8 @@ bool readFolderContents(qint32 folderId, FolderContents &contents, QString &erro
     contents = FolderContents();
     contents.folderId = folderId <= 0 ? RootFolderID : folderId;
     DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     const qint32 id = contents.folderId;
     if (!readItems(u"Select tree_parent_id, tree_name, tree_id from tree where tree_parent_id = "
                    "%1 order by tree_parent_id, tree_name"_s.arg(id),
@@ -73,10 +71,8 @@ bool folderAbove(qint32 folderId, qint32 &parentId, QString &errorText)
     if (folderId <= 0)
         return true;
     DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     bool found = false;
     if (!fetchKey(u"Select tree_parent_id from tree where tree_id = %1"_s.arg(folderId), parentId,
                   found, errorText))
@@ -101,10 +97,8 @@ bool resolveWizardName(const QString &typed, qint32 shownFolderId, WizardChoice 
         return false;
     }
     DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     if (choice.name.contains(u'\\')) {
         QStringList items;
         if (!splitList(choice.name, u'\\', MaxTypedPathItems, items)) {

@@ -12,10 +12,8 @@ namespace {
 bool anyRow(const QString &sql, bool &found, QString &errorText, const QString &prefix = {})
 {
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     Recordset rs;
     DbError error;
     if (!dbConnection()->openRecordset(sql, rs, error)) {

@@ -92,10 +92,8 @@ bool DBCopyNode(qint32 sourceKey, qint32 newParentKey, QString &errorText,
                 const CopyProgress &progress)
 {
     const DBLoginScope login; // one open file for the whole copy
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     bool within = false;
     if (!folderWithin(newParentKey, sourceKey, within, errorText))
         return false;

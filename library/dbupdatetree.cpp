@@ -472,10 +472,8 @@ bool withCall(MyOutline &outline, OutlineWindow &window, QString &errorText, con
     if (outline.treeUpdateSuppressed())
         return true;
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     OutlineCall call(outline, window);
     if (act(call))
         return true;

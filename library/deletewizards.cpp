@@ -29,10 +29,8 @@ bool DeleteSelectedWizards(LibraryWindow &window, QString &errorText)
         return false;
     }
     const DBLoginScope login; // one open file for the questions' names and the deletions
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     const MyList &list = window.listModel();
     // The keys first: the questions let the window's events run.
     QList<qint32> keys;

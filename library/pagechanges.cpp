@@ -29,10 +29,8 @@ bool renameWizardTo(WizardRecord &wizard, const QString &typed, QString &errorTe
     if (!checkCatalogName(CatalogName::Wizard, name, errorText))
         return false;
     const DBLoginScope login; // one open file for the check, the read and the write
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     // WizardSave writes a wizard whose row has gone anew; a rename must not bring it back.
     if (!wizardStillThere(wizard.ID, wizard.Name, errorText))
         return false;

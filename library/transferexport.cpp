@@ -143,10 +143,8 @@ bool DBExportTree(QIODevice &file, qint32 folderKey, const QString &pathPrefix, 
                   const TransferHost &host)
 {
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     const ReadSnapshot snapshot;
     try {
         TreeClass folder;

@@ -268,10 +268,8 @@ bool ImportTransferFile(QIODevice &file, qint32 targetFolder, QString &errorText
                         const TransferHost &host)
 {
     const DBLoginScope login; // the catalog stays open for the whole file
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     qint16 level = 0;
     QString path;
     if (!folderStillThere(targetFolder, QString(), errorText)

@@ -105,10 +105,8 @@ bool WizardSearch::DBSearchTree(qint32 folderId, const QString &path, QString &e
     m_searched = 0;
     try {
         const DBLoginScope login; // one open file for the whole search
-        if (!login.ok()) {
-            errorText = login.error();
+        if (!login.ok(errorText))
             return false;
-        }
         return searchFolder(folderId, path, 1, errorText);
     } catch (const std::exception &e) {
         errorText = searchError(QString::fromLocal8Bit(e.what()));

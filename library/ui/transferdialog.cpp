@@ -115,9 +115,7 @@ bool TransferDialog(frmLibrary &window, int context, bool import, const Transfer
                     QString &errorText)
 {
     const DBLoginScope login;
-    if (!login.ok()) {
-        errorText = login.error();
+    if (!login.ok(errorText))
         return false;
-    }
     return runDialog(window, context, import, host, errorText);
 }
